@@ -5,11 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$here/build"
 "$here/scripts/setup.sh" "$build_dir"
-cmake --build "$build_dir" -j"$(nproc)" --target halvane halvane-cli
-# As root, give the built programs the capabilities to examine and end every user's processes,
-# so that later runs by other users see them too.
-if [ "$(id -u)" -eq 0 ] && command -v setcap >/dev/null; then
-  setcap cap_sys_ptrace,cap_dac_read_search,cap_kill+p "$build_dir/bin/halvane" || true
-  setcap cap_sys_ptrace,cap_dac_read_search,cap_kill+p "$build_dir/bin/halvane-cli" || true
-fi
+cmake --build "$build_dir" -j"$(nproc)" --target halvane halvane-cli halvane-helper
+# The programs hold no privileges: as any user but root they show that user's view, and ask
+# polkit (through pkexec and halvane-helper) for the rest.
 exec "$build_dir/bin/halvane" "$@"

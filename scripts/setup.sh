@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth x11-utils fonts-wqy-microhei
   dbus dbus-daemon libcap2-bin iproute2
+  polkitd pkexec util-linux
+  clang libclang-rt-14-dev
 )
 
 missing=()

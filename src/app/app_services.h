@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ class IAppServices {
   // Directories whose programs belong to the system itself, beside SystemDirectory: a program
   // found under one of them is ended only after the user confirms.
   virtual std::vector<std::string> SystemProgramDirectories() { return {}; }
+
+  // The rights to see and end every account's processes, where the platform obtains them after
+  // the start (Linux: the privileged helper, through polkit). `done` runs once, on any thread,
+  // with whether they were obtained. The default has them from the start (Windows asks for
+  // them when the program starts).
+  virtual void ObtainFullView(std::function<void(bool obtained)> done) { done(true); }
+  // Gives up waiting for the rights; `done` has run when this returns.
+  virtual void StopObtainingFullView() {}
+  // Whether the program still sees every account's processes (a helper may have ended).
+  virtual bool HasFullView() { return true; }
 
   // Hands memory the program freed but the allocator still holds back to the system: a merge
   // frees the snapshot of hundreds of thousands of rows. Nothing where the allocator has no way.

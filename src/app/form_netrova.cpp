@@ -38,6 +38,7 @@ TFormNetrova::~TFormNetrova() {
   // A completion already posted finds the form gone; the read in flight ends before the
   // snapshot it writes does.
   alive_.reset();
+  services_.StopObtainingFullView();
   runner_->Wait();
 }
 
@@ -90,6 +91,7 @@ void TFormNetrova::RunCreationSteps() {
   ReleaseMergedSnapshot();
   surface_.ViewChanged();
   FCreating = false;
+  RequestFullView();
 }
 
 void TFormNetrova::ClearRows() {

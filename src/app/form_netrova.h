@@ -94,6 +94,7 @@ class TFormNetrova : private IListWindow {
   const std::string& AppCountText() const;
   const std::string& NetCountText() const;
   const std::string& SettingsFilePath() const;
+  bool AccessNoteShown() const { return accessNoteShown_; }
 
   // The texts the window shows and the directories it found at creation.
   const std::string& ExeDir() const { return FExeDir; }
@@ -132,6 +133,9 @@ class TFormNetrova : private IListWindow {
   void StopTimer();
   void AfterRefresh();
   void ReleaseMergedSnapshot();
+  void RequestFullView();
+  void FullViewDecided(bool obtained);
+  void UpdateAccessNote();
   void StartTableRead();
   void FinishRefresh(const std::exception_ptr& readError);
   void MergeReadTables(const std::exception_ptr& readError);
@@ -190,6 +194,8 @@ class TFormNetrova : private IListWindow {
   bool refreshRunning_ = false;
   bool refreshRequested_ = false;  // asked for while one ran
   bool closed_ = false;
+  bool fullViewDecided_ = false;  // the answer to RequestFullView has come
+  bool accessNoteShown_ = false;
   std::shared_ptr<TFormNetrova*> alive_;       // a posted completion holds it weakly
   std::unique_ptr<IBackgroundRunner> runner_;  // last: destroyed first, ending the read in flight
 };

@@ -86,6 +86,7 @@ void TFormNetrova::AfterRefresh() {
   ReleaseMergedSnapshot();
   refreshRunning_ = false;
   surface_.ViewChanged();
+  UpdateAccessNote();
   EnableRefresh(true);
   // Starting begins a new interval: the next tick comes a full interval after this refresh.
   if (CBAutoRefresh)

@@ -44,6 +44,9 @@ class IMainWindowSurface {
   virtual std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) {
     return nullptr;
   }
+  // A short note beside the counter sentence, with a longer explanation when the pointer rests
+  // on it; an empty note hides it.
+  virtual void ShowAccessNote(const std::string& note, const std::string& explanation) {}
   // Called from any thread: runs `task` on the GUI thread, later, between two window messages.
   // The default runs it at once, on the calling thread; that serves only a form whose refresh
   // reads its tables on the GUI thread (an InlineRunner).

@@ -8,7 +8,8 @@
 
 namespace halvane {
 
-int CliMain(int argc, char** argv, const std::function<CliSources()>& makeSources) {
+int CliMain(int argc, char** argv,
+            const std::function<CliSources(const CliOptions&)>& makeSources) {
   const CliParseResult parsed = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "halvane-cli: " << parsed.error << " (see --help)\n";
@@ -19,7 +20,7 @@ int CliMain(int argc, char** argv, const std::function<CliSources()>& makeSource
     return 0;
   }
   std::ios::sync_with_stdio(false);
-  const CliSources sources = makeSources();
+  const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
   return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "cli/cli_options.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
@@ -12,7 +13,7 @@ struct CliSources {
 };
 
 // The console companion's program: options, then the list of the running system from the
-// platform's sources, made only once the options are known to be good.
-int CliMain(int argc, char** argv, const std::function<CliSources()>& makeSources);
+// platform's sources, made only once the options are known to be good (and for them).
+int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources);
 
 }  // namespace halvane

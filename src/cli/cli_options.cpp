@@ -6,13 +6,18 @@
 namespace halvane {
 
 const char* const kCliUsage =
-    "Usage: halvane-cli [--csv | --json] [--hide-local] [--watch SECONDS [--rounds N]]\n"
+    "Usage: halvane-cli [--csv | --json] [--hide-local] [--watch SECONDS [--rounds N]] "
+    "[--elevate]\n"
     "Lists every IPv4 TCP and UDP endpoint with the process that owns it.\n"
+    "Without administrator rights, other accounts' sockets show their account but not their\n"
+    "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
     "  --csv             one CSV line per row with every field (RFC 4180 quoting)\n"
     "  --json            one JSON object per row with every field (JSON Lines)\n"
     "  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1\n"
     "  --watch SECONDS   refresh every SECONDS and print the merged list each time\n"
     "  --rounds N        with --watch: stop after N refreshes\n"
+    "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
+    "                    owners with the small helper program halvane-helper\n"
     "  --help            show this text\n";
 
 namespace {
@@ -50,6 +55,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       json = true;
     } else if (arg == "--hide-local") {
       o.hideLocal = true;
+    } else if (arg == "--elevate") {
+      o.elevate = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--watch" || arg == "--rounds") {

@@ -11,6 +11,7 @@ struct CliOptions {
   OutputFormat format = OutputFormat::Table;
   bool hideLocal = false;
   bool help = false;
+  bool elevate = false;                // start the privileged helper through polkit
   std::optional<double> watchSeconds;  // refresh period after the first fill
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
 };

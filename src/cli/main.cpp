@@ -1,9 +1,21 @@
+#include <iostream>
+
 #include "cli/cli_main.h"
+#include "platform/linux/capabilities.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/privileged_access.h"
+#include "platform/linux/program_file.h"
 
 int main(int argc, char** argv) {
   using namespace halvane;
-  return CliMain(argc, argv, [] {
-    return CliSources{MakeLinuxConnectionTables(), MakeLinuxProcessIdentity()};
+  // A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
+  DropPrivilegesUnlessRoot();
+  return CliMain(argc, argv, [](const CliOptions& options) {
+    auto privileged = std::make_shared<PrivilegedAccess>();
+    if (options.elevate && !RunningAsRoot() &&
+        !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
+      std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
+                   "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
+    return CliSources{MakeLinuxConnectionTables(privileged), MakeLinuxProcessIdentity(privileged)};
   });
 }

@@ -4,6 +4,16 @@
 #include "connlist/tcp_state_text.h"
 
 namespace halvane {
+
+// A row with a program file shows the file's description, and a row without a PID (its process
+// could not be seen) the one the snapshot gave it; any other shows the text of the system or
+// the idle process.
+RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
+  if (!e.ProcessPath.empty() || e.PID.empty())
+    return e.Description;
+  return e.ProcessName == "System" ? texts_.DescSystem : texts_.DescIdle;
+}
+
 // New rows, one per endpoint in array order. A program is counted before the loopback rule, so
 // a program whose only rows are hidden loopback connections still counts.
 void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark,
@@ -25,10 +35,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     r.PID = e.PID;
     r.ProcessName = e.ProcessName;
     r.ProcessPath = e.ProcessPath;
-    if (!e.ProcessPath.empty())
-      r.Description = e.Description;
-    else
-      r.Description = r.ProcessName == "System" ? texts_.DescSystem : texts_.DescIdle;
+    r.Description = DescriptionOf(e);
     r.Company = e.Company;
     r.Mark = mark;
     if (!e.ProcessPath.empty())

@@ -11,7 +11,8 @@
 
 namespace halvane {
 
-// The texts given to rows of processes without a program file.
+// The texts given to rows of processes without a program file, unless the snapshot could not see
+// the process at all: such a row keeps the description the snapshot gave it.
 struct PathlessDescriptions {
   std::string DescSystem;  // the process named "System"
   std::string DescIdle;    // any other
@@ -50,6 +51,7 @@ class ConnectionList {
     RowPairing pairing;
   };
 
+  RecText DescriptionOf(const File_Rec& e) const;
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowAdditions& additions);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;

@@ -1,6 +1,7 @@
 #include "snapshot/connection_snapshot.h"
 
 #include "snapshot/text_forms.h"
+#include "snapshot/unreadable_owner.h"
 
 namespace halvane {
 
@@ -25,6 +26,31 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
   rec.Company = id.company;
 }
 
+// A row whose process could not be seen shows no PID and no identity, only which account runs
+// it. Each account is looked up once per snapshot, and its rows share one description.
+void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
+  auto [known, isNew] = unreadableOwners_.try_emplace(uid);
+  if (isNew) {
+    known->second = UnreadableOwnerDescription(AccountText(uid, identity_.AccountName(uid)));
+  }
+  rec.PID.clear();
+  rec.ProcessName.clear();
+  rec.ProcessPath.clear();
+  rec.Description = known->second;
+  rec.Company.clear();
+}
+
+template <typename Row>
+void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row& row,
+                                   File_Rec& rec) {
+  if (row.ownerUnreadable) {
+    FillUnreadableOwner(row.ownerUid, rec);
+    return;
+  }
+  AssignPidText(row.pid, rec.PID);
+  FillIdentity(processes, row.pid, rec);
+}
+
 // The arrays keep the elements of the last snapshot and every field is written over. Each raw
 // table goes as soon as its array is filled, before the next table is read.
 void ConnectionSnapshot::ReadTcpRecs(const IProcessSnapshot* processes) {
@@ -38,8 +64,7 @@ void ConnectionSnapshot::ReadTcpRecs(const IProcessSnapshot* processes) {
     AssignPortText(row.localPort, rec.LocalPort);
     AssignIpv4Text(row.remoteAddr, rec.RemoteIP);
     AssignPortText(row.remotePort, rec.RemotePort);
-    AssignPidText(row.pid, rec.PID);
-    FillIdentity(processes, row.pid, rec);
+    FillOwner(processes, row, rec);
     rec.Matched.clear();
   }
 }
@@ -55,8 +80,7 @@ void ConnectionSnapshot::ReadUdpRecs(const IProcessSnapshot* processes) {
     AssignPortText(row.localPort, rec.LocalPort);
     rec.RemoteIP.clear();
     rec.RemotePort.clear();
-    AssignPidText(row.pid, rec.PID);
-    FillIdentity(processes, row.pid, rec);
+    FillOwner(processes, row, rec);
     rec.Matched.clear();
   }
 }
@@ -64,10 +88,15 @@ void ConnectionSnapshot::ReadUdpRecs(const IProcessSnapshot* processes) {
 void ConnectionSnapshot::ReadConnectionTables() {
   // One process snapshot serves every name lookup of both tables.
   const std::unique_ptr<IProcessSnapshot> processes = identity_.CreateProcessSnapshot();
-  identities_.clear();
+  ForgetLookups();
   ReadTcpRecs(processes.get());
   ReadUdpRecs(processes.get());
+  ForgetLookups();
+}
+
+void ConnectionSnapshot::ForgetLookups() {
   identities_.clear();
+  unreadableOwners_.clear();
 }
 
 void ConnectionSnapshot::ReleaseTables() {

@@ -22,7 +22,11 @@ class ConnectionSnapshot {
  private:
   void ReadTcpRecs(const IProcessSnapshot* processes);
   void ReadUdpRecs(const IProcessSnapshot* processes);
+  template <typename Row>
+  void FillOwner(const IProcessSnapshot* processes, const Row& row, File_Rec& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, File_Rec& rec);
+  void FillUnreadableOwner(std::uint32_t uid, File_Rec& rec);
+  void ForgetLookups();
 
   struct ProcessIdentityText {
     RecText name, path, description, company;
@@ -31,6 +35,7 @@ class ConnectionSnapshot {
   IConnectionTables& tables_;
   IProcessIdentity& identity_;
   std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;  // during one call only
+  std::unordered_map<std::uint32_t, RecText> unreadableOwners_;        // by account, one call only
 };
 
 }  // namespace halvane

@@ -15,6 +15,10 @@ struct RawTcpRow {
   Ipv4Bytes remoteAddr{};
   std::uint16_t remotePort = 0;
   std::uint32_t pid = 0;
+  // A process holds the socket but could not be seen without more rights: `pid` is then 0 and
+  // `ownerUid` the account that owns the socket.
+  bool ownerUnreadable = false;
+  std::uint32_t ownerUid = 0;
 };
 
 // One row of the platform's UDP table.
@@ -22,6 +26,8 @@ struct RawUdpRow {
   Ipv4Bytes localAddr{};
   std::uint16_t localPort = 0;
   std::uint32_t pid = 0;
+  bool ownerUnreadable = false;  // as in RawTcpRow
+  std::uint32_t ownerUid = 0;
 };
 
 }  // namespace halvane

@@ -36,6 +36,9 @@ class IProcessIdentity {
   virtual std::string GetFileVersionStrings(const std::string& path, std::string& company) = 0;
   // Raises the access needed to examine and end other accounts' processes.
   virtual bool EnableDebugPrivilege() = 0;
+  // The name of the account with this user ID; empty when unknown, and where accounts are not
+  // known by number.
+  virtual std::string AccountName(std::uint32_t /*uid*/) { return std::string(); }
 };
 
 }  // namespace halvane

@@ -106,6 +106,10 @@ class FakeWindowSurface : public IMainWindowSurface {
     errors.push_back(text);
   }
 
+  void ShowAccessNote(const std::string& note, const std::string& explanation) override {
+    log_.push_back("AccessNote " + note);
+    accessExplanation = explanation;
+  }
   std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override {
     if (!hasProcInfoDialog)
       return nullptr;
@@ -134,6 +138,7 @@ class FakeWindowSurface : public IMainWindowSurface {
   }
 
   bool queuePosted = false;
+  std::string accessExplanation;  // with the last access note
   bool answerYes = true;
   std::string netCountFailure;  // set: showing the connection count fails with it (a merge error)
   std::function<void()> whileAsking;  // runs while the question is open (a timer tick...)
@@ -225,6 +230,13 @@ class FakeAppServices : public IAppServices {
   bool IsRegularFile(const std::string& path) override { return regularFiles.count(path) > 0; }
   std::vector<std::string> SystemProgramDirectories() override { return systemProgramDirectories; }
   void ReturnFreeMemory() override { ++freeMemoryReturns; }
+  // The answer waits in `fullViewAnswer` until the test gives it.
+  void ObtainFullView(std::function<void(bool obtained)> done) override {
+    log_.push_back("ObtainFullView");
+    fullViewAnswer = std::move(done);
+  }
+  void StopObtainingFullView() override { ++fullViewStops; }
+  bool HasFullView() override { return fullView; }
 
   FailingConnectionTables tables;
   FakeProcessIdentity identity;
@@ -240,6 +252,9 @@ class FakeAppServices : public IAppServices {
   std::function<void(std::uint32_t)> onEnded;
   std::set<std::string> regularFiles;
   int freeMemoryReturns = 0;
+  bool fullView = true;
+  std::function<void(bool)> fullViewAnswer;
+  int fullViewStops = 0;
   std::vector<std::string> systemProgramDirectories{"/usr/sbin", "/sbin", "/usr/lib/systemd",
                                                     "/lib/systemd"};
 

@@ -46,6 +46,24 @@ inline RawUdpRow Udp(const std::string& localIp, std::uint16_t localPort, std::u
   return row;
 }
 
+// A row whose process could not be seen, of the account `uid`.
+inline RawTcpRow UnreadableTcp(std::int32_t state, const std::string& localIp,
+                               std::uint16_t localPort, const std::string& remoteIp,
+                               std::uint16_t remotePort, std::uint32_t uid) {
+  RawTcpRow row = Tcp(state, localIp, localPort, remoteIp, remotePort, 0);
+  row.ownerUnreadable = true;
+  row.ownerUid = uid;
+  return row;
+}
+
+inline RawUdpRow UnreadableUdp(const std::string& localIp, std::uint16_t localPort,
+                               std::uint32_t uid) {
+  RawUdpRow row = Udp(localIp, localPort, 0);
+  row.ownerUnreadable = true;
+  row.ownerUid = uid;
+  return row;
+}
+
 // Hands out whatever rows the test put in; logs each read when given a log.
 class FakeConnectionTables : public IConnectionTables {
  public:

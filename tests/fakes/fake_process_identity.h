@@ -76,9 +76,16 @@ class FakeProcessIdentity : public IProcessIdentity {
     return true;
   }
 
+  std::string AccountName(std::uint32_t uid) override {
+    log.push_back("account " + std::to_string(uid));
+    const auto it = accounts.find(uid);
+    return it == accounts.end() ? std::string() : it->second;
+  }
+
   std::map<std::uint32_t, std::string> names;  // what a snapshot taken now lists
   std::map<std::uint32_t, std::string> paths;
   std::map<std::string, VersionStrings> versions;
+  std::map<std::uint32_t, std::string> accounts;  // account names by user ID
   bool snapshotAvailable = true;
   CallLog log;
 };

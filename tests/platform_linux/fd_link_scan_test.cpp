@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform_linux/socket_test_support.h"
+#include "platform_linux/without_root.h"
+#include "platform_linux/zombie_leader_child.h"
 
 namespace halvane {
 namespace {
@@ -87,6 +92,129 @@ TEST(FdLinkScanTest, MissingRootFindsNothing) {
   FdLinkScan scan("/nonexistent/halvane-proc");
   EXPECT_EQ(scan.procFd(), -1);
   EXPECT_TRUE(scan.Finish().empty());
+  EXPECT_TRUE(scan.Complete());  // nothing was refused: there is nothing
+}
+
+TEST(FdLinkScanTest, PassThatReadEveryProcessIsComplete) {
+  test_support::FakeProcRoot root;
+  root.AddProcess(10, 1, SocketLinks(100, 3));
+  root.AddProcessWithoutStat(11, {});
+  root.WriteFile("12/stat", "12 (vanished) S 1 0 0 0 -1\n");  // no fd directory at all
+  FdLinkScan scan(root.path());
+  EXPECT_EQ(scan.Finish().size(), 3u);
+  EXPECT_TRUE(scan.Complete());
+}
+
+// ---- processes whose main thread has exited while other threads run on
+
+// A task directory <pid>/task/<tid>/fd with the given links.
+void AddTask(test_support::FakeProcRoot& root, std::uint32_t pid, std::uint32_t tid,
+             const std::vector<std::string>& targets) {
+  const std::filesystem::path fdDir = std::filesystem::path(root.path()) / std::to_string(pid) /
+                                      "task" / std::to_string(tid) / "fd";
+  std::filesystem::create_directories(fdDir);
+  int fd = 3;
+  for (const std::string& target : targets) {
+    std::filesystem::create_symlink(target, fdDir / std::to_string(fd++));
+  }
+}
+
+TEST(FdLinkScanTest, EmptyDescriptorDirectoryIsReadThroughATaskThatListsAny) {
+  test_support::FakeProcRoot root;
+  root.AddProcess(50, 1, {});
+  AddTask(root, 50, 50, {});
+  AddTask(root, 50, 51, {});
+  AddTask(root, 50, 52, SocketLinks(5000, 2500));  // more than one slice
+  root.AddProcess(60, 1, {SocketLink(6000)});
+  AddTask(root, 60, 61, {SocketLink(6001)});  // not looked at: the process lists its own
+  std::vector<SocketHolding> expected;
+  ExpectHoldings(expected, 50, 5000, 2500);
+  expected.push_back({6000, 60});
+  FdLinkScan scan(root.path());
+  EXPECT_EQ(Sorted(scan.Finish()), Sorted(expected));
+  EXPECT_TRUE(scan.Complete());
+}
+
+TEST(FdLinkScanTest, SocketOfAProcessWhoseMainThreadExitedBelongsToTheProcess) {
+  const test_support::ZombieLeaderChild child;
+  ASSERT_TRUE(child.ready());
+  FdLinkScan scan("/proc");
+  std::vector<SocketHolding> ofChild;
+  for (const SocketHolding& holding : scan.Finish()) {
+    if (holding.pid == child.pid()) {
+      ofChild.push_back(holding);
+    }
+  }
+  EXPECT_EQ(ofChild.size(), 1u);  // the listener, its only socket
+}
+
+// ---- descriptors refused for lack of rights (as root, in a child of the account nobody)
+
+std::string ScanWithoutRoot(const std::string& procRoot) {
+  return test_support::RunWithoutRoot([&] {
+           FdLinkScan scan(procRoot);
+           const std::size_t found = scan.Finish().size();
+           return std::string(scan.Complete() ? "complete " : "incomplete ") +
+                  std::to_string(found);
+         })
+      .value_or("failed");
+}
+
+class RefusedDescriptorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_.AddProcess(10, 1, SocketLinks(100, 3));
+    root_.AddProcess(20, 1, SocketLinks(200, 4));
+  }
+  void TearDown() override { test_support::OpenDirectoriesToEveryone(root_.path()); }
+
+  // Opens the fake root to everyone, then gives the fd directory of process 20 `mode`.
+  void SetModeOfSecondProcess(mode_t mode) {
+    test_support::OpenDirectoriesToEveryone(root_.path());
+    ASSERT_EQ(::chmod((root_.path() + "/20/fd").c_str(), mode), 0);
+  }
+
+  test_support::FakeProcRoot root_;
+};
+
+TEST_F(RefusedDescriptorsTest, ReadableDirectoriesGiveACompletePass) {
+  SetModeOfSecondProcess(0755);
+  EXPECT_EQ(ScanWithoutRoot(root_.path()), "complete 7");
+}
+
+TEST_F(RefusedDescriptorsTest, DirectoryThatCannotBeOpenedMakesThePassIncomplete) {
+  SetModeOfSecondProcess(0);
+  EXPECT_EQ(ScanWithoutRoot(root_.path()), "incomplete 3");
+}
+
+TEST_F(RefusedDescriptorsTest, LinksThatCannotBeReadMakeThePassIncomplete) {
+  SetModeOfSecondProcess(0444);  // listed, but its links may not be followed
+  EXPECT_EQ(ScanWithoutRoot(root_.path()), "incomplete 3");
+}
+
+TEST(FdLinkScanTest, ProcessesOfOtherAccountsMakeThePassOverTheSystemIncomplete) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to look at the system as another account";
+  }
+  EXPECT_EQ(ScanWithoutRoot("/proc").substr(0, 11), "incomplete ");
+}
+
+// Without root, the main thread's directory is refused even to the process's own account; the
+// task's directory is not.
+TEST(FdLinkScanTest, OwnProcessWhoseMainThreadExitedIsFoundWithoutRoot) {
+  const std::optional<std::string> found = test_support::RunWithoutRoot([] {
+    const test_support::ZombieLeaderChild child;
+    if (!child.ready()) {
+      return std::string("no child");
+    }
+    FdLinkScan scan("/proc");
+    std::size_t ofChild = 0;
+    for (const SocketHolding& holding : scan.Finish()) {
+      ofChild += holding.pid == child.pid() ? 1 : 0;
+    }
+    return std::to_string(ofChild) + " socket";
+  });
+  EXPECT_EQ(found, "1 socket");
 }
 
 struct LinkCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -16,7 +17,10 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/netlink_diag.h"
+#include "platform_linux/listening_child.h"
 #include "platform_linux/socket_test_support.h"
+#include "platform_linux/without_root.h"
+#include "platform_linux/zombie_leader_child.h"
 #include "snapshot/text_forms.h"
 
 namespace halvane {
@@ -31,14 +35,21 @@ std::string Endpoint(const Ipv4Bytes& addr, std::uint16_t port) {
   return Ipv4Text(addr) + ":" + PortText(port);
 }
 
+// " unreadable uid N" for a row whose owner could not be read, else nothing.
+template <typename Row>
+std::string UnreadableText(const Row& row) {
+  return row.ownerUnreadable ? " unreadable uid " + std::to_string(row.ownerUid) : "";
+}
+
 // "state local remote pid", e.g. "2 127.0.0.1:80 0.0.0.0:0 pid 17".
 std::string RowText(const RawTcpRow& row) {
   return std::to_string(row.state) + " " + Endpoint(row.localAddr, row.localPort) + " " +
-         Endpoint(row.remoteAddr, row.remotePort) + " pid " + PidText(row.pid);
+         Endpoint(row.remoteAddr, row.remotePort) + " pid " + PidText(row.pid) +
+         UnreadableText(row);
 }
 
 std::string RowText(const RawUdpRow& row) {
-  return Endpoint(row.localAddr, row.localPort) + " pid " + PidText(row.pid);
+  return Endpoint(row.localAddr, row.localPort) + " pid " + PidText(row.pid) + UnreadableText(row);
 }
 
 template <typename Row>
@@ -126,6 +137,65 @@ TEST_F(FakeRootTablesTest, UdpSocketOpenedAfterTheTcpReadGetsItsOwner) {
   EXPECT_THAT(
       RowTexts(tables_.ReadUdpTable()),
       ElementsAre("127.0.0.1:40007 pid 600", "127.0.0.1:40008 pid 600", "127.0.0.1:40009 pid 700"));
+}
+
+// ---- sockets whose owner could not be read
+
+const std::string kProcNetHeader =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+    "inode\n";
+
+// One line of a /proc/net table.
+std::string ProcNetLine(const std::string& local, const std::string& remote,
+                        const std::string& state, const std::string& uid,
+                        const std::string& inode) {
+  return "   0: " + local + " " + remote + " " + state +
+         " 00000000:00000000 00:00000000 00000000 " + uid + " 0 " + inode +
+         " 1 0000000000000000 100 0 0 10 0\n";
+}
+
+// Without root, a socket no readable process holds belongs to a process that could not be read
+// when some could not: the row names the socket's account. A socket without a file (time-wait)
+// still has no process.
+TEST(UnreadableOwnerTablesTest, SocketsNoReadableProcessHoldsNameTheirAccount) {
+  test_support::FakeProcRoot root;
+  root.WriteFile("net/tcp",
+                 kProcNetHeader +
+                     ProcNetLine("0100007F:1F90", "00000000:0000", "0A", "1000", "4000") +
+                     ProcNetLine("0100007F:92F4", "0100007F:1F90", "06", "0", "0") +
+                     ProcNetLine("0100007F:1F91", "0100007F:1F92", "01", "1000", "4001"));
+  root.WriteFile("net/udp", kProcNetHeader +
+                                ProcNetLine("0100007F:0035", "00000000:0000", "07", "101", "4002"));
+  root.AddProcess(500, 1, {SocketLink(4001)});
+  root.AddProcess(600, 1, {SocketLink(4000), SocketLink(4002)});
+  test_support::OpenDirectoriesToEveryone(root.path());
+  ASSERT_EQ(::chmod((root.path() + "/600/fd").c_str(), 0), 0);
+  const std::optional<std::string> rows = test_support::RunWithoutRoot([&] {
+    LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
+    std::string text;
+    for (const std::string& row : RowTexts(tables.ReadTcpTable())) {
+      text += row + "\n";
+    }
+    for (const std::string& row : RowTexts(tables.ReadUdpTable())) {
+      text += row + "\n";
+    }
+    return text;
+  });
+  test_support::OpenDirectoriesToEveryone(root.path());
+  EXPECT_EQ(rows,
+            "2 127.0.0.1:8080 0.0.0.0:0 pid 0 unreadable uid 1000\n"
+            "11 127.0.0.1:37620 127.0.0.1:8080 pid 0\n"
+            "5 127.0.0.1:8081 127.0.0.1:8082 pid 500\n"
+            "127.0.0.1:53 pid 0 unreadable uid 101\n");
+}
+
+TEST(UnreadableOwnerTablesTest, AfterAPassThatReadEveryProcessASocketWithoutHolderHasNoProcess) {
+  test_support::FakeProcRoot root;
+  root.WriteFile("net/tcp", kProcNetHeader + ProcNetLine("0100007F:1F90", "00000000:0000", "0A",
+                                                         "1000", "4000"));
+  root.AddProcess(500, 1, {SocketLink(4001)});
+  LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
+  EXPECT_THAT(RowTexts(tables.ReadTcpTable()), ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0"));
 }
 
 TEST(LinuxConnectionTablesTest, RootWithoutTablesGivesEmptyTables) {
@@ -260,6 +330,34 @@ TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {
   EXPECT_THAT(
       RowTexts(tables_.ReadTcpTable()),
       Contains("5 " + LoopbackEnd(port6) + " " + LoopbackEnd(listenPort_) + " pid " + Pid()));
+}
+
+TEST_P(RunningSystemTest, ListenerOfAProcessWhoseMainThreadExitedHasThatProcess) {
+  const test_support::ZombieLeaderChild child;
+  ASSERT_TRUE(child.ready());
+  EXPECT_THAT(
+      RowTexts(tables_.ReadTcpTable()),
+      Contains("2 " + LoopbackEnd(child.port()) + " 0.0.0.0:0 pid " + std::to_string(child.pid())));
+}
+
+// Seen by another account, root's listener has no PID but root's account.
+TEST_P(RunningSystemTest, ListenerOfRootSeenWithoutRootNamesRootsAccount) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to look at the system as another account";
+  }
+  const test_support::ListeningChild child;
+  ASSERT_NE(child.port(), 0);
+  const TableSource source = GetParam();
+  const std::optional<std::string> row = test_support::RunWithoutRoot([&] {
+    LinuxConnectionTables tables("/proc", source);
+    for (const std::string& text : RowTexts(tables.ReadTcpTable())) {
+      if (text.starts_with("2 " + LoopbackEnd(child.port()) + " ")) {
+        return text;
+      }
+    }
+    return std::string("not listed");
+  });
+  EXPECT_EQ(row, "2 " + LoopbackEnd(child.port()) + " 0.0.0.0:0 pid 0 unreadable uid 0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, RunningSystemTest,

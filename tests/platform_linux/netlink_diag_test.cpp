@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +36,7 @@ struct DiagSocket {
   std::uint64_t cookie = 0;
   std::uint32_t inode = 0;
   std::optional<std::uint8_t> v6only;  // the INET_DIAG_SKV6ONLY attribute, when sent
+  std::uint32_t uid = 0;
 };
 
 Ipv6Bytes V4(const std::string& dotted) {
@@ -89,6 +91,7 @@ Bytes SocketPayload(const DiagSocket& socket) {
   msg.id.idiag_cookie[0] = static_cast<std::uint32_t>(socket.cookie);
   msg.id.idiag_cookie[1] = static_cast<std::uint32_t>(socket.cookie >> 32);
   msg.idiag_inode = socket.inode;
+  msg.idiag_uid = socket.uid;
   Bytes payload;
   AppendRaw(payload, msg);
   const Bytes shutdown = Attribute(INET_DIAG_SHUTDOWN, 0);
@@ -144,6 +147,11 @@ const DiagSocket kWebClient{AF_INET, TCP_ESTABLISHED, V4("127.0.0.1"), 80, V4("1
                             42,      std::nullopt};
 const SocketEntry kWebClientEntry = Entry(TCP_ESTABLISHED, "127.0.0.1", 80, "10.1.2.3", 8080, 42);
 
+SocketEntry OwnedBy(SocketEntry entry, std::uint32_t uid) {
+  entry.uid = uid;
+  return entry;
+}
+
 DiagSocket WithCookie(DiagSocket socket, std::uint64_t cookie, std::uint8_t state) {
   socket.cookie = cookie;
   socket.state = state;
@@ -187,6 +195,9 @@ std::vector<ReplyCase> ReplyCases() {
   v6only.v6only = 1;
   DiagSocket unixSocket = kWebClient;
   unixSocket.family = AF_UNIX;
+
+  DiagSocket owned = kWebClient;
+  owned.uid = 4294967294u;
 
   Bytes badAttribute = SocketPayload(anyListener);
   const nlattr oversized{200, INET_DIAG_SKV6ONLY};
@@ -264,6 +275,10 @@ std::vector<ReplyCase> ReplyCases() {
        DiagDumpStatus::kDone,
        {kWebClientEntry}},
       {"DoneCarryingErrorFailsDump", {Join({Done(-ENOBUFS)})}, DiagDumpStatus::kFailed, {}},
+      {"UidIsTheOwningAccount",
+       {Join({SocketMessage(owned), Done()})},
+       DiagDumpStatus::kDone,
+       {OwnedBy(kWebClientEntry, 4294967294u)}},
       {"RecordOfTheBothFamiliesRequestIsRead",
        {Join({Message(TCPDIAG_GETSOCK, SocketPayload(mapped)), Done()})},
        DiagDumpStatus::kDone,
@@ -382,6 +397,31 @@ TEST_P(RecordedDumpTest, NoCorruptedByteMakesTheParserReadPastTheEnd) {
           << "byte " << at;
     }
   }
+}
+
+TEST(DumpIpv4SocketsTest, SocketOfThisProcessHasItsAccount) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::uint16_t port = ntohs(address.sin_port);
+  const std::optional<std::vector<SocketEntry>> dumped = DumpIpv4Sockets(AF_INET, IPPROTO_TCP);
+  ::close(listener);
+  if (!dumped) {
+    GTEST_SKIP() << "no sock_diag dumps on this system";
+  }
+  std::vector<std::uint32_t> uids;
+  for (const SocketEntry& entry : *dumped) {
+    if (entry.linuxState == TCP_LISTEN && entry.localPort == port) {
+      uids.push_back(entry.uid);
+    }
+  }
+  EXPECT_EQ(uids, std::vector<std::uint32_t>{::geteuid()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, RecordedDumpTest, ::testing::ValuesIn(RecordedCases()),

@@ -1,6 +1,10 @@
 #include "platform/linux/proc_net.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -25,12 +29,21 @@ const std::string kListenerLine =
     "12345 1 0000000000000000 100 0 0 10 0\n";
 const SocketEntry kListener = Entry(kListen, "127.0.0.1", 80, "0.0.0.0", 0, 12345);
 
-// A line with the given address columns, state and inode.
+// A line with the given address columns, state, inode and owning account.
 std::string Line(const std::string& local, const std::string& remote, const std::string& state,
-                 const std::string& inode) {
+                 const std::string& inode, const std::string& uid = "1000") {
   return "   7: " + local + " " + remote + " " + state +
-         " 00000000:00000000 00:00000000 00000000  1000        0 " + inode +
+         " 00000000:00000000 00:00000000 00000000  " + uid + "        0 " + inode +
          " 1 0000000000000000 20 4 30 10 -1\n";
+}
+
+// The socket of a Line, whose account is 1000 unless given.
+SocketEntry LineEntry(int linuxState, const std::string& localIp, std::uint16_t localPort,
+                      const std::string& remoteIp, std::uint16_t remotePort, std::uint64_t inode,
+                      std::uint32_t uid = 1000) {
+  SocketEntry entry = Entry(linuxState, localIp, localPort, remoteIp, remotePort, inode);
+  entry.uid = uid;
+  return entry;
 }
 
 struct TextCase {
@@ -48,15 +61,15 @@ std::vector<TextCase> TextCases() {
       {"LoopbackListenerByteOrder", kTcpHeader + kListenerLine, {kListener}},
       {"EstablishedRemoteByteOrder",
        Line("0F02000A:C350", "0201A8C0:1F90", "01", "777"),
-       {Entry(kEstablished, "10.0.2.15", 50000, "192.168.1.2", 8080, 777)}},
+       {LineEntry(kEstablished, "10.0.2.15", 50000, "192.168.1.2", 8080, 777)}},
       {"HeaderLineSkipped", kTcpHeader, {}},
       {"TimeWaitWithoutInodeKept",
        Line("0100007F:92F4", "0100007F:B6E5", "06", "0"),
-       {Entry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0)}},
+       {LineEntry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0)}},
       {"MappedIpv6LineIsIpv4",
        Line("0000000000000000FFFF00000100007F:9C41", "0000000000000000FFFF00000100007F:9C54", "01",
             "17321"),
-       {Entry(kEstablished, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
+       {LineEntry(kEstablished, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
       {"Ipv6AnyAddressSkippedForItMayBeV6Only",
        Line("00000000000000000000000000000000:9C41", "00000000000000000000000000000000:0000", "0A",
             "17317"),
@@ -70,11 +83,13 @@ std::vector<TextCase> TextCases() {
            + Line("0100007F:0050", "00000000:0000", "0A", "1").substr(0, 40) + "\n"  // cut short
            + Line("0100007G:0050", "00000000:0000", "0A", "2")                       // not hex
            + Line("100007F:0050", "00000000:0000", "0A", "3")                        // seven digits
-           + Line("0100007F:050", "00000000:0000", "0A", "4")    // three-digit port
-           + Line("0100007F0050", "00000000:0000", "0A", "5")    // no colon
-           + Line("0100007F:0050", "00000000:0000", "XY", "6")   // state not hex
-           + Line("0100007F:0050", "00000000:0000", "0A", "7x")  // inode not decimal
-           + Line("0100007F:0050", "00000000:0000", "0A", "-8")  // negative inode
+           + Line("0100007F:050", "00000000:0000", "0A", "4")                  // three-digit port
+           + Line("0100007F0050", "00000000:0000", "0A", "5")                  // no colon
+           + Line("0100007F:0050", "00000000:0000", "XY", "6")                 // state not hex
+           + Line("0100007F:0050", "00000000:0000", "0A", "7x")                // inode not decimal
+           + Line("0100007F:0050", "00000000:0000", "0A", "-8")                // negative inode
+           + Line("0100007F:0050", "00000000:0000", "0A", "10", "10x")         // uid not decimal
+           + Line("0100007F:0050", "00000000:0000", "0A", "11", "4294967296")  // uid too large
            + Line("0100007F:0050", "00000000000000000000000000000000:0000", "01", "9")  // mixed
            + "   0 0100007F:0050 00000000:0000 0A 0 0 0 0 0 10\n"  // no colon after sl
            + kListenerLine,
@@ -82,8 +97,13 @@ std::vector<TextCase> TextCases() {
       {"SocketListedTwiceKeptOnce",
        kListenerLine + kListenerLine + Line("0100007F:92F4", "0100007F:B6E5", "06", "0") +
            Line("0100007F:92F4", "0100007F:B6E5", "06", "0"),
-       {kListener, Entry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0),
-        Entry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0)}},
+       {kListener, LineEntry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0),
+        LineEntry(kTimeWait, "127.0.0.1", 37620, "127.0.0.1", 46821, 0)}},
+      {"UidColumnIsTheOwningAccount",
+       Line("0100007F:0016", "00000000:0000", "0A", "20", "0") +
+           Line("0100007F:0017", "00000000:0000", "0A", "21", "4294967294"),
+       {LineEntry(kListen, "127.0.0.1", 22, "0.0.0.0", 0, 20, 0),
+        LineEntry(kListen, "127.0.0.1", 23, "0.0.0.0", 0, 21, 4294967294u)}},
       {"TabsAndNoFinalNewline",
        "\t0:\t0100007F:0035\t00000000:0000\t07\t0:0\t0:0\t0\t0\t0\t31\t2",
        {Entry(kClose, "127.0.0.1", 53, "0.0.0.0", 0, 31)}},
@@ -160,6 +180,27 @@ TEST(ReadProcNetTableTest, ReadsTheFileBelowTheRoot) {
   test_support::FakeProcRoot root;
   root.WriteFile("net/tcp", kTcpHeader + kListenerLine);
   EXPECT_EQ(ReadProcNetTable(root.path(), "tcp"), std::vector<SocketEntry>{kListener});
+}
+
+TEST(ReadProcNetTableTest, SocketOfThisProcessHasItsAccount) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::uint16_t port = ntohs(address.sin_port);
+  std::vector<std::uint32_t> uids;
+  for (const SocketEntry& entry : ReadProcNetTable("/proc", "tcp")) {
+    if (entry.linuxState == kListen && entry.localPort == port) {
+      uids.push_back(entry.uid);
+    }
+  }
+  ::close(listener);
+  EXPECT_EQ(uids, std::vector<std::uint32_t>{::geteuid()});
 }
 
 TEST(ReadProcNetTableTest, MissingFileGivesNoSockets) {

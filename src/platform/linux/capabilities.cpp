@@ -1,6 +1,7 @@
 #include "platform/linux/capabilities.h"
 
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -78,6 +79,27 @@ bool RaiseDebugCapabilities() {
   }
   const std::optional<CapabilitySets> after = ReadOwnCapabilities();
   return after && HasDebugCapabilitiesEffective(*after);
+}
+
+bool DropPrivilegesUnlessRoot() {
+  const uid_t user = ::getuid();
+  const gid_t group = ::getgid();
+  if (user == 0)
+    return true;
+  bool dropped = true;
+  if (::getegid() != group)
+    dropped = ::setresgid(group, group, group) == 0 && dropped;
+  if (::geteuid() != user)
+    dropped = ::setresuid(user, user, user) == 0 && dropped;
+  ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+  const std::optional<CapabilitySets> sets = ReadOwnCapabilities();
+  if (sets && *sets != CapabilitySets{})
+    dropped = WriteOwnCapabilities(CapabilitySets{}) && dropped;
+  return dropped;
+}
+
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
 }
 
 }  // namespace halvane

@@ -30,4 +30,13 @@ bool WriteOwnCapabilities(const CapabilitySets& sets);
 // permitted (not root, no file capabilities) gets false and keeps the user's access.
 bool RaiseDebugCapabilities();
 
+// For a program started by any account but root: gives up every capability (permitted,
+// effective, inheritable, ambient) and a set-user-ID or set-group-ID identity, so that nothing
+// the program loads later acts with rights the user does not have. A root user's program keeps
+// its rights. False when a step failed.
+bool DropPrivilegesUnlessRoot();
+
+// Whether the program runs as root, and so sees every account's processes itself.
+bool RunningAsRoot();
+
 }  // namespace halvane

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace halvane {
 namespace {
@@ -34,11 +37,21 @@ std::optional<std::uint32_t> ParsePid(std::string_view text) {
   return value;
 }
 
+bool IsRefusal(int error) {
+  return error == EACCES || error == EPERM;
+}
+
 class OpenFd {
  public:
+  OpenFd() = default;
   explicit OpenFd(int fd) : fd_(fd) {}
+  OpenFd(OpenFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   OpenFd(const OpenFd&) = delete;
   OpenFd& operator=(const OpenFd&) = delete;
+  OpenFd& operator=(OpenFd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
   ~OpenFd() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -47,13 +60,18 @@ class OpenFd {
   int get() const { return fd_; }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
-// The descriptor directory <pid>/fd below the open proc directory, or -1.
-int OpenFdDirectory(int procFd, std::uint32_t pid) {
-  char path[32];
-  std::snprintf(path, sizeof path, "%u/fd", pid);
+// The descriptor directory below the open proc directory: <pid>/fd, or with a task ID
+// <pid>/task/<tid>/fd; -1 when it cannot be opened.
+int OpenFdDirectory(int procFd, std::uint32_t pid, std::uint32_t tid) {
+  char path[48];
+  if (tid == 0) {
+    std::snprintf(path, sizeof path, "%u/fd", pid);
+  } else {
+    std::snprintf(path, sizeof path, "%u/task/%u/fd", pid, tid);
+  }
   return ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -78,33 +96,66 @@ std::vector<std::uint32_t> ListProcesses(int procFd) {
   return pids;
 }
 
-// The names of the links in an open descriptor directory, each ended by a 0 byte.
-std::string ListLinkNames(int dirFd, std::vector<char>& buffer) {
-  std::string names;
+// Hands every entry of an open directory to `visit`, read in chunks of the buffer's size.
+template <typename Visit>
+void ForEachEntry(int dirFd, std::vector<char>& buffer, Visit visit) {
   for (;;) {
     const ssize_t filled = ::getdents64(dirFd, buffer.data(), buffer.size());
     if (filled <= 0) {
-      return names;
+      return;
     }
     for (ssize_t at = 0; at < filled;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += entry->d_reclen;
-      if (entry->d_name[0] == '.' || (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)) {
-        continue;
-      }
-      names.append(entry->d_name).push_back('\0');
+      visit(*entry);
     }
   }
 }
 
-// Reads the links named in `names` (each ended by a 0 byte) and keeps those to sockets.
-void ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
+// The names of the links in an open descriptor directory, each ended by a 0 byte.
+std::string ListLinkNames(int dirFd, std::vector<char>& buffer) {
+  std::string names;
+  ForEachEntry(dirFd, buffer, [&](const dirent64& entry) {
+    if (entry.d_name[0] != '.' && (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN)) {
+      names.append(entry.d_name).push_back('\0');
+    }
+  });
+  return names;
+}
+
+// The tasks of the process beside its main thread (whose ID is the process's), in directory
+// order; none when <pid>/task cannot be read.
+std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
+                                          std::vector<char>& buffer) {
+  std::vector<std::uint32_t> tids;
+  char path[32];
+  std::snprintf(path, sizeof path, "%u/task", pid);
+  const OpenFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) {
+    return tids;
+  }
+  ForEachEntry(dir.get(), buffer, [&](const dirent64& entry) {
+    const std::optional<std::uint32_t> tid = ParsePid(entry.d_name);
+    if (tid && *tid != pid) {
+      tids.push_back(*tid);
+    }
+  });
+  return tids;
+}
+
+// Reads the links named in `names` (each ended by a 0 byte) and keeps those to sockets. False
+// when a link was refused for lack of rights; links that vanished meanwhile are no loss.
+bool ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
                      std::vector<SocketHolding>& found) {
+  bool allRead = true;
   for (std::size_t at = 0; at < names.size();) {
     const char* name = names.data() + at;
     at = names.find('\0', at) + 1;
     char target[kLinkBufferSize];
     const ssize_t length = ::readlinkat(dirFd, name, target, sizeof target);
+    if (length < 0 && IsRefusal(errno)) {
+      allRead = false;
+    }
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
       continue;
     }
@@ -112,7 +163,16 @@ void ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
       found.push_back({*inode, pid});
     }
   }
+  return allRead;
 }
+
+// The descriptors of one process as one directory lists them.
+struct DescriptorListing {
+  OpenFd dir;
+  std::uint32_t tid = 0;  // 0: the process's own directory <pid>/fd; else task <tid>'s
+  std::string names;      // each ended by a 0 byte
+  bool refused = false;   // the directory could not be opened for lack of rights
+};
 
 // Where the slice after `from` names begins: `kLinksPerSlice` names on.
 std::size_t SliceEnd(std::string_view names, std::size_t from) {
@@ -184,11 +244,17 @@ class FdLinkScan::Work {
     }
   }
 
+  // Whether a descriptor directory or link was refused for lack of rights so far.
+  bool Refused() const { return refused_.load(std::memory_order_relaxed); }
+
  private:
   struct Slice {
     std::uint32_t pid = 0;
-    std::string names;  // each ended by a 0 byte
+    std::uint32_t tid = 0;  // the task whose directory listed the names; 0 for the process's
+    std::string names;      // each ended by a 0 byte
   };
+
+  void NoteRefusal() { refused_.store(true, std::memory_order_relaxed); }
 
   // Lists processes while there are any, then reads slices, until nothing is left and no
   // listing that could add slices is under way.
@@ -211,10 +277,7 @@ class FdLinkScan::Work {
         Slice slice = std::move(slices_.front());
         slices_.pop_front();
         lock.unlock();
-        const OpenFd dir(OpenFdDirectory(procFd_, slice.pid));
-        if (dir.get() >= 0) {
-          ReadSocketLinks(dir.get(), slice.names, slice.pid, found);
-        }
+        ReadSlice(slice, found);
         lock.lock();
       } else {
         return;
@@ -222,29 +285,85 @@ class FdLinkScan::Work {
     }
   }
 
+  void ReadSlice(const Slice& slice, std::vector<SocketHolding>& found) {
+    const OpenFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
+    if (dir.get() < 0) {
+      if (IsRefusal(errno)) {
+        NoteRefusal();
+      }
+      return;
+    }
+    if (!ReadSocketLinks(dir.get(), slice.names, slice.pid, found)) {
+      NoteRefusal();
+    }
+  }
+
   // Lists the process's descriptors, hands all but the first slice to whichever thread is
   // free, and reads the first slice at once.
   void ScanProcess(std::uint32_t pid, std::vector<char>& buffer,
                    std::vector<SocketHolding>& found) {
-    const OpenFd dir(OpenFdDirectory(procFd_, pid));
-    if (dir.get() < 0) {
+    const DescriptorListing listing = ListDescriptors(pid, buffer);
+    const std::string_view all(listing.names);
+    if (all.empty()) {
       return;
     }
-    const std::string names = ListLinkNames(dir.get(), buffer);
-    const std::string_view all(names);
     const std::size_t firstEnd = SliceEnd(all, 0);
     if (firstEnd < all.size()) {
       {
         const std::lock_guard lock(mutex_);
         for (std::size_t from = firstEnd; from < all.size();) {
           const std::size_t to = SliceEnd(all, from);
-          slices_.push_back({pid, std::string(all.substr(from, to - from))});
+          slices_.push_back({pid, listing.tid, std::string(all.substr(from, to - from))});
           from = to;
         }
       }
       changed_.notify_all();
     }
-    ReadSocketLinks(dir.get(), all.substr(0, firstEnd), pid, found);
+    if (!ReadSocketLinks(listing.dir.get(), all.substr(0, firstEnd), pid, found)) {
+      NoteRefusal();
+    }
+  }
+
+  // The descriptors of the process. Its own directory lists none when its main thread has
+  // exited while other threads run on (it is then empty, or refused even to the owner): the
+  // first of its other tasks that lists any stands for it. A refusal is noted unless such a
+  // task was found; the tasks are looked at only when the process's own directory listed
+  // nothing, so the pass costs no more for every other process.
+  DescriptorListing ListDescriptors(std::uint32_t pid, std::vector<char>& buffer) {
+    DescriptorListing own = ListDirectory(pid, 0, buffer);
+    if (!own.names.empty()) {
+      return own;
+    }
+    bool refused = own.refused;
+    for (const std::uint32_t tid : ListOtherTasks(procFd_, pid, buffer)) {
+      DescriptorListing ofTask = ListDirectory(pid, tid, buffer);
+      if (!ofTask.names.empty()) {
+        return ofTask;
+      }
+      if (ofTask.refused) {
+        refused = true;  // the other tasks have the same owner
+        break;
+      }
+    }
+    if (refused) {
+      NoteRefusal();
+    }
+    return {};
+  }
+
+  // One descriptor directory: the process's own with task ID 0, else the task's.
+  DescriptorListing ListDirectory(std::uint32_t pid, std::uint32_t tid,
+                                  std::vector<char>& buffer) const {
+    DescriptorListing listing;
+    listing.tid = tid;
+    const int fd = OpenFdDirectory(procFd_, pid, tid);
+    if (fd < 0) {
+      listing.refused = IsRefusal(errno);
+      return listing;
+    }
+    listing.dir = OpenFd(fd);
+    listing.names = ListLinkNames(fd, buffer);
+    return listing;
   }
 
   const int procFd_;
@@ -254,6 +373,7 @@ class FdLinkScan::Work {
   std::size_t nextPid_ = 0;
   std::deque<Slice> slices_;
   int listing_ = 0;
+  std::atomic<bool> refused_{false};
   std::vector<SocketHolding> helperFound_;
   std::thread helper_;
 };
@@ -261,6 +381,7 @@ class FdLinkScan::Work {
 FdLinkScan::FdLinkScan(const std::string& procRoot)
     : procFd_(::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (procFd_ < 0) {
+    rootRefused_ = IsRefusal(errno);
     return;
   }
   work_ = std::make_unique<Work>(procFd_, ListProcesses(procFd_));
@@ -274,6 +395,10 @@ FdLinkScan::~FdLinkScan() {
   if (procFd_ >= 0) {
     ::close(procFd_);
   }
+}
+
+bool FdLinkScan::Complete() const {
+  return !rootRefused_ && !(work_ && work_->Refused());
 }
 
 std::vector<SocketHolding> FdLinkScan::Finish() {

@@ -23,8 +23,10 @@ std::optional<std::uint64_t> SocketInodeOfLink(std::string_view target);
 // helper thread on them, so the caller can do other work meanwhile (the table dump); Finish
 // lends the calling thread to what is left. A process with many descriptors is split into
 // slices, so one huge server keeps both threads busy too. Processes that vanish or cannot be
-// read are skipped. Without a helper thread (one core, or none could be started) Finish does
-// the whole pass.
+// read are skipped; Complete says whether any was refused for lack of rights. A process whose
+// own descriptor directory lists nothing (its main thread has exited while other threads run)
+// is read through the directory of one of its other tasks, <procRoot>/[pid]/task/[tid]/fd.
+// Without a helper thread (one core, or none could be started) Finish does the whole pass.
 class FdLinkScan {
  public:
   explicit FdLinkScan(const std::string& procRoot);
@@ -35,6 +37,11 @@ class FdLinkScan {
   // Every holding found, in no particular order; a second call gives nothing.
   std::vector<SocketHolding> Finish();
 
+  // After Finish: whether the pass saw the descriptors of every process, that is, no
+  // descriptor directory or link (nor <procRoot> itself) was refused for lack of rights.
+  // Processes that vanished during the pass do not count.
+  bool Complete() const;
+
   // The open <procRoot> directory, or -1 when it cannot be opened.
   int procFd() const { return procFd_; }
 
@@ -42,6 +49,7 @@ class FdLinkScan {
   class Work;
 
   int procFd_ = -1;
+  bool rootRefused_ = false;
   std::unique_ptr<Work> work_;
 };
 

@@ -41,6 +41,16 @@ class InodeMap {
   bool Contains(std::uint64_t key) const { return Find(key) != nullptr; }
   std::size_t size() const { return size_; }
 
+  // Hands every key and its value to `visit`, in no particular order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.used) {
+        visit(slot.key, slot.value);
+      }
+    }
+  }
+
  private:
   struct Slot {
     std::uint64_t key = 0;

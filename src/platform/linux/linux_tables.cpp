@@ -9,6 +9,7 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/netlink_diag.h"
+#include "platform/linux/privileged_access.h"
 #include "platform/linux/proc_net.h"
 
 namespace halvane {
@@ -35,6 +36,23 @@ constexpr std::array<std::int32_t, 14> kMibStateOfLinux = {
 
 void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// Whether the socket stands for a file, yet no process the pass could read holds it while some
+// process could not be read: then its owner is one the pass was not allowed to see.
+bool OwnerUnreadable(const SocketEntry& socket, const SocketOwnerIndex& owners) {
+  return socket.inode != 0 && !owners.Complete() && !owners.Knows(socket.inode);
+}
+
+// The owner of a raw row: the holding process, or the socket's account when that process could
+// not be read; PID 0 for a socket no process holds.
+template <typename Row>
+void SetOwner(const SocketEntry& socket, const SocketOwnerIndex& owners, Row& row) {
+  row.pid = owners.OwnerOf(socket.inode);
+  if (OwnerUnreadable(socket, owners)) {
+    row.ownerUnreadable = true;
+    row.ownerUid = socket.uid;
+  }
 }
 
 }  // namespace
@@ -77,7 +95,7 @@ std::vector<RawTcpRow> LinuxConnectionTables::ReadTcpTable() {
   // The owners are read after the dump, so every socket of the dump that is still open by then
   // is found with its owner.
   const std::vector<SocketEntry> sockets = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
-  SocketOwnerIndex owners = SocketOwnerIndex::Scan(procRoot_);
+  SocketOwnerIndex owners = ReadOwners();
   std::vector<RawTcpRow> rows;
   rows.reserve(sockets.size());
   for (const SocketEntry& socket : sockets) {
@@ -87,7 +105,7 @@ std::vector<RawTcpRow> LinuxConnectionTables::ReadTcpTable() {
     row.localPort = socket.localPort;
     row.remoteAddr = socket.remoteAddr;
     row.remotePort = socket.remotePort;
-    row.pid = owners.OwnerOf(socket.inode);
+    SetOwner(socket, owners, row);
   }
   ownersOfTcpRead_ = std::move(owners);
   return rows;
@@ -99,7 +117,19 @@ SocketOwnerIndex LinuxConnectionTables::OwnersForUdp(const std::vector<SocketEnt
       handedOver && std::all_of(sockets.begin(), sockets.end(), [&](const SocketEntry& socket) {
         return socket.inode == 0 || handedOver->Knows(socket.inode);
       });
-  return coversAll ? std::move(*handedOver) : SocketOwnerIndex::Scan(procRoot_);
+  return coversAll ? std::move(*handedOver) : ReadOwners();
+}
+
+void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged) {
+  privileged_ = std::move(privileged);
+}
+
+SocketOwnerIndex LinuxConnectionTables::ReadOwners() const {
+  if (privileged_) {
+    if (std::optional<SocketOwnerIndex> owners = privileged_->ReadOwners())
+      return std::move(*owners);
+  }
+  return SocketOwnerIndex::Scan(procRoot_);
 }
 
 std::vector<RawUdpRow> LinuxConnectionTables::ReadUdpTable() {
@@ -111,13 +141,16 @@ std::vector<RawUdpRow> LinuxConnectionTables::ReadUdpTable() {
     RawUdpRow& row = rows.emplace_back();
     row.localAddr = socket.localAddr;
     row.localPort = socket.localPort;
-    row.pid = owners.OwnerOf(socket.inode);
+    SetOwner(socket, owners, row);
   }
   return rows;
 }
 
-std::unique_ptr<IConnectionTables> MakeLinuxConnectionTables() {
-  return std::make_unique<LinuxConnectionTables>();
+std::unique_ptr<IConnectionTables> MakeLinuxConnectionTables(
+    std::shared_ptr<PrivilegedAccess> privileged) {
+  auto tables = std::make_unique<LinuxConnectionTables>();
+  tables->ReadOwnersThrough(std::move(privileged));
+  return tables;
 }
 
 }  // namespace halvane

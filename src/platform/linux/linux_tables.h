@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "snapshot/table_sources.h"
 
 namespace halvane {
+
+class PrivilegedAccess;
 
 // Where the tables are read from.
 enum class TableSource {
@@ -26,15 +29,19 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump.
 //
 // The owners come from one pass over <procRoot>/[pid]/fd on two threads, made after the
-// dump. TCP sockets of both families are dumped in one walk of the kernel's tables where the
-// kernel allows it. ReadUdpTable normally follows
-// ReadTcpTable within one snapshot, so it takes over the pass of the TCP read when that pass
-// knows a holder of every UDP socket; otherwise (a UDP socket opened since, or one held only
-// by the kernel) it makes its own.
+// dump. A socket that stands for a file but that no process the pass could read holds, when the
+// pass could not read some process for lack of rights, is marked as owned by an unreadable
+// process of the socket's account; other sockets without a holder get PID 0. TCP sockets of both
+// families are dumped in one walk of the kernel's tables where the kernel allows it. ReadUdpTable
+// normally follows ReadTcpTable within one snapshot, so it takes over the pass of the TCP read when
+// that pass knows a holder of every UDP socket; otherwise (a UDP socket opened since, or one held
+// only by the kernel) it makes its own.
 class LinuxConnectionTables : public IConnectionTables {
  public:
   explicit LinuxConnectionTables(std::string procRoot = "/proc",
                                  TableSource source = TableSource::kNetlinkOrProcFiles);
+  // The owners come from the helper of `privileged` while it works, from the pass otherwise.
+  void ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged);
 
   std::vector<RawTcpRow> ReadTcpTable() override;
   std::vector<RawUdpRow> ReadUdpTable() override;
@@ -45,9 +52,11 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
                                       std::string_view file) const;
   SocketOwnerIndex OwnersForUdp(const std::vector<SocketEntry>& sockets);
+  SocketOwnerIndex ReadOwners() const;
 
   std::string procRoot_;
   TableSource source_;
+  std::shared_ptr<PrivilegedAccess> privileged_;
   std::optional<SocketOwnerIndex> ownersOfTcpRead_;
 };
 

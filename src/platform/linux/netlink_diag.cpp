@@ -80,6 +80,7 @@ std::optional<SocketEntry> EntryOf(const inet_diag_msg& msg, std::span<const std
   entry.localPort = PortFromNetworkOrder(msg.id.idiag_sport);
   entry.remotePort = PortFromNetworkOrder(msg.id.idiag_dport);
   entry.inode = msg.idiag_inode;
+  entry.uid = msg.idiag_uid;
   return entry;
 }
 

@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kLocalColumn = 1;
 constexpr std::size_t kRemoteColumn = 2;
 constexpr std::size_t kStateColumn = 3;
+constexpr std::size_t kUidColumn = 7;
 constexpr std::size_t kInodeColumn = 9;
 constexpr std::size_t kColumnsRead = 10;
 
@@ -116,8 +117,9 @@ std::optional<SocketEntry> ParseLine(std::string_view line) {
   const auto local = ParseEnd(columns.words[kLocalColumn]);
   const auto remote = ParseEnd(columns.words[kRemoteColumn]);
   const auto state = ParseNumber<std::uint8_t>(columns.words[kStateColumn], 16);
+  const auto uid = ParseNumber<std::uint32_t>(columns.words[kUidColumn], 10);
   const auto inode = ParseNumber<std::uint64_t>(columns.words[kInodeColumn], 10);
-  if (!local || !remote || !state || !inode || local->ipv6 != remote->ipv6) {
+  if (!local || !remote || !state || !uid || !inode || local->ipv6 != remote->ipv6) {
     return std::nullopt;
   }
   SocketEntry entry;
@@ -136,6 +138,7 @@ std::optional<SocketEntry> ParseLine(std::string_view line) {
   entry.localPort = local->port;
   entry.remotePort = remote->port;
   entry.inode = *inode;
+  entry.uid = *uid;
   return entry;
 }
 

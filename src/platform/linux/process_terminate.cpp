@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 
+#include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
 
 namespace halvane {
@@ -47,9 +48,12 @@ class PidFd {
 
 }  // namespace
 
-KillOutcome KillProcessRunning(std::uint32_t pid, const std::string& expectedProgram,
-                               std::chrono::milliseconds exitWait,
-                               const std::filesystem::path& procRoot) {
+namespace {
+
+KillOutcome KillHeldProcess(std::uint32_t pid, const std::string& expectedProgram,
+                            const std::optional<std::uint64_t>& expectedStartTime,
+                            std::chrono::milliseconds exitWait,
+                            const std::filesystem::path& procRoot) {
   const PidFd process(pid);
   if (!process.IsOpen())
     return KillOutcome::CannotOpen;
@@ -58,9 +62,28 @@ KillOutcome KillProcessRunning(std::uint32_t pid, const std::string& expectedPro
   const std::string running = ReadProgramPath(procRoot, pid);
   if (running.empty() || running != expectedProgram)
     return KillOutcome::ProgramChanged;
-  if (process.SendKill() && exitWait.count() > 0)
+  if (expectedStartTime && ReadProcessStartTime(procRoot, pid) != expectedStartTime)
+    return KillOutcome::ProgramChanged;
+  if (!process.SendKill())
+    return KillOutcome::Refused;
+  if (exitWait.count() > 0)
     process.WaitForExit(exitWait);
   return KillOutcome::Signalled;
+}
+
+}  // namespace
+
+KillOutcome KillProcessRunning(std::uint32_t pid, const std::string& expectedProgram,
+                               std::chrono::milliseconds exitWait,
+                               const std::filesystem::path& procRoot) {
+  return KillHeldProcess(pid, expectedProgram, std::nullopt, exitWait, procRoot);
+}
+
+KillOutcome KillProcessStartedAt(std::uint32_t pid, const std::string& expectedProgram,
+                                 std::uint64_t expectedStartTime,
+                                 std::chrono::milliseconds exitWait,
+                                 const std::filesystem::path& procRoot) {
+  return KillHeldProcess(pid, expectedProgram, expectedStartTime, exitWait, procRoot);
 }
 
 }  // namespace halvane

@@ -19,6 +19,7 @@ struct SocketEntry {
   Ipv4Bytes remoteAddr{};
   std::uint16_t remotePort = 0;
   std::uint64_t inode = 0;  // 0 when no file stands for the socket (time-wait, request sockets)
+  std::uint32_t uid = 0;    // the account that owns the socket: whoever created it
 
   friend bool operator==(const SocketEntry&, const SocketEntry&) = default;
 };

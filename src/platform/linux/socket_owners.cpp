@@ -126,7 +126,26 @@ SocketOwnerIndex SocketOwnerIndex::Collect(FdLinkScan& scan) {
     }
   }
   shared.SettleInto(index.owners_);
+  index.complete_ = scan.Complete();
   return index;
+}
+
+SocketOwnerIndex SocketOwnerIndex::FromOwners(const std::vector<SocketHolding>& owners,
+                                              bool complete) {
+  SocketOwnerIndex index;
+  index.owners_ = InodeMap(owners.size());
+  for (const SocketHolding& owner : owners) {
+    index.owners_.TryEmplace(owner.inode, owner.pid);
+  }
+  index.complete_ = complete;
+  return index;
+}
+
+std::vector<SocketHolding> SocketOwnerIndex::Owners() const {
+  std::vector<SocketHolding> owners;
+  owners.reserve(owners_.size());
+  owners_.ForEach([&](std::uint64_t inode, std::uint32_t pid) { owners.push_back({inode, pid}); });
+  return owners;
 }
 
 std::uint32_t SocketOwnerIndex::OwnerOf(std::uint64_t inode) const {

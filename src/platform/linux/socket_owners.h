@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/linux/fd_link_scan.h"
 #include "platform/linux/inode_map.h"
@@ -14,12 +15,18 @@ class SocketOwnerIndex {
   // Reads the links <procRoot>/[pid]/fd/N whose target is "socket:[inode]". A socket held by
   // several processes (a forked server, a passed descriptor) belongs to the holder whose parent
   // (PPid of <procRoot>/[pid]/stat) does not hold it, the lowest PID among several such.
-  // Processes that vanish or cannot be read during the pass are skipped.
+  // Processes that vanish or cannot be read during the pass are skipped; Complete says whether
+  // any could not be read for lack of rights.
   static SocketOwnerIndex Scan(const std::string& procRoot);
 
   // The same from a pass already under way (see FdLinkScan): waits for it and settles the
   // owners.
   static SocketOwnerIndex Collect(FdLinkScan& scan);
+
+  // Rebuilds an index from what Owners and Complete of another gave, one made by a process
+  // that may read every other's descriptors: each inode with its owner, the first pair kept
+  // when an inode comes twice.
+  static SocketOwnerIndex FromOwners(const std::vector<SocketHolding>& owners, bool complete);
 
   // The owner's PID; 0 when no process holds the socket (time-wait, request sockets, sockets
   // held only by the kernel).
@@ -28,8 +35,16 @@ class SocketOwnerIndex {
   bool Knows(std::uint64_t inode) const { return owners_.Contains(inode); }
   std::size_t size() const { return owners_.size(); }
 
+  // Whether the pass read the descriptors of every process. When it did not, a socket no process
+  // holds may belong to a process the pass could not read, rather than to none.
+  bool Complete() const { return complete_; }
+
+  // Every socket some process holds, with its owner, in no particular order.
+  std::vector<SocketHolding> Owners() const;
+
  private:
   InodeMap owners_;
+  bool complete_ = true;
 };
 
 }  // namespace halvane

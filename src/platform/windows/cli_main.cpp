@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   using namespace halvane;
   // The texts are UTF-8; a console shows them as such only when told.
   SetConsoleOutputCP(CP_UTF8);
-  return CliMain(argc, argv, [] {
+  return CliMain(argc, argv, [](const CliOptions&) {
     return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity()};
   });
 }

@@ -8,17 +8,20 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "platform/linux/capabilities.h"
 #include "platform/linux/free_memory.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/process_terminate.h"
+#include "platform/linux/program_file.h"
 
 namespace halvane {
 
 LinuxAppServices::LinuxAppServices() : LinuxAppServices(DesktopFileManager()) {}
 
 LinuxAppServices::LinuxAppServices(DesktopFileManager fileManager)
-    : tables_(MakeLinuxConnectionTables()),
-      identity_(MakeLinuxProcessIdentity()),
+    : privileged_(std::make_shared<PrivilegedAccess>()),
+      tables_(MakeLinuxConnectionTables(privileged_)),
+      identity_(MakeLinuxProcessIdentity(privileged_)),
       fileManager_(std::move(fileManager)) {}
 
 std::string LinuxAppServices::ProgramFilePath() {
@@ -60,7 +63,11 @@ void LinuxAppServices::ShowFileProperties(const std::string& path) {
 
 TerminateResult LinuxAppServices::TerminateProcess(std::uint32_t pid,
                                                    const std::string& expectedExePath) {
-  return KillProcessRunning(pid, expectedExePath, kExitWait) == KillOutcome::Signalled
+  if (KillProcessRunning(pid, expectedExePath, kExitWait) == KillOutcome::Signalled)
+    return TerminateResult::Ended;
+  // Another account's process: its program cannot be read, or the signal was refused. The
+  // helper checks the program and the process's start time again before it signals.
+  return privileged_->EndProcess(pid, expectedExePath) == helper::EndProcessResult::kEnded
              ? TerminateResult::Ended
              : TerminateResult::CannotEnd;
 }
@@ -72,6 +79,27 @@ bool LinuxAppServices::IsRegularFile(const std::string& path) {
 
 std::vector<std::string> LinuxAppServices::SystemProgramDirectories() {
   return {"/usr/sbin", "/sbin", "/usr/lib/systemd", "/lib/systemd"};
+}
+
+void LinuxAppServices::ObtainFullView(std::function<void(bool obtained)> done) {
+  if (RunningAsRoot()) {
+    done(true);
+    return;
+  }
+  std::vector<std::string> command = ElevatedHelperCommandFor(OwnProgramFilePath());
+  if (command.empty()) {
+    done(false);
+    return;
+  }
+  launch_ = std::make_unique<HelperLaunch>(*privileged_, std::move(command), std::move(done));
+}
+
+void LinuxAppServices::StopObtainingFullView() {
+  launch_.reset();
+}
+
+bool LinuxAppServices::HasFullView() {
+  return RunningAsRoot() || privileged_->Available();
 }
 
 void LinuxAppServices::ReturnFreeMemory() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app_services.h"
+#include "platform/linux/privileged_access.h"
 #include "ui/qt/file_manager.h"
 
 namespace halvane {
@@ -28,14 +29,21 @@ class LinuxAppServices : public IAppServices {
   void CopyTextToClipboard(const std::string& utf8) override;
   void ShowInFileManager(const std::string& path) override;
   void ShowFileProperties(const std::string& path) override;
-  // SIGKILL through a pidfd, only while the PID still runs the expected program.
+  // SIGKILL through a pidfd, only while the PID still runs the expected program; another
+  // account's process through the helper, where there is one.
   TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath) override;
   bool IsRegularFile(const std::string& path) override;
   // The administration programs and the service manager's own programs.
   std::vector<std::string> SystemProgramDirectories() override;
   void ReturnFreeMemory() override;
+  // Not root: starts halvane-helper through pkexec (polkit asks the user); root needs none.
+  void ObtainFullView(std::function<void(bool obtained)> done) override;
+  void StopObtainingFullView() override;
+  bool HasFullView() override;
 
  private:
+  std::shared_ptr<PrivilegedAccess> privileged_;
+  std::unique_ptr<HelperLaunch> launch_;
   std::unique_ptr<IConnectionTables> tables_;
   std::unique_ptr<IProcessIdentity> identity_;
   DesktopFileManager fileManager_;

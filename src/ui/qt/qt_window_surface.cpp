@@ -45,6 +45,15 @@ void QtWindowSurface::SetAppCountText(const std::string& text) {
     window_->PTop->LabAppCount->setText(ToQString(text));
 }
 
+void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string& explanation) {
+  if (!window_)
+    return;
+  QLabel* label = window_->PTop->LabAccessNote;
+  label->setText(ToQString(note));
+  label->setToolTip(explanation.empty() ? QString() : ToQString(explanation));
+  label->setVisible(!note.empty());
+}
+
 void QtWindowSurface::SetNetCountText(const std::string& text) {
   if (window_)
     window_->PTop->LabNetCount->setText(ToQString(text));

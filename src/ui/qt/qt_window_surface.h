@@ -29,6 +29,7 @@ class QtWindowSurface : public IMainWindowSurface {
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) override;
   void ShowError(const std::string& text) override;
+  void ShowAccessNote(const std::string& note, const std::string& explanation) override;
   std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override;
   // Queued to the application object, so it runs from the message loop of the GUI thread.
   void PostToGuiThread(std::function<void()> task) override;

@@ -49,6 +49,9 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   Label3 = SentenceLabel(QStringLiteral("个程序已连接或尝试连接网络，共建立"), this);
   LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, Qt::blue);
   Label5 = SentenceLabel(QStringLiteral("个连接。"), this);
+  LabAccessNote = SentenceLabel(QString(), this, false, Qt::darkGray);
+  LabAccessNote->setTextFormat(Qt::PlainText);
+  LabAccessNote->hide();
   BTNHelp = LinkButton(QStringLiteral("帮助"), QuestionMarkGlyph(), 74, this);
   BTNUpdate = LinkButton(QStringLiteral("更新"), DownArrowGlyph(), 86, this);
   BTNHomePage = LinkButton(QStringLiteral("主页"), GlobeGlyph(), 86, this);
@@ -56,7 +59,7 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kSentenceLeft, 1, 0, 1);
   layout->setSpacing(0);
-  for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5})
+  for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})

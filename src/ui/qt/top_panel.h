@@ -18,6 +18,7 @@ class TopPanel : public QWidget {
   QLabel* Label3;
   QLabel* LabNetCount;
   QLabel* Label5;
+  QLabel* LabAccessNote;  // hidden while the program sees every account's processes
   GlyphButton* BTNHelp;
   GlyphButton* BTNUpdate;
   GlyphButton* BTNHomePage;

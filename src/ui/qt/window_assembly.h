@@ -19,6 +19,7 @@ class HalvaneWindowAssembly {
 
   TFormNetrova& Form() { return form_; }
   FormNetrovaWindow& Window() { return window_; }
+  LinuxAppServices& Services() { return services_; }
 
  private:
   IconNameRegistry iconNames_;

@@ -1,0 +1,44 @@
+#include "app/access_note_texts.h"
+#include "app/form_netrova.h"
+
+namespace halvane {
+
+// The rights to see every account's processes are asked for once the window is filled, so the
+// window is usable while the user answers; the list fills in the other accounts' programs with
+// the refresh that follows the answer.
+
+void TFormNetrova::RequestFullView() {
+  if (services_.HasFullView())
+    return;
+  const std::weak_ptr<TFormNetrova*> form = alive_;
+  IMainWindowSurface* const surface = &surface_;
+  services_.ObtainFullView([form, surface](bool obtained) {
+    surface->PostToGuiThread([form, obtained] {
+      if (const std::shared_ptr<TFormNetrova*> alive = form.lock())
+        (*alive)->FullViewDecided(obtained);
+    });
+  });
+}
+
+void TFormNetrova::FullViewDecided(bool obtained) {
+  if (closed_)
+    return;
+  fullViewDecided_ = true;
+  UpdateAccessNote();
+  if (obtained)
+    HandleEvent([this] { BTNRefreshClick(); });
+}
+
+// Said once, in the top panel, from the answer until the rights are there: also when a helper
+// that gave them ends later.
+void TFormNetrova::UpdateAccessNote() {
+  if (!fullViewDecided_)
+    return;
+  const bool show = !services_.HasFullView();
+  if (show == accessNoteShown_)
+    return;
+  accessNoteShown_ = show;
+  surface_.ShowAccessNote(show ? kOwnViewNote : "", show ? kOwnViewExplanation : "");
+}
+
+}  // namespace halvane

@@ -1,0 +1,52 @@
+#include "platform/linux/helper_session.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/linux/stream_io.h"
+
+namespace halvane::helper {
+
+Reply HelperSession::Answer(std::span<const std::byte> body) {
+  std::variant<Request, HelperError> decoded = DecodeRequest(body);
+  if (const HelperError* error = std::get_if<HelperError>(&decoded))
+    return ErrorReply{*error};
+  return Answer(std::get<Request>(decoded));
+}
+
+Reply HelperSession::Answer(const Request& request) {
+  if (const auto* hello = std::get_if<HelloRequest>(&request)) {
+    if (hello->version != kProtocolVersion)
+      return ErrorReply{HelperError::kUnsupportedVersion};
+    greeted_ = true;
+    return HelloReply{kProtocolVersion};
+  }
+  if (!greeted_)
+    return ErrorReply{HelperError::kHelloNeeded};
+  if (std::holds_alternative<OwnersRequest>(request))
+    return system_.ReadOwners();
+  return EndResultReply{system_.EndProcess(std::get<EndProcessRequest>(request))};
+}
+
+ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system) {
+  HelperSession session(system);
+  std::vector<std::byte> body;
+  for (;;) {
+    std::array<std::byte, kFrameHeaderSize> header{};
+    const std::size_t got = ReadFully(inFd, header);
+    if (got == 0)
+      return ServeEnd::kInputClosed;
+    if (got < header.size())
+      return ServeEnd::kBrokenFrame;
+    const std::uint32_t length = FrameBodyLength(header);
+    if (length > kMaxRequestBody)
+      return ServeEnd::kBrokenFrame;
+    body.resize(length);
+    if (ReadFully(inFd, body) < length)
+      return ServeEnd::kBrokenFrame;
+    if (!WriteFully(outFd, EncodeReply(session.Answer(body))))
+      return ServeEnd::kOutputClosed;
+  }
+}
+
+}  // namespace halvane::helper

@@ -1,0 +1,26 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+
+#include "platform/linux/helper_session.h"
+
+namespace halvane::helper {
+
+// The helper's work on the running system (or a system under `root`): the owners from one pass
+// over every process's descriptors, with each owner's name, program and start time; ending a
+// process only while its PID, program and start time all still match.
+class LinuxHelperSystem final : public IHelperSystem {
+ public:
+  // How long ending a process waits for it to be gone.
+  static constexpr std::chrono::milliseconds kExitWait{1000};
+
+  explicit LinuxHelperSystem(std::filesystem::path root = "/") : root_(std::move(root)) {}
+
+  OwnersReply ReadOwners() override;
+  EndProcessResult EndProcess(const EndProcessRequest& request) override;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace halvane::helper
