@@ -1,13 +1,12 @@
 #pragma once
 // A child process of the test that holds a listening socket on 127.0.0.1.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
+
+#include "platform_linux/loopback_listener.h"
 
 namespace halvane::test_support {
 
@@ -15,21 +14,7 @@ namespace halvane::test_support {
 // program, so its program file is ours.
 class ListeningChild {
  public:
-  ListeningChild() {
-    int report[2];
-    if (::pipe(report) != 0)
-      return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(report[0]);
-      RunChild(report[1]);
-    }
-    ::close(report[1]);
-    std::uint16_t port = 0;
-    if (pid_ > 0 && ::read(report[0], &port, sizeof port) == sizeof port)
-      port_ = port;
-    ::close(report[0]);
-  }
+  ListeningChild() : pid_(ForkLoopbackListener(Listens, WaitToBeEnded, port_)) {}
 
   ~ListeningChild() {
     if (pid_ > 0 && !reaped_) {
@@ -60,27 +45,14 @@ class ListeningChild {
   }
 
  private:
-  [[noreturn]] static void RunChild(int reportFd) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (listener >= 0 &&
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(listener, 1) == 0 &&
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      port = ntohs(address.sin_port);
-    if (::write(reportFd, &port, sizeof port) != sizeof port)
-      ::_exit(1);
-    ::close(reportFd);
+  static bool Listens() { return true; }
+  static void WaitToBeEnded() {
     for (;;)
       ::pause();
   }
 
-  pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  pid_t pid_ = -1;
   bool reaped_ = false;
 };
 

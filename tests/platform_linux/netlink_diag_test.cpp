@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_linux/loopback_listener.h"
 #include "platform_linux/socket_test_support.h"
 
 namespace halvane {
@@ -400,18 +401,11 @@ TEST_P(RecordedDumpTest, NoCorruptedByteMakesTheParserReadPastTheEnd) {
 }
 
 TEST(DumpIpv4SocketsTest, SocketOfThisProcessHasItsAccount) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::uint16_t port = ntohs(address.sin_port);
+  test_support::LoopbackListener listener;
+  const std::uint16_t port = listener.port();
+  ASSERT_NE(port, 0);
   const std::optional<std::vector<SocketEntry>> dumped = DumpIpv4Sockets(AF_INET, IPPROTO_TCP);
-  ::close(listener);
+  listener.Close();
   if (!dumped) {
     GTEST_SKIP() << "no sock_diag dumps on this system";
   }

@@ -1,9 +1,6 @@
 #pragma once
 // A child process of the test whose main thread has exited while another thread runs on.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "platform_linux/loopback_listener.h"
+
 namespace halvane::test_support {
 
 // A child of the test that listens on 127.0.0.1, starts a second thread and then ends its main
@@ -24,22 +23,9 @@ namespace halvane::test_support {
 // descriptors the other thread shares. The destructor kills and reaps the whole process.
 class ZombieLeaderChild {
  public:
-  ZombieLeaderChild() {
-    int report[2];
-    if (::pipe(report) != 0)
-      return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(report[0]);
-      RunChild(report[1]);
-    }
-    ::close(report[1]);
-    std::uint16_t port = 0;
-    if (pid_ > 0 && ::read(report[0], &port, sizeof port) == sizeof port)
-      port_ = port;
-    ::close(report[0]);
-    leaderIsZombie_ = pid_ > 0 && port_ != 0 && WaitForZombieLeader();
-  }
+  ZombieLeaderChild()
+      : pid_(ForkLoopbackListener(StartsSecondThread, EndMainThreadAlone, port_)),
+        leaderIsZombie_(pid_ > 0 && port_ != 0 && WaitForZombieLeader()) {}
 
   ~ZombieLeaderChild() {
     if (pid_ > 0) {
@@ -61,26 +47,11 @@ class ZombieLeaderChild {
       ::pause();
   }
 
-  [[noreturn]] static void RunChild(int reportFd) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
+  static bool StartsSecondThread() {
     pthread_t thread;
-    if (listener >= 0 &&
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(listener, 1) == 0 &&
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-        ::pthread_create(&thread, nullptr, BlockForever, nullptr) == 0)
-      port = ntohs(address.sin_port);
-    if (::write(reportFd, &port, sizeof port) != sizeof port)
-      ::_exit(1);
-    ::close(reportFd);
-    ::syscall(SYS_exit, 0);
-    ::_exit(1);  // not reached: the main thread has ended
+    return ::pthread_create(&thread, nullptr, BlockForever, nullptr) == 0;
   }
+  static void EndMainThreadAlone() { ::syscall(SYS_exit, 0); }
 
   // The state letter of /proc/<pid>/stat, the field after the command name.
   char LeaderState() const {
@@ -102,8 +73,8 @@ class ZombieLeaderChild {
     return false;
   }
 
-  pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  pid_t pid_ = -1;
   bool leaderIsZombie_ = false;
 };
 
