@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform_linux/identity_test_support.h"
 
 namespace halvane {
@@ -46,6 +49,33 @@ INSTANTIATE_TEST_SUITE_P(
         DeveloperCase{"empty developer", "<developer/><developer_name/>", ""},
         DeveloperCase{"unclosed tag", "<component><developer_name", ""},
         DeveloperCase{"not XML", "\x89PNG\r\n\x1a\n", ""}));
+
+struct DecodeCase {
+  const char* what;
+  std::string text;
+  std::string decoded;
+  friend void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class DecodeXmlTextTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeXmlTextTest, DecodesReferences) {
+  EXPECT_EQ(DecodeXmlText(GetParam().text), GetParam().decoded) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DecodeXmlTextTest,
+    ::testing::Values(
+        DecodeCase{"named", "&lt;a&gt; &amp; &quot;b&quot; &apos;", "<a> & \"b\" '"},
+        DecodeCase{"longest numeric reference", "&#00000065;&#x0010FFFF", "A&#x0010FFFF"},
+        DecodeCase{"nine digits are kept", "&#000000065;", "&#000000065;"},
+        DecodeCase{"surrogate kept", "&#xD800;", "&#xD800;"},
+        DecodeCase{"semicolon out of reach", "&amp         ;", "&amp         ;"},
+        DecodeCase{"ampersands before a reference", "&&&&amp;&", "&&&&&"},
+        DecodeCase{"megabytes of ampersands", std::string(3 << 20, '&'), std::string(3 << 20, '&')},
+        DecodeCase{"megabytes of ampersands, then a reference", std::string(3 << 20, '&') + "#38;",
+                   std::string(3 << 20, '&')}),
+    [](const auto& caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(AppStreamRecorded, ReadsMetainfoFiles) {
   using identity_test::IdentityDataFile;

@@ -16,6 +16,10 @@ struct Tag {
   std::size_t end = 0;  // index just past '>'
 };
 
+// How far past its '&' the ';' of a decoded reference can lie: eight digits at most, as in
+// "&#00000065;".
+constexpr std::size_t kLongestReference = 10;
+
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -141,6 +145,14 @@ std::string TextUntilNextTag(std::string_view xml, std::size_t from) {
       xml.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from)));
 }
 
+// The ';' that ends the reference starting at `ampersand`, looked for only as far as the
+// longest reference decoded, so text full of '&' is read once.
+std::size_t ReferenceEnd(std::string_view text, std::size_t ampersand) {
+  const std::string_view window = text.substr(ampersand, kLongestReference + 1);
+  const std::size_t semicolon = window.find(';');
+  return semicolon == std::string_view::npos ? std::string_view::npos : ampersand + semicolon;
+}
+
 }  // namespace
 
 std::string DecodeXmlText(std::string_view text) {
@@ -148,8 +160,8 @@ std::string DecodeXmlText(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t semicolon = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-    if (semicolon != std::string_view::npos && semicolon - i <= 10) {
+    const std::size_t semicolon = text[i] == '&' ? ReferenceEnd(text, i) : std::string_view::npos;
+    if (semicolon != std::string_view::npos) {
       const std::string_view body = text.substr(i + 1, semicolon - i - 1);
       std::uint32_t code = 0;
       if (NumericReference(body, code)) {
