@@ -36,6 +36,22 @@ TEST(ParseDeb822, ContinuationWithoutAFieldIsDropped) {
   EXPECT_TRUE(paragraphs.empty());
 }
 
+class Deb822MalformedLineTest : public ::testing::TestWithParam<const char*> {};
+
+// A line that is no field between two fields: skipped, the paragraph goes on.
+TEST_P(Deb822MalformedLineTest, IsSkipped) {
+  const std::vector<Deb822Paragraph> paragraphs =
+      ParseDeb822(std::string("Package: a\n") + GetParam() + "\nVersion: 1\n");
+  ASSERT_EQ(paragraphs.size(), 1u);
+  ASSERT_EQ(paragraphs[0].fields.size(), 2u);
+  EXPECT_EQ(paragraphs[0].fields[0], (std::pair<std::string, std::string>("Package", "a")));
+  EXPECT_EQ(paragraphs[0].fields[1], (std::pair<std::string, std::string>("Version", "1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Deb822MalformedLineTest,
+                         ::testing::Values("no colon", ": no name", "\r: carriage return",
+                                           "\r\t : blanks", "\r:", "\r\r:x"));
+
 TEST(ParseDpkgStatus, KeepsInstalledPackagesWithTheirSummary) {
   const std::vector<DpkgPackage> packages =
       ParseDpkgStatus(identity_test::ReadWholeFile(identity_test::IdentityDataFile("dpkg/status")));

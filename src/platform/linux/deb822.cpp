@@ -102,14 +102,18 @@ std::vector<Deb822Paragraph> ParseDeb822(std::string_view bytes) {
       return;
     }
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) {
+    if (colon == std::string_view::npos) {
+      return;
+    }
+    const std::string_view name = TrimBlanks(line.substr(0, colon));
+    if (name.empty()) {
       return;
     }
     if (!in_paragraph) {
       paragraphs.emplace_back();
       in_paragraph = true;
     }
-    paragraphs.back().fields.emplace_back(std::string(TrimBlanks(line.substr(0, colon))),
+    paragraphs.back().fields.emplace_back(std::string(name),
                                           std::string(TrimBlanks(line.substr(colon + 1))));
   });
   return paragraphs;
