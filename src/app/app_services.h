@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_store.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
@@ -28,6 +29,8 @@ class IAppServices {
   virtual std::string SystemDirectory() = 0;
   // The user's configuration directory (e.g. $XDG_CONFIG_HOME or ~/.config), no trailing slash.
   virtual std::string UserConfigDirectory() = 0;
+  // Where the settings file is read and written.
+  virtual IFileStore& FileStore() = 0;
   // Opens a file with its default handler; never through a shell. Failures are silent.
   virtual void OpenDocument(const std::string& path) = 0;
   // Opens an address in the default browser; never through a shell. Failures are silent.
@@ -42,8 +45,10 @@ class IAppServices {
   virtual void ShowInFileManager(const std::string& path) {}
   // Shows the desktop's properties of the file.
   virtual void ShowFileProperties(const std::string& path) {}
-  // Ends the process at once, unless the PID no longer runs `expectedExePath`.
-  virtual TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath) {
+  // Ends the process at once, unless the PID no longer runs `expectedExePath` or is no longer the
+  // process that started at `startTime` (IProcessIdentity::ProcessStartTime; 0 matches none).
+  virtual TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
+                                           std::uint64_t startTime) {
     return TerminateResult::CannotEnd;
   }
   // True when the path names an existing file that is not a directory.

@@ -50,14 +50,15 @@ void TFormNetrova::NEndProcClick() {
   // A timer refresh may free the row while the question is open: the texts are taken now.
   const std::string pidText = rec->PID.str();
   const std::string programPath = rec->ProcessPath.str();
+  const std::uint64_t startTime = rec->StartTime;
   rec = nullptr;
   if (IsSystemProgramPath(programPath) &&
       !surface_.AskYesNo(FMsgConfirmEndSystem, MessageIcon::Question, /*defaultNo=*/true))
     return;
   // The record always holds decimal digits; anything else ends the command with an error.
   const auto pid = static_cast<std::uint32_t>(StrToInt(pidText));
-  // A PID that now runs another program is left alone.
-  if (services_.TerminateProcess(pid, programPath) == TerminateResult::CannotEnd) {
+  // A PID that now belongs to another process, even one of the same program, is left alone.
+  if (services_.TerminateProcess(pid, programPath, startTime) == TerminateResult::CannotEnd) {
     surface_.ShowMessage(FMsgCannotEnd);
     return;
   }

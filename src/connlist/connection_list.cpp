@@ -37,6 +37,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     r.ProcessPath = e.ProcessPath;
     r.Description = DescriptionOf(e);
     r.Company = e.Company;
+    r.StartTime = e.StartTime;
     r.Mark = mark;
     if (!e.ProcessPath.empty())
       programs_.Collect(r.ProcessName);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "snapshot/rec_text.h"
 
 namespace halvane {
@@ -17,6 +19,9 @@ struct TMyRec {
   RecText Description;
   RecText Company;
   RecText Mark;  // "add", "md" or empty
+  // When the process of PID started (File_Rec::StartTime): with the PID and the program path it
+  // names the process a row command acts on.
+  std::uint64_t StartTime = 0;
 };
 
 }  // namespace halvane

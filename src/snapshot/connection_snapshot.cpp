@@ -19,11 +19,13 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
     id.description = identity_.GetFileVersionStrings(path, company);
     id.path = path;
     id.company = company;
+    id.startTime = identity_.ProcessStartTime(pid);
   }
   rec.ProcessName = id.name;
   rec.ProcessPath = id.path;
   rec.Description = id.description;
   rec.Company = id.company;
+  rec.StartTime = id.startTime;
 }
 
 // A row whose process could not be seen shows no PID and no identity, only which account runs
@@ -38,6 +40,7 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
   rec.ProcessPath.clear();
   rec.Description = known->second;
   rec.Company.clear();
+  rec.StartTime = 0;
 }
 
 template <typename Row>

@@ -30,6 +30,7 @@ class ConnectionSnapshot {
 
   struct ProcessIdentityText {
     RecText name, path, description, company;
+    std::uint64_t startTime = 0;
   };
 
   IConnectionTables& tables_;

@@ -20,6 +20,9 @@ struct File_Rec {
   RecText ProcessPath;
   RecText Description;
   RecText Company;
+  // When the owning process started, in the platform's own units (see
+  // IProcessIdentity::ProcessStartTime); 0 when unknown or when no process owns it.
+  std::uint64_t StartTime = 0;
   RecText Matched;  // "ok" once a refresh paired it with a row
 };
 

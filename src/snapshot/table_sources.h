@@ -39,6 +39,10 @@ class IProcessIdentity {
   // The name of the account with this user ID; empty when unknown, and where accounts are not
   // known by number.
   virtual std::string AccountName(std::uint32_t /*uid*/) { return std::string(); }
+  // When the process started, in the platform's own units (Linux: clock ticks after boot;
+  // Windows: the creation time as a FILETIME count). With the PID it names one process for the
+  // life of the system. 0 when unknown.
+  virtual std::uint64_t ProcessStartTime(std::uint32_t /*pid*/) { return 0; }
 };
 
 }  // namespace halvane

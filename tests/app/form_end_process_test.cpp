@@ -110,6 +110,24 @@ TEST_F(EndProcessTest, APidNowRunningAnotherProgramIsLeftAlone) {
   EXPECT_THAT(services.ended, IsEmpty());
 }
 
+// The PID went to a new run of the same program after the row was read: the row's start time
+// tells them apart.
+TEST_F(EndProcessTest, ANewRunOfTheSameProgramUnderThePidIsLeftAlone) {
+  services.identity.startTimes = {{1400, 5000}};
+  FocusOn("firefox");
+  services.runningPrograms = {{1400, "/usr/lib/firefox/firefox"}};
+  services.runningStartTimes = {{1400, 7000}};
+
+  EndProcess();
+
+  EXPECT_THAT(log, ElementsAre("Terminate 1400 /usr/lib/firefox/firefox", kCannotEnd));
+  EXPECT_THAT(services.ended, IsEmpty());
+
+  services.runningStartTimes = {{1400, 5000}};
+  EndProcess();
+  EXPECT_THAT(services.ended, ElementsAre(1400u));
+}
+
 TEST_F(EndProcessTest, TheRowFreedByATimerRefreshWhileAskingIsNotReadAgain) {
   FocusOn("sshd");
   surface.answerYes = true;

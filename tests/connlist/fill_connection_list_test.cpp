@@ -10,6 +10,7 @@ namespace {
 
 using fakes::Tcp;
 using fakes::Udp;
+using fakes::UnreadableTcp;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -44,6 +45,29 @@ TEST_F(FillTest, CopiesTheProcessFieldsOfTheEndpoint) {
   EXPECT_EQ(udp.State, "");
   EXPECT_EQ(udp.RemoteIP, "");
   EXPECT_EQ(udp.RemotePort, "");
+}
+
+// A row whose process cannot be seen keeps the snapshot's description, which names its account,
+// while a socket no process holds (PID 0) still shows the idle process's text. Neither counts as
+// a program.
+TEST_F(FillTest, ARowWhoseProcessCannotBeSeenKeepsItsAccountDescription) {
+  identity.accounts = {{0, "root"}};
+  Fill({UnreadableTcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 0),
+        Tcp(11, "10.0.0.1", 80, "10.0.0.2", 1, 0)});
+
+  EXPECT_EQ(view.RecordOf(RowOf("", "22"))->Description,
+            "账户 root 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(view.RecordOf(RowOf("0", "80"))->Description, kTestDescIdle);
+  EXPECT_EQ(window.appCount, "0");
+}
+
+TEST_F(FillTest, RowsCarryTheStartTimeOfTheirProcess) {
+  identity.AddProcess(10, "web", "/usr/bin/web");
+  identity.startTimes = {{10, 98765}};
+  Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10)}, {Udp("0.0.0.0", 53, 10)});
+
+  for (const TMyRec* r : Records())
+    EXPECT_EQ(r->StartTime, 98765u);
 }
 
 TEST_F(FillTest, UnknownStateCodesShowTheirNumber) {

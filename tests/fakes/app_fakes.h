@@ -14,6 +14,7 @@
 #include "fakes/call_log.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "fakes/system_file_store.h"
 #include "view/image_list_ex.h"
 
 namespace halvane::fakes {
@@ -192,6 +193,7 @@ class FakeAppServices : public IAppServices {
   std::string ProgramFilePath() override { return programFilePath; }
   std::string SystemDirectory() override { return systemDirectory; }
   std::string UserConfigDirectory() override { return userConfigDirectory; }
+  IFileStore& FileStore() override { return files; }
   void OpenDocument(const std::string& path) override {
     log_.push_back("OpenDocument " + path);
     openedDocuments.push_back(path);
@@ -210,8 +212,10 @@ class FakeAppServices : public IAppServices {
   void ShowFileProperties(const std::string& path) override {
     log_.push_back("ShowFileProperties " + path);
   }
-  // With `runningPrograms` set, a PID is ended only while it runs the expected program.
-  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath) override {
+  // With `runningPrograms` set, a PID is ended only while it runs the expected program, and
+  // with `runningStartTimes` set only while its process started at the expected time.
+  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
+                                   std::uint64_t startTime) override {
     log_.push_back("Terminate " + std::to_string(pid) + " " + expectedExePath);
     TerminateResult result = terminateResult;
     if (!runningPrograms.empty()) {
@@ -219,6 +223,11 @@ class FakeAppServices : public IAppServices {
       result = running != runningPrograms.end() && running->second == expectedExePath
                    ? TerminateResult::Ended
                    : TerminateResult::CannotEnd;
+    }
+    if (!runningStartTimes.empty()) {
+      const auto running = runningStartTimes.find(pid);
+      if (running == runningStartTimes.end() || running->second != startTime)
+        result = TerminateResult::CannotEnd;
     }
     if (result == TerminateResult::Ended) {
       ended.push_back(pid);
@@ -240,6 +249,7 @@ class FakeAppServices : public IAppServices {
 
   FailingConnectionTables tables;
   FakeProcessIdentity identity;
+  SystemFileStore files;  // the real files: the tests look at them
   std::string programFilePath = "/opt/halvane/bin/halvane";
   std::string systemDirectory = "/usr/lib";
   std::string userConfigDirectory = "/nonexistent/config";
@@ -247,7 +257,8 @@ class FakeAppServices : public IAppServices {
   std::vector<std::string> openedUrls;
   std::string clipboard;
   TerminateResult terminateResult = TerminateResult::Ended;
-  std::map<std::uint32_t, std::string> runningPrograms;  // empty: terminateResult decides
+  std::map<std::uint32_t, std::string> runningPrograms;      // empty: terminateResult decides
+  std::map<std::uint32_t, std::uint64_t> runningStartTimes;  // empty: not compared
   std::vector<std::uint32_t> ended;
   std::function<void(std::uint32_t)> onEnded;
   std::set<std::string> regularFiles;

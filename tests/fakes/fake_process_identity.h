@@ -82,10 +82,17 @@ class FakeProcessIdentity : public IProcessIdentity {
     return it == accounts.end() ? std::string() : it->second;
   }
 
+  // Not logged: it follows the path lookup of each process.
+  std::uint64_t ProcessStartTime(std::uint32_t pid) override {
+    const auto it = startTimes.find(pid);
+    return it == startTimes.end() ? 0 : it->second;
+  }
+
   std::map<std::uint32_t, std::string> names;  // what a snapshot taken now lists
   std::map<std::uint32_t, std::string> paths;
   std::map<std::string, VersionStrings> versions;
   std::map<std::uint32_t, std::string> accounts;  // account names by user ID
+  std::map<std::uint32_t, std::uint64_t> startTimes;
   bool snapshotAvailable = true;
   CallLog log;
 };

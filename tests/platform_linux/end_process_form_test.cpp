@@ -8,6 +8,7 @@
 
 #include "app/form_netrova.h"
 #include "fakes/app_fakes.h"
+#include "platform/linux/linux_file_store.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/process_terminate.h"
 #include "platform_linux/listening_child.h"
@@ -32,10 +33,12 @@ class RealLinuxServices : public IAppServices {
   std::string ProgramFilePath() override { return dir_ + "/halvane"; }
   std::string SystemDirectory() override { return "/usr/sbin"; }
   std::string UserConfigDirectory() override { return dir_ + "/config"; }
+  IFileStore& FileStore() override { return files_; }
   void OpenDocument(const std::string&) override {}
   void OpenUrl(const std::string&) override {}
-  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expected) override {
-    return KillProcessRunning(pid, expected, 30s) == KillOutcome::Signalled
+  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expected,
+                                   std::uint64_t startTime) override {
+    return KillProcessStartedAt(pid, expected, startTime, 30s) == KillOutcome::Signalled
                ? TerminateResult::Ended
                : TerminateResult::CannotEnd;
   }
@@ -44,6 +47,7 @@ class RealLinuxServices : public IAppServices {
   std::string dir_;
   std::unique_ptr<IConnectionTables> tables_;
   std::unique_ptr<IProcessIdentity> identity_;
+  LinuxFileStore files_;
 };
 
 class EndProcessFormTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include "platform/linux/linux_identity.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
 #include "platform_linux/identity_test_support.h"
 
@@ -115,6 +116,9 @@ TEST(ProcessSnapshotRealSystem, FindsThisProcess) {
   EXPECT_EQ(identity->GetProcessPathByPid(pid), own_exe);
   EXPECT_EQ(snapshot->GetProcessNameByPid(0), "");
   EXPECT_EQ(identity->GetProcessPathByPid(0), "");
+  EXPECT_EQ(identity->ProcessStartTime(pid), ReadProcessStartTime("/", pid).value_or(0));
+  EXPECT_NE(identity->ProcessStartTime(pid), 0u);
+  EXPECT_EQ(identity->ProcessStartTime(0), 0u);
   // A program that no package ships is unknown.
   std::string company = "stale";
   EXPECT_EQ(identity->GetFileVersionStrings(own_exe, company), "");

@@ -7,6 +7,7 @@
 
 #include "platform/windows/process_path.h"
 #include "platform/windows/windows_app_services.h"
+#include "platform/windows/windows_identity.h"
 #include "windows_test_support.h"
 
 namespace halvane {
@@ -90,14 +91,18 @@ TEST(EndProcessTest, TheChildIsEndedWhenItRunsThePathItsRowGives) {
   EXPECT_TRUE(SamePathText(rowPath, child.ProgramPath())) << rowPath;
 
   WindowsAppServices services;
-  EXPECT_EQ(services.TerminateProcess(child.Pid(), rowPath), TerminateResult::Ended);
+  const std::uint64_t created = WindowsProcessIdentity().ProcessStartTime(child.Pid());
+  ASSERT_NE(created, 0u);
+  EXPECT_EQ(services.TerminateProcess(child.Pid(), rowPath, created), TerminateResult::Ended);
   EXPECT_EQ(child.ExitCode(), kEndedExitCode);
 }
 
 TEST(EndProcessTest, TheLetterCaseOfTheRowsPathDoesNotMatter) {
   const WaitingChild child;
   ASSERT_TRUE(child.Started());
-  EXPECT_EQ(EndProcessRunning(child.Pid(), UpperCase(child.ProgramPath())), TerminateResult::Ended);
+  EXPECT_EQ(EndProcessRunning(child.Pid(), UpperCase(child.ProgramPath()),
+                              ProcessCreationTimeByPid(child.Pid())),
+            TerminateResult::Ended);
   EXPECT_EQ(child.ExitCode(), kEndedExitCode);
 }
 
@@ -113,16 +118,33 @@ TEST(EndProcessTest, APidRunningAnotherProgramIsLeftAlone) {
     SCOPED_TRACE(expected);
     const WaitingChild child;
     ASSERT_TRUE(child.Started());
-    EXPECT_EQ(EndProcessRunning(child.Pid(), expected), TerminateResult::CannotEnd);
+    EXPECT_EQ(EndProcessRunning(child.Pid(), expected, ProcessCreationTimeByPid(child.Pid())),
+              TerminateResult::CannotEnd);
     EXPECT_EQ(child.ReleaseAndWait(), kChildOwnExitCode);
   }
+}
+
+// The same program under a PID whose process started at another time (the PID was given again
+// to a new run of it), or a row that knows no start time: nothing is ended.
+TEST(EndProcessTest, AnotherRunOfTheSameProgramIsLeftAlone) {
+  const WaitingChild child;
+  ASSERT_TRUE(child.Started());
+  const std::uint64_t created = ProcessCreationTimeByPid(child.Pid());
+  ASSERT_NE(created, 0u);
+  for (const std::uint64_t rowStart : {created - 1, created + 10'000'000, std::uint64_t{0}}) {
+    SCOPED_TRACE(rowStart);
+    EXPECT_EQ(EndProcessRunning(child.Pid(), child.ProgramPath(), rowStart),
+              TerminateResult::CannotEnd);
+  }
+  EXPECT_EQ(child.ReleaseAndWait(), kChildOwnExitCode);
 }
 
 TEST(EndProcessTest, APidThatRunsNothingCannotBeEnded) {
   for (const std::uint32_t pid : {0u, kFarBeyondAnyPid}) {
     SCOPED_TRACE(pid);
-    EXPECT_EQ(EndProcessRunning(pid, "C:\\windows\\system32\\notepad.exe"),
+    EXPECT_EQ(EndProcessRunning(pid, "C:\\windows\\system32\\notepad.exe", 1),
               TerminateResult::CannotEnd);
+    EXPECT_EQ(ProcessCreationTimeByPid(pid), 0u);
   }
 }
 

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   if (end) {
     const TerminateResult result = assembly.Services().TerminateProcess(
         static_cast<std::uint32_t>(std::stoul(row->PID.empty() ? "0" : row->PID.str())),
-        row->ProcessPath.str());
+        row->ProcessPath.str(), row->StartTime);
     std::cout << "ended=" << (result == TerminateResult::Ended) << '\n';
   }
   std::cout.flush();

@@ -17,6 +17,8 @@ using fakes::FakeConnectionTables;
 using fakes::FakeProcessIdentity;
 using fakes::Tcp;
 using fakes::Udp;
+using fakes::UnreadableTcp;
+using fakes::UnreadableUdp;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -298,6 +300,46 @@ TEST_F(ReadConnectionTablesTest, EmptyTablesGiveEmptyArraysAndEachCallTakesItsOw
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table", "close snapshot",
                                         "snapshot", "tcp table", "udp table", "name 1", "path 1",
                                         "version ", "close snapshot"));
+}
+
+// A socket whose process this account may not see: no PID, no identity, only the account in
+// the description; each account is looked up once, and an unknown one is named by number.
+TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly) {
+  identity.accounts = {{0, "root"}};
+  tables.tcp = {UnreadableTcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 0),
+                UnreadableTcp(5, "10.0.0.1", 22, "10.0.0.2", 5000, 0)};
+  tables.udp = {UnreadableUdp("0.0.0.0", 5353, 4242)};
+
+  snapshot.ReadConnectionTables();
+
+  for (const File_Rec& r : {snapshot.TcpRecs[0], snapshot.TcpRecs[1], snapshot.UdpRecs[0]}) {
+    EXPECT_EQ(r.PID, "");
+    EXPECT_EQ(r.ProcessName, "");
+    EXPECT_EQ(r.ProcessPath, "");
+    EXPECT_EQ(r.Company, "");
+    EXPECT_EQ(r.StartTime, 0u);
+  }
+  EXPECT_EQ(snapshot.TcpRecs[0].Description, "账户 root 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(snapshot.UdpRecs[0].Description, "账户 4242 的程序，需要管理员权限才能查看。");
+  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "account 0", "udp table",
+                                        "account 4242", "close snapshot"));
+}
+
+// The start time of each process goes with its rows, so a command can tell a later process
+// under the same PID from the one the row shows.
+TEST_F(ReadConnectionTablesTest, EveryRowOfAProcessCarriesItsStartTime) {
+  identity.AddProcess(10, "a", "/bin/a");
+  identity.AddProcess(20, "b", "/bin/b");
+  identity.startTimes = {{10, 123456}, {20, 7}};
+  tables.tcp = {Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10), Tcp(2, "0.0.0.0", 81, "0.0.0.0", 0, 30)};
+  tables.udp = {Udp("0.0.0.0", 53, 10), Udp("0.0.0.0", 54, 20)};
+
+  snapshot.ReadConnectionTables();
+
+  EXPECT_EQ(snapshot.TcpRecs[0].StartTime, 123456u);
+  EXPECT_EQ(snapshot.TcpRecs[1].StartTime, 0u);  // a process not known
+  EXPECT_EQ(snapshot.UdpRecs[0].StartTime, 123456u);
+  EXPECT_EQ(snapshot.UdpRecs[1].StartTime, 7u);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class FakeServices : public IAppServices {
   std::string ProgramFilePath() override { return programDir_ + "/halvane"; }
   std::string SystemDirectory() override { return "/usr/sbin"; }
   std::string UserConfigDirectory() override { return programDir_ + "/config"; }
+  IFileStore& FileStore() override { return desktop.FileStore(); }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
   void OpenUrl(const std::string& url) override { opened.push_back(url); }
   // The row commands: recorded, and the clipboard handed to the real desktop services.
@@ -38,7 +39,8 @@ class FakeServices : public IAppServices {
   void ShowFileProperties(const std::string& path) override {
     commands.push_back("properties " + path);
   }
-  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& path) override {
+  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& path,
+                                   std::uint64_t) override {
     commands.push_back("end " + std::to_string(pid) + " " + path);
     return TerminateResult::Ended;
   }

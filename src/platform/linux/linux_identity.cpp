@@ -5,6 +5,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/process_snapshot.h"
+#include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
 
 namespace halvane {
@@ -67,6 +68,15 @@ std::string LinuxProcessIdentity::GetFileVersionStrings(const std::string& path,
 
 bool LinuxProcessIdentity::EnableDebugPrivilege() {
   return RaiseDebugCapabilities();
+}
+
+std::uint64_t LinuxProcessIdentity::ProcessStartTime(std::uint32_t pid) {
+  if (privileged_) {
+    if (std::optional<helper::ProcessFacts> facts = privileged_->FactsOf(pid);
+        facts && facts->startTime != 0)
+      return facts->startTime;
+  }
+  return ReadProcessStartTime(root_, pid).value_or(0);
 }
 
 std::string LinuxProcessIdentity::AccountName(std::uint32_t uid) {

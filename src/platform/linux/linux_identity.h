@@ -27,6 +27,7 @@ class LinuxProcessIdentity final : public IProcessIdentity {
   bool EnableDebugPrivilege() override;
   // Through the running system's name services, whatever the root.
   std::string AccountName(std::uint32_t uid) override;
+  std::uint64_t ProcessStartTime(std::uint32_t pid) override;
 
  private:
   std::filesystem::path root_;

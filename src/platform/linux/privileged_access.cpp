@@ -1,7 +1,5 @@
 #include "platform/linux/privileged_access.h"
 
-#include "platform/linux/process_start_time.h"
-
 namespace halvane {
 
 void PrivilegedAccess::Attach(std::unique_ptr<HelperClient> client) {
@@ -46,16 +44,13 @@ std::optional<helper::ProcessFacts> PrivilegedAccess::FactsOf(std::uint32_t pid)
   return found->second;
 }
 
-std::optional<helper::EndProcessResult> PrivilegedAccess::EndProcess(
-    std::uint32_t pid, const std::string& programPath) {
+std::optional<helper::EndProcessResult> PrivilegedAccess::EndProcess(std::uint32_t pid,
+                                                                     const std::string& programPath,
+                                                                     std::uint64_t startTime) {
   const std::shared_ptr<HelperClient> client = Client();
   if (!client)
     return std::nullopt;
-  // The process that runs under the PID now; the helper ends it only while it still does.
-  const std::optional<std::uint64_t> startTime = ReadProcessStartTime("/", pid);
-  if (!startTime)
-    return helper::EndProcessResult::kNoSuchProcess;
-  return client->EndProcess(pid, *startTime, programPath);
+  return client->EndProcess(pid, startTime, programPath);
 }
 
 HelperLaunch::HelperLaunch(PrivilegedAccess& access, std::vector<std::string> command,

@@ -30,9 +30,10 @@ class PrivilegedAccess {
   std::optional<helper::ProcessFacts> FactsOf(std::uint32_t pid) const;
 
   // Ends the process through the helper, only while the PID runs `programPath` and is the
-  // process that runs at the time of the call. None without a working helper.
+  // process that started at `startTime`. None without a working helper.
   std::optional<helper::EndProcessResult> EndProcess(std::uint32_t pid,
-                                                     const std::string& programPath);
+                                                     const std::string& programPath,
+                                                     std::uint64_t startTime);
 
  private:
   std::shared_ptr<HelperClient> Client() const;

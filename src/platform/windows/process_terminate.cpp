@@ -47,13 +47,29 @@ bool SamePathText(const std::string& left, const std::string& right) {
                               TRUE) == CSTR_EQUAL;
 }
 
-TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath) {
+std::uint64_t ProcessCreationTime(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+    return 0;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::uint64_t ProcessCreationTimeByPid(std::uint32_t pid) {
+  const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  return process.get() == nullptr ? 0 : ProcessCreationTime(process.get());
+}
+
+TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
+                                  std::uint64_t creationTime) {
   const OwnedHandle process(OpenProcess(kEndAndQueryAccess, FALSE, pid));
   if (process.get() == nullptr)
     return TerminateResult::CannotEnd;
-  // The row was read a while ago: the PID may belong to another program by now.
+  // The row was read a while ago: the PID may belong to another process by now, even one of the
+  // same program.
   const std::string running = ProcessImagePath(process.get());
   if (expectedExePath.empty() || running.empty() || !SamePathText(running, expectedExePath))
+    return TerminateResult::CannotEnd;
+  if (creationTime == 0 || ProcessCreationTime(process.get()) != creationTime)
     return TerminateResult::CannotEnd;
   // Whether the system obeys is not reported: the list's refresh shows it.
   ::TerminateProcess(process.get(), 0);

@@ -15,9 +15,18 @@ std::string ProcessImagePath(HANDLE process);
 // True when both texts name the same path in Windows' manner: equal but for letter case.
 bool SamePathText(const std::string& left, const std::string& right);
 
+// The creation time of the process as a FILETIME count, or 0 when it cannot be asked. The
+// handle needs PROCESS_QUERY_LIMITED_INFORMATION.
+std::uint64_t ProcessCreationTime(HANDLE process);
+
+// The same for a PID; 0 when the process cannot be opened.
+std::uint64_t ProcessCreationTimeByPid(std::uint32_t pid);
+
 // Ends the process at once with exit code 0 (without waiting for it to go), but only while the
-// PID still runs `expectedExePath`: a PID that another program took over, or one that cannot be
-// opened for ending and querying, gives CannotEnd and ends nothing.
-TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath);
+// PID still runs `expectedExePath` and is the process created at `creationTime`: a PID that
+// another process took over (even one of the same program), or one that cannot be opened for
+// ending and querying, gives CannotEnd and ends nothing.
+TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
+                                  std::uint64_t creationTime);
 
 }  // namespace halvane

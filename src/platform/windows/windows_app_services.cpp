@@ -108,8 +108,9 @@ void WindowsAppServices::ShowFileProperties(const std::string& path) {
 }
 
 TerminateResult WindowsAppServices::TerminateProcess(std::uint32_t pid,
-                                                     const std::string& expectedExePath) {
-  return EndProcessRunning(pid, expectedExePath);
+                                                     const std::string& expectedExePath,
+                                                     std::uint64_t startTime) {
+  return EndProcessRunning(pid, expectedExePath, startTime);
 }
 
 bool WindowsAppServices::IsRegularFile(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "app/app_services.h"
 #include "platform/windows/shell_launcher.h"
+#include "platform/windows/windows_file_store.h"
 
 namespace halvane {
 
@@ -35,6 +36,7 @@ class WindowsAppServices : public IAppServices {
   std::string SystemDirectory() override;
   // The user's roaming application data folder.
   std::string UserConfigDirectory() override;
+  IFileStore& FileStore() override { return files_; }
   // Both go to the shell's "open"; failures are silent.
   void OpenDocument(const std::string& path) override;
   void OpenUrl(const std::string& url) override;
@@ -47,7 +49,8 @@ class WindowsAppServices : public IAppServices {
   // The shell's properties sheet of the file (the "properties" verb).
   void ShowFileProperties(const std::string& path) override;
   // OpenProcess, a look at the process's program file, then TerminateProcess.
-  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath) override;
+  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
+                                   std::uint64_t startTime) override;
   bool IsRegularFile(const std::string& path) override;
   // None beside the system directory: on Windows that one (FSysDirUpper) covers the system's
   // own programs.
@@ -61,6 +64,7 @@ class WindowsAppServices : public IAppServices {
   std::unique_ptr<IProcessIdentity> identity_;
   std::unique_ptr<IShellLauncher> shell_;
   HWND owner_ = nullptr;
+  WindowsFileStore files_;
 };
 
 }  // namespace halvane

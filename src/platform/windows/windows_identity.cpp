@@ -2,6 +2,7 @@
 
 #include "platform/windows/process_path.h"
 #include "platform/windows/process_snapshot.h"
+#include "platform/windows/process_terminate.h"
 #include "platform/windows/token_privilege.h"
 #include "platform/windows/version_strings.h"
 
@@ -22,6 +23,10 @@ std::string WindowsProcessIdentity::GetFileVersionStrings(const std::string& pat
 
 bool WindowsProcessIdentity::EnableDebugPrivilege() {
   return halvane::EnableDebugPrivilege();
+}
+
+std::uint64_t WindowsProcessIdentity::ProcessStartTime(std::uint32_t pid) {
+  return ProcessCreationTimeByPid(pid);
 }
 
 }  // namespace halvane

@@ -18,6 +18,7 @@ class WindowsProcessIdentity : public IProcessIdentity {
   std::string GetProcessPathByPid(std::uint32_t pid) override;
   std::string GetFileVersionStrings(const std::string& path, std::string& company) override;
   bool EnableDebugPrivilege() override;
+  std::uint64_t ProcessStartTime(std::uint32_t pid) override;
 
  private:
   ToolHelpFunctions toolHelp_;

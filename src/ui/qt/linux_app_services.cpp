@@ -62,12 +62,14 @@ void LinuxAppServices::ShowFileProperties(const std::string& path) {
 }
 
 TerminateResult LinuxAppServices::TerminateProcess(std::uint32_t pid,
-                                                   const std::string& expectedExePath) {
-  if (KillProcessRunning(pid, expectedExePath, kExitWait) == KillOutcome::Signalled)
+                                                   const std::string& expectedExePath,
+                                                   std::uint64_t startTime) {
+  if (KillProcessStartedAt(pid, expectedExePath, startTime, kExitWait) == KillOutcome::Signalled)
     return TerminateResult::Ended;
   // Another account's process: its program cannot be read, or the signal was refused. The
   // helper checks the program and the process's start time again before it signals.
-  return privileged_->EndProcess(pid, expectedExePath) == helper::EndProcessResult::kEnded
+  return privileged_->EndProcess(pid, expectedExePath, startTime) ==
+                 helper::EndProcessResult::kEnded
              ? TerminateResult::Ended
              : TerminateResult::CannotEnd;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app_services.h"
+#include "platform/linux/linux_file_store.h"
 #include "platform/linux/privileged_access.h"
 #include "ui/qt/file_manager.h"
 
@@ -22,6 +23,7 @@ class LinuxAppServices : public IAppServices {
   std::string ProgramFilePath() override;
   std::string SystemDirectory() override;
   std::string UserConfigDirectory() override;
+  IFileStore& FileStore() override { return files_; }
   // Both hand the file or address to the desktop's default handler, never to a shell.
   void OpenDocument(const std::string& path) override;
   void OpenUrl(const std::string& url) override;
@@ -31,7 +33,8 @@ class LinuxAppServices : public IAppServices {
   void ShowFileProperties(const std::string& path) override;
   // SIGKILL through a pidfd, only while the PID still runs the expected program; another
   // account's process through the helper, where there is one.
-  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath) override;
+  TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
+                                   std::uint64_t startTime) override;
   bool IsRegularFile(const std::string& path) override;
   // The administration programs and the service manager's own programs.
   std::vector<std::string> SystemProgramDirectories() override;
@@ -47,6 +50,7 @@ class LinuxAppServices : public IAppServices {
   std::unique_ptr<IConnectionTables> tables_;
   std::unique_ptr<IProcessIdentity> identity_;
   DesktopFileManager fileManager_;
+  LinuxFileStore files_;
 };
 
 }  // namespace halvane
