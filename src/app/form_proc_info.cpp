@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "view/visible_text.h"
+
 namespace halvane {
 
 TFormProcInfo::TFormProcInfo(IMainWindowSurface& owner, IAppServices& services)
@@ -10,7 +12,7 @@ TFormProcInfo::TFormProcInfo(IMainWindowSurface& owner, IAppServices& services)
 void TFormProcInfo::SetLabel(ProcInfoLabel label, std::string& field, const std::string& caption) {
   field = caption;
   if (surface_)
-    surface_->SetLabelCaption(label, caption);
+    surface_->SetLabelCaption(label, VisibleText(caption));
 }
 
 void TFormProcInfo::SetLabExeCaption(const std::string& caption) {
@@ -29,7 +31,7 @@ void TFormProcInfo::SetLabcompCaption(const std::string& caption) {
 void TFormProcInfo::SetEPathText(const std::string& text) {
   EPath_ = text;
   if (surface_)
-    surface_->SetPathText(text);
+    surface_->SetPathText(VisibleText(text));
 }
 
 void TFormProcInfo::DrawIcon(int largeIconIndex) {

@@ -12,8 +12,9 @@ namespace halvane {
 // What happens to a window when it closes.
 enum class CloseAction { None, Hide, Free, Minimize };
 
-// The process details dialog, apart from any toolkit: it shows what its creator put into it and
-// holds copies of those texts, so a refresh of the list underneath cannot change them.
+// The process details dialog, apart from any toolkit: it shows what its creator put into it, as
+// VisibleText shows it, and holds copies of those texts as they were given, so a refresh of the
+// list underneath cannot change them and the locate link finds the file by its real name.
 class TFormProcInfo {
  public:
   static constexpr const char* kCaption = "进程详细信息";

@@ -1,5 +1,7 @@
 #include "app/row_report.h"
 
+#include "view/visible_text.h"
+
 namespace halvane {
 
 const char* const kReportSeparator = "―――――――――――――――――――――――";
@@ -13,21 +15,25 @@ void AddLine(std::string& report, const std::string& text) {
   report += kLineEnd;
 }
 
+void AddField(std::string& report, const char* caption, const RecText& value) {
+  AddLine(report, caption + VisibleText(value));
+}
+
 }  // namespace
 
 std::string RowReport(const TMyRec& rec, const std::string& homeAddress) {
   std::string report;
   AddLine(report, kReportSeparator);
-  AddLine(report, "程序名称:" + rec.ProcessName);
-  AddLine(report, "程序说明:" + rec.Description);
-  AddLine(report, "路径:" + rec.ProcessPath);
-  AddLine(report, "PID:" + rec.PID);
-  AddLine(report, "网络协议:" + rec.Protocol);
-  AddLine(report, "本机地址:" + rec.LocalIP);
-  AddLine(report, "本地端口:" + rec.LocalPort);
-  AddLine(report, "目标地址:" + rec.RemoteIP);
-  AddLine(report, "目标端口:" + rec.RemotePort);
-  AddLine(report, "状态:" + rec.State);
+  AddField(report, "程序名称:", rec.ProcessName);
+  AddField(report, "程序说明:", rec.Description);
+  AddField(report, "路径:", rec.ProcessPath);
+  AddField(report, "PID:", rec.PID);
+  AddField(report, "网络协议:", rec.Protocol);
+  AddField(report, "本机地址:", rec.LocalIP);
+  AddField(report, "本地端口:", rec.LocalPort);
+  AddField(report, "目标地址:", rec.RemoteIP);
+  AddField(report, "目标端口:", rec.RemotePort);
+  AddField(report, "状态:", rec.State);
   AddLine(report, "生成:Halvane");
   AddLine(report, "主页:" + homeAddress);
   AddLine(report, kReportSeparator);

@@ -9,7 +9,8 @@ namespace halvane {
 extern const char* const kReportSeparator;
 
 // The text report of a row that the copy command puts on the clipboard: 14 lines, each ending
-// in CR LF, the row's values as the row holds them and empty where a field is empty.
+// in CR LF, the row's values as VisibleText shows them (so that no value can start a line of
+// its own) and empty where a field is empty.
 // `homeAddress` is the product's web-site address on the home-page line.
 std::string RowReport(const TMyRec& rec, const std::string& homeAddress);
 

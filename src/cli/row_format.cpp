@@ -5,6 +5,7 @@
 #include "cli/text_width.h"
 #include "connlist/my_rec_fields.h"
 #include "view/columns.h"
+#include "view/utf8_step.h"
 
 namespace halvane {
 namespace {
@@ -23,21 +24,6 @@ void PadTo(std::string& out, const std::string& text, std::size_t width) {
   out += text;
   for (std::size_t w = DisplayWidth(text); w < width; ++w)
     out += ' ';
-}
-
-// Length of the valid UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const unsigned char lead = static_cast<unsigned char>(s[i]);
-  std::size_t length = (lead >> 5) == 0x6    ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-  if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > s.size())
-    return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-      return 0;
-  return length;
 }
 
 }  // namespace
@@ -103,9 +89,9 @@ std::string JsonString(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      const std::size_t length = Utf8SequenceLength(s, i);
-      out += length ? s.substr(i, length) : "\xEF\xBF\xBD";
-      i += length ? length : 1;
+      const Utf8Step step = Utf8StepAt(s, i);
+      out += step.valid ? s.substr(i, step.length) : kReplacementCharacter;
+      i += step.length;
       continue;
     }
     if (c == '"' || c == '\\') {

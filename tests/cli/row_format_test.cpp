@@ -76,5 +76,34 @@ TEST(RowFormat, CounterSentence) {
   EXPECT_EQ(DisplayWidth("\xff"), 1u);
 }
 
+struct QuotedCase {
+  std::string raw;
+  std::string csv;
+  std::string json;
+};
+
+class QuotedFieldCases : public ::testing::TestWithParam<QuotedCase> {};
+
+// CSV keeps every byte and quotes what would end a field or a line; JSON escapes every control
+// character and never lets bytes through that are not UTF-8.
+TEST_P(QuotedFieldCases, StayExactAndQuoted) {
+  EXPECT_EQ(CsvField(GetParam().raw), GetParam().csv);
+  EXPECT_EQ(JsonString(GetParam().raw), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, QuotedFieldCases,
+    ::testing::Values(QuotedCase{"plain", "plain", "\"plain\""},
+                      QuotedCase{"a\rb", "\"a\rb\"", "\"a\\rb\""},
+                      QuotedCase{"a\nb", "\"a\nb\"", "\"a\\nb\""},
+                      QuotedCase{"a\tb\x1b", "a\tb\x1b", "\"a\\tb\\u001b\""},
+                      QuotedCase{"\x7f", "\x7f", "\"\\u007f\""},
+                      QuotedCase{"\xC2\x85", "\xC2\x85", "\"\xC2\x85\""},  // valid UTF-8
+                      QuotedCase{"\xED\xA0\x80", "\xED\xA0\x80",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogate
+                      QuotedCase{"\xE0\x80\xAF", "\xE0\x80\xAF",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
+                      QuotedCase{"\xE2\x82", "\xE2\x82", "\"\xEF\xBF\xBD\""}));
+
 }  // namespace
 }  // namespace halvane

@@ -1,0 +1,59 @@
+#include "view/visible_text.h"
+
+#include "view/utf8_step.h"
+
+namespace halvane {
+namespace {
+
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
+
+bool NeedsEscape(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == kLineSeparator ||
+         code == kParagraphSeparator;
+}
+
+void AppendHex(std::string& out, char32_t code, int digits) {
+  static constexpr const char* kHexDigits = "0123456789abcdef";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    out += kHexDigits[(code >> shift) & 0xFu];
+}
+
+void AppendEscape(std::string& out, char32_t code) {
+  switch (code) {
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
+  }
+  const bool oneByte = code <= 0x7F;
+  out += oneByte ? "\\x" : "\\u";
+  AppendHex(out, code, oneByte ? 2 : 4);
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view utf8) {
+  std::string shown;
+  shown.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Step step = Utf8StepAt(utf8, at);
+    if (!step.valid)
+      shown += kReplacementCharacter;
+    else if (NeedsEscape(step.code))
+      AppendEscape(shown, step.code);
+    else
+      shown += utf8.substr(at, step.length);
+    at += step.length;
+  }
+  return shown;
+}
+
+}  // namespace halvane
