@@ -136,6 +136,13 @@ std::string_view LineEndOf(const std::vector<IniLine>& lines) {
   return "\n";
 }
 
+// The line end that ends a last line which has none. A line that ends in a bare CR takes
+// CR LF whatever the text's style: an LF alone would make CR LF of that CR, and the line would
+// lose it.
+std::string_view LineEndAfter(std::string_view content, std::string_view lineEnd) {
+  return content.ends_with('\r') ? "\r\n" : lineEnd;
+}
+
 // Appends the lines [from, to) as they were; a last line without a line end gets one when more
 // text follows it.
 void AppendLines(std::string& out, const std::vector<IniLine>& lines, std::size_t from,
@@ -145,7 +152,7 @@ void AppendLines(std::string& out, const std::vector<IniLine>& lines, std::size_
     if (!lines[i].ending.empty()) {
       out.append(lines[i].ending);
     } else if (moreFollows || i + 1 < to) {
-      out.append(lineEnd);
+      out.append(LineEndAfter(lines[i].content, lineEnd));
     }
   }
 }

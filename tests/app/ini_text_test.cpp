@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ini_file.h"
 
@@ -82,8 +84,51 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewKeyAfterCommentLine", "[Set]\nA=1\n; end\n\n", "B", "1",
                   "[Set]\nA=1\n; end\nB=1\n\n"},
         WriteCase{"FirstOfDuplicateKeys", "[Set]\nA=1\nA=1\n", "A", "0", "[Set]\nA=0\nA=1\n"},
-        WriteCase{"CommentIsNoKey", "[Set]\n;A=1\n", "A", "0", "[Set]\n;A=1\nA=0\n"}),
+        WriteCase{"CommentIsNoKey", "[Set]\n;A=1\n", "A", "0", "[Set]\n;A=1\nA=0\n"},
+        // A last line that ends in a bare CR keeps it: CR LF after it, not an LF that would
+        // make one line end of the two.
+        WriteCase{"NewKeyAfterBareCr", "[Set]\nA=1\r", "B", "0", "[Set]\nA=1\r\r\nB=0\n"},
+        WriteCase{"NewKeyAfterBareCrInCrLfText", "[Set]\r\nA=1\r", "B", "0",
+                  "[Set]\r\nA=1\r\r\nB=0\r\n"},
+        WriteCase{"NewKeyInBareCrText", "[Set]\rA=1\r", "B", "0", "[Set]\rA=1\r\r\nB=0\n"},
+        WriteCase{"NewSectionAfterBareCr", "[Other]\nx=1\r", "A", "1",
+                  "[Other]\nx=1\r\r\n[Set]\nA=1\n"},
+        WriteCase{"NewKeyInMixedText", "[Set]\r\nA=1\nB=2\r", "C", "1",
+                  "[Set]\r\nA=1\nB=2\r\r\nC=1\r\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Files of every line-end style, each with other keys that a write must leave as they read.
+class IniOtherKeysTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(IniOtherKeysTest, WritingOneKeyLeavesEveryOtherValue) {
+  const std::string& before = GetParam();
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"Set", "ShowLocal"}, {"Set", "AutoRefresh"}, {"Set", "AlwaysTop"},
+      {"Set", "ShowInfo"},  {"Other", "x"},         {"Other", "y"}};
+  for (const auto& [section, key] : keys) {
+    for (const char* value : {"0", "1"}) {
+      const std::string after = IniWithValue(before, section, key, value);
+      EXPECT_EQ(IniReadValue(after, section, key), value) << section << "/" << key;
+      for (const auto& [otherSection, otherKey] : keys) {
+        if (otherSection == section && otherKey == key)
+          continue;
+        EXPECT_EQ(IniReadValue(after, otherSection, otherKey),
+                  IniReadValue(before, otherSection, otherKey))
+            << "writing " << section << "/" << key << " changed " << otherSection << "/"
+            << otherKey;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniOtherKeysTest,
+    ::testing::Values("[Set]\nShowLocal=1\nAlwaysTop=0\n[Other]\nx=1\n",
+                      "[Set]\r\nShowLocal=1\r\nAlwaysTop=0\r\n[Other]\r\nx=1\r\n",
+                      "[Set]\rShowLocal=1\rAlwaysTop=0\r", "[Set]\nShowLocal=1\nAlwaysTop=0",
+                      "[Other]\nx=1\n[Set]\nShowLocal=1\r", "[Set]\nShowLocal=1\r",
+                      "[Other]\r\nx=1\ny=2\r[Set]\nShowLocal=1\r",
+                      "[Set]\r\nShowLocal=1\nAlwaysTop=0\r\n[Other]\ny=2\r"));
 
 }  // namespace
 }  // namespace halvane
