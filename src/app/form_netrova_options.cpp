@@ -128,9 +128,10 @@ void TFormNetrova::CBShowInfoClick() {
 // ---- Settings file
 
 void TFormNetrova::LoadSettings() {
-  settingsFile_ = ChooseSettingsFile(FExeDir, services_.UserConfigDirectory());
+  settingsFile_ =
+      ChooseSettingsFile(FExeDir, services_.UserConfigDirectory(), services_.FileStore());
   {
-    const IniFile file(settingsFile_);
+    const IniFile file(settingsFile_, services_.FileStore());
     FShowLocal = ReadOption(file, OptionBox::ShowLocal, true);
     FAutoRefresh = ReadOption(file, OptionBox::AutoRefresh, false);
     FAlwaysTop = ReadOption(file, OptionBox::AlwaysTop, true);
@@ -163,9 +164,11 @@ void TFormNetrova::SaveSetting(int tag) {
   const bool on = Mirror(static_cast<OptionBox>(tag));
   // A window whose creation stopped before LoadSettings finds its file now.
   if (settingsFile_.empty()) {
-    settingsFile_ = ChooseSettingsFile(FExeDir, services_.UserConfigDirectory());
+    settingsFile_ =
+        ChooseSettingsFile(FExeDir, services_.UserConfigDirectory(), services_.FileStore());
   }
-  if (!IniFile(settingsFile_).WriteString(kSettingsSection, key, SettingText(on))) {
+  if (!IniFile(settingsFile_, services_.FileStore())
+           .WriteString(kSettingsSection, key, SettingText(on))) {
     throw SettingsWriteError(settingsFile_);
   }
 }

@@ -1,37 +1,12 @@
 #include "app/ini_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace halvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error))
-    return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    return std::nullopt;
-  return text;
-}
-
-bool WriteWholeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 bool EnsureFolderOf(const fs::path& file) {
   const fs::path folder = file.parent_path();
@@ -57,7 +32,7 @@ std::string PathToUtf8(const fs::path& path) {
 
 std::optional<std::string> IniFile::ReadString(std::string_view section,
                                                std::string_view key) const {
-  const auto text = ReadWholeFile(PathFromUtf8(path_));
+  const auto text = files_.Read(path_);
   if (!text)
     return std::nullopt;
   return IniReadValue(*text, section, key);
@@ -65,29 +40,10 @@ std::optional<std::string> IniFile::ReadString(std::string_view section,
 
 bool IniFile::WriteString(std::string_view section, std::string_view key,
                           std::string_view value) const {
-  const fs::path target = PathFromUtf8(path_);
-  if (!EnsureFolderOf(target))
+  if (!EnsureFolderOf(PathFromUtf8(path_)))
     return false;
-  const std::string updated = IniWithValue(ReadWholeFile(target).value_or(""), section, key, value);
-
-  const fs::path temporary = PathFromUtf8(TemporaryPath());
-  std::error_code error;
-  if (!WriteWholeFile(temporary, updated)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  // The new file keeps the permissions of the one it replaces.
-  const fs::file_status old = fs::status(target, error);
-  if (!error && fs::is_regular_file(old)) {
-    fs::permissions(temporary, old.permissions(), error);
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  const std::string old = files_.Read(path_).value_or("");
+  return files_.Replace(path_, IniWithValue(old, section, key, value));
 }
 
 }  // namespace halvane

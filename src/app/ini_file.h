@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_store.h"
+
 namespace halvane {
 
 // A path held as UTF-8 text and the path the file system takes, both ways. The narrow form of a
@@ -25,24 +27,27 @@ std::optional<std::string> IniReadValue(std::string_view text, std::string_view 
 std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
                          std::string_view value);
 
-// One INI file on disk, opened by name: each call reads or writes the whole file.
+// One INI file on disk, opened by name: each call reads or writes the whole file through the
+// file store, which follows no link planted in the file's folder.
 class IniFile {
  public:
-  explicit IniFile(std::string path) : path_(std::move(path)) {}
+  IniFile(std::string path, IFileStore& files) : path_(std::move(path)), files_(files) {}
 
   // Nothing when the file, the section or the key is missing, or the file cannot be read.
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
 
-  // Writes a temporary file beside the file and renames it over the file, creating the folder
-  // first when it is missing. False when any of that fails; the old file then stays as it was.
+  // Puts the file with the key set in place of the old one (see IFileStore::Replace),
+  // creating the folder first when it is missing. False when any of that fails; the old file
+  // then stays as it was.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
   const std::string& Path() const { return path_; }
   // The file written before the rename: beside the file, its name with ".tmp" appended.
-  std::string TemporaryPath() const { return path_ + ".tmp"; }
+  std::string TemporaryPath() const { return path_ + std::string(kTemporaryFileSuffix); }
 
  private:
   std::string path_;
+  IFileStore& files_;
 };
 
 }  // namespace halvane

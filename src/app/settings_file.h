@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/file_store.h"
+
 namespace halvane {
 
 inline constexpr const char* kSettingsFileName = "Netrova.ini";
@@ -19,12 +21,10 @@ class SettingsWriteError : public std::runtime_error {
 // The key of the option with this check box tag (1 to 4), or null for any other tag.
 const char* SettingKeyForTag(int tag);
 
-// `exeDir` + "Netrova.ini" when `exeDir` (with its trailing separator) is a writable directory
-// or the file already exists there; otherwise "Netrova.ini" in the "halvane" folder of
+// `exeDir` + "Netrova.ini" when the file already exists there or a file can be created in
+// `exeDir` (with its trailing separator); otherwise "Netrova.ini" in the "halvane" folder of
 // `userConfigDir`.
-std::string ChooseSettingsFile(const std::string& exeDir, const std::string& userConfigDir);
-
-// Whether a file can be created in `directory`: tried with a probe file that is removed again.
-bool DirectoryIsWritable(const std::string& directory);
+std::string ChooseSettingsFile(const std::string& exeDir, const std::string& userConfigDir,
+                               IFileStore& files);
 
 }  // namespace halvane

@@ -203,7 +203,7 @@ TEST_F(SettingsLocationTest, WritableProgramDirectoryKeepsTheFileBesideTheProgra
 
 TEST_F(SettingsLocationTest, ReadOnlyProgramDirectoryFallsBackToTheConfigDirectory) {
   fs::permissions(BinDir(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (DirectoryIsWritable(BinDir().string())) {
+  if (services.files.CanCreateIn(BinDir().string())) {
     GTEST_SKIP() << "this account writes into read-only directories (root)";
   }
   WriteFileBytes(IniInConfig(), "[Set]\nShowInfo=1\n");
@@ -254,7 +254,8 @@ class RefusedWriteTest : public FormTest, public ::testing::WithParamInterface<R
  protected:
   // The temporary file cannot be made: a folder of its name is in the way.
   void BlockWrites() {
-    fs::create_directories(fs::path(IniFile(IniBeside().string()).TemporaryPath()) / "x");
+    fs::create_directories(fs::path(IniFile(IniBeside().string(), services.files).TemporaryPath()) /
+                           "x");
   }
 };
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/ini_file.h"
+#include "fakes/system_file_store.h"
 #include "form_fixture.h"
 
 namespace halvane {
@@ -22,10 +23,11 @@ class IniFileTest : public ::testing::Test {
   }
 
   fs::path root_;
+  fakes::SystemFileStore files_;
 };
 
 TEST_F(IniFileTest, MissingFileReadsNothingAndStaysMissing) {
-  const IniFile file((root_ / "Netrova.ini").string());
+  const IniFile file((root_ / "Netrova.ini").string(), files_);
   EXPECT_EQ(file.ReadString("Set", "ShowInfo"), std::nullopt);
   EXPECT_FALSE(fs::exists(root_ / "Netrova.ini"));
 }
@@ -36,7 +38,7 @@ TEST_F(IniFileTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   // What the file system made of them (Windows keeps only a read-only flag).
   const fs::perms permissions = fs::status(path).permissions() & fs::perms::all;
-  const IniFile file(path.string());
+  const IniFile file(path.string(), files_);
 
   ASSERT_TRUE(file.WriteString("Set", "ShowInfo", "1"));
 
@@ -48,14 +50,14 @@ TEST_F(IniFileTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
 
 TEST_F(IniFileTest, WriteCreatesTheMissingFolder) {
   const fs::path path = root_ / "config" / "halvane" / "Netrova.ini";
-  ASSERT_TRUE(IniFile(path.string()).WriteString("Set", "AutoRefresh", "1"));
+  ASSERT_TRUE(IniFile(path.string(), files_).WriteString("Set", "AutoRefresh", "1"));
   EXPECT_EQ(ReadFileBytes(path), "[Set]\nAutoRefresh=1\n");
 }
 
 TEST_F(IniFileTest, RefusedTemporaryFileLeavesTheOldFile) {
   const fs::path path = root_ / "Netrova.ini";
   WriteFileBytes(path, "[Set]\nShowInfo=0\n");
-  const IniFile file(path.string());
+  const IniFile file(path.string(), files_);
   // A folder where the temporary file would go: it cannot be created, even with root's access.
   fs::create_directories(fs::path(file.TemporaryPath()) / "occupied");
 
@@ -66,7 +68,7 @@ TEST_F(IniFileTest, RefusedTemporaryFileLeavesTheOldFile) {
 TEST_F(IniFileTest, RefusedRenameRemovesTheTemporaryFile) {
   const fs::path path = root_ / "Netrova.ini";
   fs::create_directories(path);  // a folder of that name cannot be replaced by a file
-  const IniFile file(path.string());
+  const IniFile file(path.string(), files_);
 
   EXPECT_FALSE(file.WriteString("Set", "ShowInfo", "1"));
   EXPECT_EQ(file.ReadString("Set", "ShowInfo"), std::nullopt);
@@ -76,7 +78,7 @@ TEST_F(IniFileTest, RefusedRenameRemovesTheTemporaryFile) {
 
 TEST_F(IniFileTest, FolderInTheWayOfTheConfigFolderRefusesTheWrite) {
   WriteFileBytes(root_ / "config", "a file, not a folder");
-  const IniFile file((root_ / "config" / "halvane" / "Netrova.ini").string());
+  const IniFile file((root_ / "config" / "halvane" / "Netrova.ini").string(), files_);
   EXPECT_FALSE(file.WriteString("Set", "ShowInfo", "1"));
 }
 

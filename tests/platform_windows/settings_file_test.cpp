@@ -6,6 +6,7 @@
 
 #include "app/ini_file.h"
 #include "app/settings_file.h"
+#include "platform/windows/windows_file_store.h"
 #include "windows_test_support.h"
 
 namespace halvane {
@@ -25,10 +26,11 @@ class SettingsFileTest : public ::testing::TestWithParam<const wchar_t*> {
  protected:
   TemporaryFolder folder_{GetParam()};
   fs::path File() const { return folder_.Path() / L"Netrova.ini"; }
+  WindowsFileStore files_;
 };
 
 TEST_P(SettingsFileTest, WhatTheProgramWritesTheProfileFunctionsRead) {
-  const IniFile file(Utf8Path(File()));
+  const IniFile file(Utf8Path(File()), files_);
   ASSERT_TRUE(file.WriteString("Set", "ShowInfo", "1"));
   ASSERT_TRUE(file.WriteString("Set", "AlwaysTop", "0"));
   EXPECT_TRUE(fs::exists(File()));
@@ -41,7 +43,7 @@ TEST_P(SettingsFileTest, WhatTheProfileFunctionsWriteTheProgramReads) {
   ASSERT_TRUE(WritePrivateProfileStringW(L"Set", L"AutoRefresh", L" 1 ", File().wstring().c_str()));
   ASSERT_TRUE(WritePrivateProfileStringW(L"Other", L"Key", L"x", File().wstring().c_str()));
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, File().wstring().c_str());  // flush
-  const IniFile file(Utf8Path(File()));
+  const IniFile file(Utf8Path(File()), files_);
   EXPECT_EQ(file.ReadString("SET", "autorefresh"), "1");
   ASSERT_TRUE(file.WriteString("Set", "ShowLocal", "0"));
   EXPECT_EQ(ProfileString(File(), L"Set", L"ShowLocal"), L"0");
@@ -51,8 +53,8 @@ TEST_P(SettingsFileTest, WhatTheProfileFunctionsWriteTheProgramReads) {
 
 TEST_P(SettingsFileTest, AWritableProgramDirectoryKeepsTheFileBesideTheProgram) {
   const std::string exeDir = Utf8Path(folder_.Path()) + "\\";
-  EXPECT_TRUE(DirectoryIsWritable(exeDir));
-  EXPECT_EQ(ChooseSettingsFile(exeDir, Utf8Path(folder_.Path() / L"config")),
+  EXPECT_TRUE(files_.CanCreateIn(exeDir));
+  EXPECT_EQ(ChooseSettingsFile(exeDir, Utf8Path(folder_.Path() / L"config"), files_),
             exeDir + "Netrova.ini");
 }
 

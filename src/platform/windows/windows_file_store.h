@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/file_store.h"
+
+namespace halvane {
+
+// The settings file's store on Windows. The file is read without following a reparse point
+// (symbolic link, junction); the temporary file is created anew (CREATE_NEW on the reparse
+// point itself, never through it) beside the file, an earlier name in its way being deleted,
+// never what a link points to; it is flushed and moved over the file (MoveFileEx). Whether a
+// folder takes files is tried with a probe file of a fresh name that deletes itself on close.
+class WindowsFileStore : public IFileStore {
+ public:
+  std::optional<std::string> Read(const std::string& path) override;
+  bool Replace(const std::string& path, std::string_view bytes) override;
+  bool CanCreateIn(const std::string& directory) override;
+};
+
+}  // namespace halvane
