@@ -2,6 +2,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "ui_qt/shown_text.h"
 #include "ui_qt/window_fixture.h"
 #include "view/columns.h"
 
@@ -164,7 +165,7 @@ TEST_F(WindowViewTest, OnlyTextsThatDoNotFitGetATooltip) {
     const QPoint at = CellCentre(row, column);
     QHelpEvent help(QEvent::ToolTip, at, window->VTS->viewport()->mapToGlobal(at));
     QApplication::sendEvent(window->VTS->viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    return QToolTip::isVisible() ? ReadAsQtShowsIt(QToolTip::text()) : QString();
   };
   EXPECT_EQ(tooltipAt(3), "");
   window->VTS->setColumnWidth(1, 40);

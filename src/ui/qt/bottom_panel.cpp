@@ -11,9 +11,6 @@ QCheckBox* OptionCheckBox(const QString& caption, OptionBox tag, bool checked, Q
                           QWidget* parent) {
   auto* box = new QCheckBox(caption, parent);
   box->setFont(WindowFont());
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::WindowText, Qt::black);
-  box->setPalette(palette);
   box->setProperty("Tag", static_cast<int>(tag));
   box->setChecked(checked);
   box->setGeometry(place);
@@ -31,10 +28,7 @@ GlyphButton* CommandButton(const QString& caption, const QPixmap& glyph, QRect p
 
 BottomPanel::BottomPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  setAutoFillBackground(true);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, kPanelColor);
-  setPalette(background);
+  UsePanelColours(this);
 
   CBShowLocal = OptionCheckBox(QStringLiteral("显示本地连接"), OptionBox::ShowLocal, true,
                                {8, 6, 145, 17}, this);

@@ -29,7 +29,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QRect cell = option.rect;
   const bool selected = index.data(ConnectionTableModel::SelectedRole).toBool();
   painter->save();
-  painter->fillRect(cell, selected ? kSelectionColor : QColor(Qt::white));
+  painter->fillRect(cell, selected ? kSelectionColor : kCellColor);
 
   QRect textRect = cell.adjusted(kTextPadding, 0, -kTextPadding, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
@@ -46,9 +46,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool hot = !selected && hotRow_ && hotRow_() == index.row();
     font.setUnderline(hot);
     painter->setFont(font);
-    painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+    painter->setPen(selected ? kSelectionTextColor : kCellTextColor);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
-    const int alignment = index.data(Qt::TextAlignmentRole).toInt();
+    const int alignment = index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine;
     painter->drawText(textRect, alignment, shown);
   }
 

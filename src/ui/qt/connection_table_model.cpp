@@ -1,6 +1,7 @@
 #include "ui/qt/connection_table_model.h"
 
 #include "view/columns.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 
@@ -30,7 +31,7 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(form_.VTSGetText(row, column));
+      return QString::fromStdString(VisibleText(form_.VTSGetText(row, column)));
     case Qt::DecorationRole: {
       const QPixmap icon = smallImages_.Pixmap(form_.VTSGetImageIndex(row, column));
       return icon.isNull() ? QVariant() : QVariant(icon);

@@ -7,7 +7,8 @@
 namespace halvane {
 
 // The rows of VTS as Qt sees them. Virtual: nothing is stored per cell; every text comes from
-// VTSGetText and the process icon from VTSGetImageIndex when the view asks.
+// VTSGetText, as VisibleText shows it, and the process icon from VTSGetImageIndex when the view
+// asks.
 class ConnectionTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:

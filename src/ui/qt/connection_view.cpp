@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/window_style.h"
 #include "view/columns.h"
 
@@ -35,7 +36,7 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setAutoScroll(false);
   QPalette colours = palette();
-  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Base, kCellColor);
   setPalette(colours);
 
   verticalHeader()->hide();
@@ -224,7 +225,7 @@ void ConnectionView::ShowCellToolTip(QHelpEvent* event) {
     event->ignore();
     return;
   }
-  QToolTip::showText(event->globalPos(), text, viewport(), place);
+  QToolTip::showText(event->globalPos(), PlainToolTip(text), viewport(), place);
 }
 
 }  // namespace halvane

@@ -82,7 +82,7 @@ void GlyphButton::paintEvent(QPaintEvent*) {
     const int glyphTop = (height() - glyph_.height()) / 2 + shift;
     painter.drawPixmap(left, glyphTop, isEnabled() ? glyph_ : disabledGlyph_);
   }
-  painter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : QColor(150, 150, 150));
+  painter.setPen(isEnabled() ? kButtonTextColor : kButtonDisabledTextColor);
   const QRect textRect(left + GlyphSpace(), shift, textWidth + 1, height());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

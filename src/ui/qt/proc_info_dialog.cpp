@@ -23,9 +23,10 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-// A label as wide and high as its text at (left, top).
+// A label as wide and high as its text at (left, top); its text is never markup.
 QLabel* TextLabel(QWidget* parent, int left, int top, bool bold = false) {
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(WindowFont(kWindowFontPixels, bold));
   label->setMargin(0);
   label->setIndent(0);
@@ -48,7 +49,7 @@ LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
   QFont font = WindowFont();
   font.setUnderline(true);
   setFont(font);
-  Colour(this, QPalette::WindowText, Qt::blue);
+  Colour(this, QPalette::WindowText, kLinkColor);
   setCursor(Qt::PointingHandCursor);
 }
 
@@ -78,8 +79,7 @@ ProcInfoDialog::ProcInfoDialog(TFormProcInfo& form, const PixmapImageStore* larg
 void ProcInfoDialog::BuildControls() {
   Panel1 = new QWidget(this);
   Panel1->setGeometry(0, 0, TFormProcInfo::kClientWidth, TFormProcInfo::kClientHeight);
-  Panel1->setAutoFillBackground(true);
-  Colour(Panel1, QPalette::Window, kPanelColour);
+  UsePanelColours(Panel1);
 
   Image1 = new QLabel(Panel1);
   Image1->setGeometry(16, 16, kPictureSize, kPictureSize);

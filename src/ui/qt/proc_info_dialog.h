@@ -27,7 +27,6 @@ class LinkLabel : public QLabel {
 class ProcInfoDialog : public QDialog, public IProcInfoSurface {
   Q_OBJECT
  public:
-  static inline const QColor kPanelColour{236, 245, 248};
   static inline const QColor kLineColour{196, 211, 219};
   static inline const QColor kPathColour{235, 235, 235};
   static inline const ButtonColours kOkColours{{209, 218, 238}, {106, 141, 244}, {255, 199, 60}};

@@ -24,8 +24,8 @@ SortHeader::SortHeader(const ConnectionViewModel& view, QWidget* parent)
   setFont(WindowFont(kHeaderFontPixels));
   // White also right of the last caption.
   QPalette colours = palette();
-  colours.setColor(QPalette::Button, Qt::white);
-  colours.setColor(QPalette::Window, Qt::white);
+  colours.setColor(QPalette::Button, kHeaderColor);
+  colours.setColor(QPalette::Window, kHeaderColor);
   setPalette(colours);
   // Qt reports a press on a caption here, and not when the press grabs a divider.
   connect(this, &QHeaderView::sectionPressed, this,
@@ -34,7 +34,7 @@ SortHeader::SortHeader(const ConnectionViewModel& view, QWidget* parent)
 
 void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   painter->save();
-  painter->fillRect(rect, Qt::white);
+  painter->fillRect(rect, kHeaderColor);
   painter->setPen(kHeaderLineColor);
   painter->drawLine(rect.topRight(), rect.bottomRight());
   painter->drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -49,7 +49,7 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
       model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
               : int(Qt::AlignLeft | Qt::AlignVCenter);
   painter->setFont(font());
-  painter->setPen(logicalIndex == hotSection_ ? kHeaderHotColor : QColor(Qt::black));
+  painter->setPen(logicalIndex == hotSection_ ? kHeaderHotColor : kHeaderTextColor);
   painter->drawText(
       captionRect, alignment,
       painter->fontMetrics().elidedText(caption, Qt::ElideRight, captionRect.width()));
@@ -84,7 +84,7 @@ void SortHeader::paintEvent(QPaintEvent* event) {
   if (empty.width() <= 0)
     return;
   QPainter painter(viewport());
-  painter.fillRect(empty, Qt::white);
+  painter.fillRect(empty, kHeaderColor);
   painter.setPen(kHeaderLineColor);
   painter.drawLine(empty.bottomLeft(), empty.bottomRight());
 }

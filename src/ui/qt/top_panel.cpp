@@ -11,10 +11,12 @@ namespace {
 
 constexpr int kSentenceLeft = 8;
 
-// A label exactly as wide as its text, so the sentence has no gaps.
+// A label exactly as wide as its text, so the sentence has no gaps; its text is never markup.
 QLabel* SentenceLabel(const QString& text, QWidget* parent, bool bold = false,
                       const QColor& color = QColor()) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   label->setFont(WindowFont(kWindowFontPixels, bold));
   label->setContentsMargins(0, 0, 0, 0);
   label->setMargin(0);
@@ -39,18 +41,14 @@ GlyphButton* LinkButton(const QString& caption, const QPixmap& glyph, int width,
 
 TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  setAutoFillBackground(true);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, kPanelColor);
-  setPalette(background);
+  UsePanelColours(this);
 
   Label1 = SentenceLabel(QStringLiteral("当前有"), this);
-  LabAppCount = SentenceLabel(QStringLiteral("0"), this, true, Qt::red);
+  LabAppCount = SentenceLabel(QStringLiteral("0"), this, true, kAppCountColor);
   Label3 = SentenceLabel(QStringLiteral("个程序已连接或尝试连接网络，共建立"), this);
-  LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, Qt::blue);
+  LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
   Label5 = SentenceLabel(QStringLiteral("个连接。"), this);
-  LabAccessNote = SentenceLabel(QString(), this, false, Qt::darkGray);
-  LabAccessNote->setTextFormat(Qt::PlainText);
+  LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
   LabAccessNote->hide();
   BTNHelp = LinkButton(QStringLiteral("帮助"), QuestionMarkGlyph(), 74, this);
   BTNUpdate = LinkButton(QStringLiteral("更新"), DownArrowGlyph(), 86, this);

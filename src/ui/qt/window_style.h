@@ -2,16 +2,41 @@
 #include <QColor>
 #include <QFont>
 
+class QWidget;
+
 namespace halvane {
 
-// Colours and fonts of the main window's layout.
-inline const QColor kPanelColor(236, 245, 248);       // PTop, PBottom
-inline const QColor kButtonFace(244, 244, 240);       // glyph buttons
+// The window's fixed colours. Its panels, button faces, rows and header keep these light
+// backgrounds whatever the desktop's palette, so each background has the text colours that read
+// on it here too; a dark desktop palette changes none of them.
+
+// PTop, PBottom and the details dialog.
+inline const QColor kPanelColor(236, 245, 248);
+inline const QColor kPanelTextColor(Qt::black);
+inline const QColor kPanelDisabledTextColor(190, 190, 190);  // a greyed label
+inline const QColor kPanelEtchColor(Qt::white);              // the greyed label's etched shadow
+inline const QColor kPanelFieldColor(Qt::white);             // the check boxes' squares
+inline const QColor kLinkColor(Qt::blue);
+inline const QColor kAppCountColor(Qt::red);
+inline const QColor kNetCountColor(Qt::blue);
+inline const QColor kAccessNoteColor(Qt::darkGray);
+
+// Glyph buttons.
+inline const QColor kButtonFace(244, 244, 240);
+inline const QColor kButtonTextColor(Qt::black);
+inline const QColor kButtonDisabledTextColor(150, 150, 150);
 inline const QColor kButtonHighlight(106, 141, 244);  // pressed or focused glyph button
 inline const QColor kButtonHotTrack(255, 199, 60);    // glyph button under the pointer
-inline const QColor kSelectionColor(0, 128, 64);      // the selected row, focused or not
-inline const QColor kGridColor(153, 180, 209);        // the active window caption's colour
-inline const QColor kHeaderHotColor(0, 0, 255);       // caption under the pointer
+
+// The connection list's rows and header.
+inline const QColor kCellColor(Qt::white);
+inline const QColor kCellTextColor(Qt::black);
+inline const QColor kSelectionColor(0, 128, 64);  // the selected row, focused or not
+inline const QColor kSelectionTextColor(Qt::white);
+inline const QColor kGridColor(153, 180, 209);  // the active window caption's colour
+inline const QColor kHeaderColor(Qt::white);
+inline const QColor kHeaderTextColor(Qt::black);
+inline const QColor kHeaderHotColor(0, 0, 255);  // caption under the pointer
 inline const QColor kHeaderLineColor(213, 213, 213);
 
 inline constexpr int kWindowFontPixels = 11;  // Arial 8 pt
@@ -19,5 +44,9 @@ inline constexpr int kHeaderFontPixels = 13;  // the header's 10 pt caption font
 
 // Arial where it exists, else a look-alike, with the CJK font for the Chinese captions.
 QFont WindowFont(int pixelSize = kWindowFontPixels, bool bold = false);
+
+// Paints `panel` in kPanelColor and gives it, and the labels, check boxes and links on it, the
+// panel's text colours in every state.
+void UsePanelColours(QWidget* panel);
 
 }  // namespace halvane

@@ -7,6 +7,7 @@
 #include "platform/windows/wide_text.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 namespace {
@@ -21,6 +22,13 @@ constexpr int HDF_FIXEDWIDTH = 0x0100;
 
 std::wstring Wide(const std::string& text) {
   return Utf8ToWide(text);
+}
+
+// A tooltip control strips '&' and ends a text at a tab unless told not to; a cell's tooltip
+// shows a name exactly.
+void KeepAmpersandsInTips(HWND tips) {
+  if (tips != nullptr)
+    SetWindowLongPtrW(tips, GWL_STYLE, GetWindowLongPtrW(tips, GWL_STYLE) | TTS_NOPREFIX);
 }
 
 }  // namespace
@@ -58,6 +66,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
   ListView_SetExtendedListViewStyle(
       list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
   ListView_SetBkColor(list_, GetSysColor(COLOR_WINDOW));
+  KeepAmpersandsInTips(ListView_GetToolTips(list_));
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   header_ = ListView_GetHeader(list_);
   SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Header()), FALSE);
@@ -258,12 +267,16 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
   }
 }
 
+std::wstring ConnectionListView::ShownText(ListRow* row, int column) {
+  return Wide(VisibleText(form_.VTSGetText(row, column)));
+}
+
 void ConnectionListView::FillDisplayInfo(NMLVDISPINFOW* info) {
   LVITEMW& item = info->item;
   ListRow* row = RowAt(item.iItem);
   const int column = columns_.ColumnAt(item.iSubItem);
   if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-    const std::wstring text = Wide(form_.VTSGetText(row, column));
+    const std::wstring text = ShownText(row, column);
     lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
   }
   if (item.mask & LVIF_IMAGE)
@@ -293,7 +306,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
                                     RECT{paint.bounds.left + item.left, paint.bounds.top,
                                          paint.bounds.left + item.right, paint.bounds.bottom}});
   }
-  paint.text = [this, row](int column) { return Wide(form_.VTSGetText(row, column)); };
+  paint.text = [this, row](int column) { return ShownText(row, column); };
   paint.iconIndex = -1;
   form_.HandleEvent([&] { paint.iconIndex = form_.VTSGetImageIndex(row, 1); });
   paint.icons = smallImages_.Handle();
@@ -311,7 +324,7 @@ void ConnectionListView::FillInfoTip(NMLVGETINFOTIPW* tip) {
   ScreenToClient(list_, &cursor);
   const int column = ColumnAtClientX(cursor.x);
   const int position = columns_.PositionOf(column);
-  const std::wstring text = Wide(form_.VTSGetText(RowAt(tip->iItem), column));
+  const std::wstring text = ShownText(RowAt(tip->iItem), column);
   RECT cell{};
   if (text.empty() || position < 0 || !Header_GetItemRect(header_, position, &cell))
     return;

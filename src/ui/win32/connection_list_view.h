@@ -55,6 +55,8 @@ class ConnectionListView {
   void SetRowHeight(int height);
   void ShowSortGlyph();
   ListRow* RowAt(int index) const;
+  // A cell's text as the rows and tooltips show it: VisibleText of the form's text.
+  std::wstring ShownText(ListRow* row, int column);
   int ColumnAtClientX(int x) const;
   int HeaderItemAt(POINT headerPoint, bool& onDivider) const;
   void TakeSelectionFromControl();

@@ -188,7 +188,7 @@ LRESULT FormNetrovaWindow::ControlColour(HDC dc, HWND control) {
   else if (id == kLabNetCount)
     SetTextColor(dc, kNetCountColour);
   else
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, PanelWindow::kPanelTextColour);
   SetBkColor(dc, PanelWindow::kPanelColour);
   return reinterpret_cast<LRESULT>(PanelWindow::Brush());
 }

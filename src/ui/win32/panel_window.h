@@ -10,6 +10,8 @@ namespace halvane {
 class PanelWindow {
  public:
   static constexpr COLORREF kPanelColour = RGB(236, 245, 248);
+  // The labels' text on the panels: fixed like the panels' colour, never the desktop's.
+  static constexpr COLORREF kPanelTextColour = RGB(0, 0, 0);
 
   static bool RegisterClass(HINSTANCE instance);
   static HWND Create(HWND parent, const wchar_t* name, int controlId);

@@ -146,12 +146,12 @@ void ProcInfoWindow::ShowLabel(ProcInfoLabel label) {
 INT_PTR ProcInfoWindow::ControlColour(HDC dc, HWND control) const {
   const int id = GetDlgCtrlID(control);
   if (id == kEPath) {
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, kPathTextColour);
     SetBkColor(dc, kPathColour);
     return reinterpret_cast<INT_PTR>(pathBrush_);
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, id == kLabLocate ? kLinkColour : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, id == kLabLocate ? kLinkColour : PanelWindow::kPanelTextColour);
   SetBkColor(dc, PanelWindow::kPanelColour);
   return reinterpret_cast<INT_PTR>(PanelWindow::Brush());
 }

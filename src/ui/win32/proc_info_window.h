@@ -34,6 +34,7 @@ class ProcInfoWindow : public IProcInfoSurface {
   };
   static constexpr COLORREF kLineColour = RGB(196, 211, 219);
   static constexpr COLORREF kPathColour = RGB(235, 235, 235);
+  static constexpr COLORREF kPathTextColour = RGB(0, 0, 0);
   static constexpr COLORREF kLinkColour = RGB(0, 0, 255);
   static constexpr ButtonColours kOkColours{RGB(209, 218, 238), RGB(106, 141, 244),
                                             RGB(255, 199, 60)};

@@ -22,7 +22,7 @@ void RowPainter::Paint(HDC dc, const Row& row) const {
   Fill(dc, row.bounds, row.selected ? kSelectionColour : GetSysColor(COLOR_WINDOW));
   const HGDIOBJ oldFont = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, row.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, row.selected ? kSelectionTextColour : GetSysColor(COLOR_WINDOWTEXT));
   for (const CellPlace& cell : row.cells)
     PaintCell(dc, row, cell);
   SelectObject(dc, oldFont);

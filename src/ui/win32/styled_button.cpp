@@ -13,6 +13,7 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr int kCornerDiameter = 6;
 constexpr COLORREF kRestingFrame = RGB(160, 160, 160);
 constexpr COLORREF kDisabledFrame = RGB(190, 190, 190);
+constexpr COLORREF kCaptionText = RGB(0, 0, 0);  // on every face, all of them light
 constexpr COLORREF kDisabledText = RGB(150, 150, 150);
 constexpr COLORREF kHotFace = RGB(255, 244, 214);  // a light shade of the hot-track colour
 
@@ -115,7 +116,7 @@ void StyledButton::Draw(const DRAWITEMSTRUCT& item) const {
   if (item.itemState & ODS_SELECTED)
     OffsetRect(&text, 1, 1);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, (item.itemState & ODS_DISABLED) ? kDisabledText : GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, (item.itemState & ODS_DISABLED) ? kDisabledText : kCaptionText);
   const HGDIOBJ oldFont =
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,

@@ -1,0 +1,193 @@
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/access_note_texts.h"
+#include "ui_qt/window_fixture.h"
+
+namespace halvane::testing_qt {
+namespace {
+
+// A dark desktop palette as dark themes give it: light texts on dark surfaces.
+QPalette DarkPalette() {
+  const QColor window(49, 54, 59);
+  const QColor text(239, 240, 241);
+  const QColor base(35, 38, 41);
+  QPalette dark(text, window, window.lighter(130), window.darker(130), window.darker(110), text,
+                Qt::white, base, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+  dark.setColor(QPalette::HighlightedText, text);
+  dark.setColor(QPalette::Link, QColor(41, 128, 185));
+  dark.setColor(QPalette::ToolTipBase, window);
+  dark.setColor(QPalette::ToolTipText, text);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, QColor(110, 110, 110));
+  return dark;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(QRgb colour) {
+  const auto linear = [](int part) {
+    const double s = part / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+         0.0722 * linear(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+  return (light + 0.05) / (dark + 0.05);
+}
+
+QRgb MostCommonColour(const QImage& image) {
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y) | 0xFF000000u];
+  return std::max_element(counts.begin(), counts.end()).key();
+}
+
+// Pixels that stand out from the area's background as readable text does.
+int TextPixels(const QImage& area) {
+  constexpr double kReadableContrast = 3.0;
+  const QRgb background = MostCommonColour(area);
+  int count = 0;
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      count += Contrast(area.pixel(x, y), background) >= kReadableContrast ? 1 : 0;
+  return count;
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return a.width() * a.height();
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return count;
+}
+
+// A caption: the part of a panel's picture where a control's text lies.
+struct Caption {
+  const char* name;
+  QWidget* panel;
+  QRect area;
+};
+
+// A glyph button's caption lies right of its glyph, in the button's right half.
+QRect CaptionHalf(const QWidget* button) {
+  QRect area = button->geometry().adjusted(2, 2, -2, -2);
+  area.setLeft(button->geometry().center().x());
+  return area;
+}
+
+QRect LabelArea(const QWidget* label) {
+  return label->geometry();
+}
+
+class DarkPaletteTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    QApplication::setPalette(desktopPalette_);
+    WindowTest::TearDown();
+  }
+
+  std::vector<Caption> Captions() const {
+    TopPanel* top = window->PTop;
+    BottomPanel* bottom = window->PBottom;
+    return {
+        {"Label1", top, LabelArea(top->Label1)},
+        {"Label3", top, LabelArea(top->Label3)},
+        {"Label5", top, LabelArea(top->Label5)},
+        {"LabAccessNote", top, LabelArea(top->LabAccessNote)},
+        {"BTNHelp", top, CaptionHalf(top->BTNHelp)},
+        {"BTNUpdate", top, CaptionHalf(top->BTNUpdate)},
+        {"BTNHomePage", top, CaptionHalf(top->BTNHomePage)},
+        {"CBShowLocal", bottom, LabelArea(bottom->CBShowLocal)},
+        {"CBAutoRefresh", bottom, LabelArea(bottom->CBAutoRefresh)},
+        {"BTNRefresh", bottom, CaptionHalf(bottom->BTNRefresh)},
+        {"BTNEndPro", bottom, CaptionHalf(bottom->BTNEndPro)},
+        {"LabEmail", bottom, LabelArea(bottom->LabEmail)},
+        {"LabMailLink", bottom, LabelArea(bottom->LabMailLink)},
+    };
+  }
+
+  // The parts of the window that paint fixed colours.
+  std::vector<QImage> FixedParts() const {
+    return {window->PTop->grab().toImage(), window->PBottom->grab().toImage(),
+            window->VTS->viewport()->grab().toImage(),
+            window->VTS->horizontalHeader()->grab().toImage()};
+  }
+
+  // With HALVANE_SCREENSHOT_DIR set, the pictures land there for a person to look at.
+  static void Keep(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("HALVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+      widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+  }
+
+  // The window wide enough for the mail link, with the access note beside the sentence.
+  void OpenWithEveryCaption() {
+    Open();
+    window->resize(1200, window->height());
+    surface.ShowAccessNote(kOwnViewNote, kOwnViewExplanation);
+  }
+
+  const QPalette desktopPalette_ = QApplication::palette();
+};
+
+TEST_F(DarkPaletteTest, EveryCaptionStandsOutFromItsFixedBackground) {
+  OpenWithEveryCaption();
+  QApplication::setPalette(DarkPalette());
+  Keep(window.get(), QStringLiteral("window-dark"));
+  QHash<QWidget*, QImage> pictures;
+  for (const Caption& caption : Captions()) {
+    if (!pictures.contains(caption.panel))
+      pictures[caption.panel] = caption.panel->grab().toImage();
+    EXPECT_GE(TextPixels(pictures[caption.panel].copy(caption.area)), 20) << caption.name;
+  }
+}
+
+TEST_F(DarkPaletteTest, PanelsRowsAndHeaderLookAsUnderTheLightPalette) {
+  OpenWithEveryCaption();
+  Keep(window.get(), QStringLiteral("window-light"));
+  const std::vector<QImage> light = FixedParts();
+  QApplication::setPalette(DarkPalette());
+  const std::vector<QImage> dark = FixedParts();
+  ASSERT_EQ(light.size(), dark.size());
+  for (std::size_t part = 0; part < light.size(); ++part)
+    EXPECT_EQ(DifferentPixels(light[part], dark[part]), 0) << "part " << part;
+}
+
+TEST_F(DarkPaletteTest, TheDetailsDialogLooksAsUnderTheLightPalette) {
+  Open();
+  const int row = RowOfProcess("sshd");
+  ASSERT_GE(row, 0);
+  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
+  window->PmTree->hide();
+  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
+    Keep(&dialog, QStringLiteral("details-light"));
+    const QImage light = dialog.grab().toImage();
+    QApplication::setPalette(DarkPalette());
+    Keep(&dialog, QStringLiteral("details-dark"));
+    const QImage dark = dialog.grab().toImage();
+    EXPECT_EQ(DifferentPixels(light, dark), 0);
+    // LabExeDes is drawn greyed on purpose and takes part in the comparison above only.
+    for (QLabel* label : {dialog.LabExe, dialog.LabPID, dialog.Labcomp, dialog.Label5})
+      EXPECT_GE(TextPixels(dark.copy(label->geometry())), 20) << label->text().toStdString();
+    EXPECT_GE(TextPixels(dark.copy(dialog.EPath->geometry().adjusted(2, 2, -2, -2))), 20);
+    dialog.BTNOK->click();
+  };
+  window->PmTree->NProcInfo->trigger();
+  EXPECT_EQ(surface.dialogsMade, 1);
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
