@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "ui/qt/main_window.h"
+#include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/proc_info_dialog.h"
 
 namespace halvane {
@@ -34,6 +35,7 @@ int RunBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preselected) {
   QMessageBox box(icon, QString::fromLatin1(QtWindowSurface::kCaption), ToQString(text), buttons,
                   owner);
+  box.setTextFormat(Qt::PlainText);  // an error may quote a file name
   box.setDefaultButton(preselected);
   return box.exec();
 }
@@ -50,7 +52,7 @@ void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string&
     return;
   QLabel* label = window_->PTop->LabAccessNote;
   label->setText(ToQString(note));
-  label->setToolTip(explanation.empty() ? QString() : ToQString(explanation));
+  label->setToolTip(explanation.empty() ? QString() : PlainToolTip(ToQString(explanation)));
   label->setVisible(!note.empty());
 }
 
