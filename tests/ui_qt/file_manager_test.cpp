@@ -209,5 +209,13 @@ TEST(FileManagerTest, FileUrisArePercentEncoded) {
   EXPECT_EQ(DesktopFileManager::FileUri("/a b/ü?#%"), "file:///a%20b/%C3%BC%3F%23%25");
 }
 
+// A name that is not UTF-8 reaches the file manager byte for byte, not as replacement
+// characters of a file that does not exist.
+TEST(FileManagerTest, PathsThatAreNotUtf8KeepTheirBytes) {
+  const std::string path = "/progs/lat\xE9/bad\xFFname";
+  EXPECT_EQ(DesktopFileManager::FileUri(path), "file:///progs/lat%E9/bad%FFname");
+  EXPECT_EQ(DesktopFileManager::ContainingFolder(path).toEncoded(), "file:///progs/lat%E9");
+}
+
 }  // namespace
 }  // namespace halvane

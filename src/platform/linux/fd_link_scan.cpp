@@ -1,5 +1,7 @@
 #include "platform/linux/fd_link_scan.h"
 
+#include "platform/linux/resource_error.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -381,7 +383,9 @@ class FdLinkScan::Work {
 FdLinkScan::FdLinkScan(const std::string& procRoot)
     : procFd_(::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (procFd_ < 0) {
-    rootRefused_ = IsRefusal(errno);
+    const int error = errno;
+    ThrowIfOutOfResources(error);  // no owner could be read: not the same as none
+    rootRefused_ = IsRefusal(error);
     return;
   }
   work_ = std::make_unique<Work>(procFd_, ListProcesses(procFd_));

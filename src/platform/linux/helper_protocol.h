@@ -60,6 +60,7 @@ enum class HelperError : std::uint16_t {
   kUnsupportedVersion = 3,  // hello with another version
   kHelloNeeded = 4,         // a request before a successful hello
   kBadValue = 5,            // a PID, start time or path out of range
+  kOutOfResources = 6,      // the helper ran out of descriptors or memory doing it
 };
 
 enum class EndProcessResult : std::uint16_t {

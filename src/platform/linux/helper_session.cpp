@@ -1,6 +1,7 @@
 #include "platform/linux/helper_session.h"
 
 #include <array>
+#include <exception>
 #include <vector>
 
 #include "platform/linux/stream_io.h"
@@ -23,9 +24,14 @@ Reply HelperSession::Answer(const Request& request) {
   }
   if (!greeted_)
     return ErrorReply{HelperError::kHelloNeeded};
-  if (std::holds_alternative<OwnersRequest>(request))
-    return system_.ReadOwners();
-  return EndResultReply{system_.EndProcess(std::get<EndProcessRequest>(request))};
+  try {
+    if (std::holds_alternative<OwnersRequest>(request))
+      return system_.ReadOwners();
+    return EndResultReply{system_.EndProcess(std::get<EndProcessRequest>(request))};
+  } catch (const std::exception&) {
+    // Out of descriptors or memory: this request fails, the next may not.
+    return ErrorReply{HelperError::kOutOfResources};
+  }
 }
 
 ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system) {

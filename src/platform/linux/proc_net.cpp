@@ -1,5 +1,7 @@
 #include "platform/linux/proc_net.h"
 
+#include "platform/linux/resource_error.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -145,6 +147,7 @@ std::optional<SocketEntry> ParseLine(std::string_view line) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
+    ThrowIfOutOfResources(errno);  // a table that could not be read is not empty
     return std::nullopt;
   }
   std::string text;

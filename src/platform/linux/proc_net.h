@@ -17,7 +17,9 @@ namespace halvane {
 // file is not read atomically) is kept once.
 std::vector<SocketEntry> ParseProcNetTable(std::string_view text);
 
-// Reads and parses <procRoot>/net/<name>; empty when the file cannot be read.
+// Reads and parses <procRoot>/net/<name>; empty when the file cannot be read (it is missing, or
+// may not be read), and a std::system_error when the process or the system has run out of
+// descriptors or memory to open it.
 std::vector<SocketEntry> ReadProcNetTable(const std::string& procRoot, std::string_view name);
 
 }  // namespace halvane

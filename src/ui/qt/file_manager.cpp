@@ -6,16 +6,13 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QStringList>
+
+#include "app/file_uri.h"
 
 namespace halvane {
 
 namespace {
-
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void OpenWithDesktop(const QUrl& folder) {
   QDesktopServices::openUrl(folder);
@@ -26,12 +23,13 @@ void OpenWithDesktop(const QUrl& folder) {
 DesktopFileManager::DesktopFileManager(QDBusConnection bus, OpenFolder openFolder)
     : bus_(std::move(bus)), openFolder_(openFolder ? std::move(openFolder) : OpenWithDesktop) {}
 
+// Both from the path's bytes: a name that is not UTF-8 must reach the file manager unchanged.
 QString DesktopFileManager::FileUri(const std::string& path) {
-  return QString::fromLatin1(QUrl::fromLocalFile(ToQString(path)).toEncoded());
+  return QString::fromLatin1(FileUriOfPath(path));
 }
 
 QUrl DesktopFileManager::ContainingFolder(const std::string& path) {
-  return QUrl::fromLocalFile(QFileInfo(ToQString(path)).absolutePath());
+  return QUrl::fromEncoded(QByteArray::fromStdString(FileUriOfPath(ContainingFolderOf(path))));
 }
 
 void DesktopFileManager::ShowItems(const std::string& path) {
@@ -43,8 +41,8 @@ void DesktopFileManager::ShowItemProperties(const std::string& path) {
 }
 
 void DesktopFileManager::Call(const char* method, const std::string& path) {
-  if (path.empty())
-    return;  // nothing to show
+  if (path.empty() || path.front() != '/')
+    return;  // nothing to show: program paths are absolute
   const QUrl folder = ContainingFolder(path);
   if (!bus_.isConnected()) {
     openFolder_(folder);

@@ -27,7 +27,8 @@ class DesktopFileManager {
   void ShowItems(const std::string& path);
   void ShowItemProperties(const std::string& path);
 
-  // The URI the file manager receives for a path: "file://" and the percent-encoded path.
+  // The URI the file manager receives for a path: "file://" and the percent-encoded bytes of
+  // the path.
   static QString FileUri(const std::string& path);
   static QUrl ContainingFolder(const std::string& path);
 

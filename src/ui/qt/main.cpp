@@ -1,9 +1,12 @@
 #include "platform/linux/capabilities.h"
+#include "platform/linux/descriptor_reserve.h"
 #include "ui/qt/program_entry.h"
 
 int main(int argc, char** argv) {
   // Before anything is loaded: a copy that was given capabilities or a set-user-ID bit runs
   // with the user's rights only. The helper, through polkit, sees the rest.
   halvane::DropPrivilegesUnlessRoot();
+  // Before the toolkit opens its own: the reserve gets the lowest descriptor numbers.
+  halvane::DescriptorReserve::ForProgram();
   return halvane::RunHalvane(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QSignalBlocker>
 
+#include "platform/linux/descriptor_reserve.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/proc_info_dialog.h"
@@ -31,16 +32,18 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-int RunBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
-           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preselected) {
-  QMessageBox box(icon, QString::fromLatin1(QtWindowSurface::kCaption), ToQString(text), buttons,
-                  owner);
+}  // namespace
+
+// The box runs an event loop of its own, which needs descriptors: the program's reserve is
+// released for it, so a box about a failure for want of descriptors can still open.
+int QtWindowSurface::RunBox(int icon, const std::string& text, int buttons, int preselected) {
+  const ReserveReleased released(DescriptorReserve::ForProgram());
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromLatin1(kCaption),
+                  ToQString(text), static_cast<QMessageBox::StandardButtons>(buttons), window_);
   box.setTextFormat(Qt::PlainText);  // an error may quote a file name
-  box.setDefaultButton(preselected);
+  box.setDefaultButton(static_cast<QMessageBox::StandardButton>(preselected));
   return box.exec();
 }
-
-}  // namespace
 
 void QtWindowSurface::SetAppCountText(const std::string& text) {
   if (window_)
@@ -105,16 +108,16 @@ void QtWindowSurface::FocusView() {
 }
 
 void QtWindowSurface::ShowMessage(const std::string& text) {
-  RunBox(window_, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+  RunBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtWindowSurface::AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) {
-  return RunBox(window_, BoxIcon(icon), text, QMessageBox::Yes | QMessageBox::No,
+  return RunBox(BoxIcon(icon), text, QMessageBox::Yes | QMessageBox::No,
                 defaultNo ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtWindowSurface::ShowError(const std::string& text) {
-  RunBox(window_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+  RunBox(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::unique_ptr<IProcInfoSurface> QtWindowSurface::CreateProcInfoSurface(TFormProcInfo& dialog) {

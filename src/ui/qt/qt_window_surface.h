@@ -35,6 +35,8 @@ class QtWindowSurface : public IMainWindowSurface {
   void PostToGuiThread(std::function<void()> task) override;
 
  private:
+  int RunBox(int icon, const std::string& text, int buttons, int preselected);
+
   FormNetrovaWindow* window_ = nullptr;
   const PixmapImageStore* largeImages_ = nullptr;
 };
