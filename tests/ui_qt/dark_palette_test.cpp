@@ -92,6 +92,12 @@ QRect LabelArea(const QWidget* label) {
   return label->geometry();
 }
 
+// The application's palette reaches its widgets through posted events.
+void UseDarkPalette() {
+  QApplication::setPalette(DarkPalette());
+  QCoreApplication::processEvents();
+}
+
 class DarkPaletteTest : public WindowTest {
  protected:
   void TearDown() override {
@@ -145,7 +151,7 @@ class DarkPaletteTest : public WindowTest {
 
 TEST_F(DarkPaletteTest, EveryCaptionStandsOutFromItsFixedBackground) {
   OpenWithEveryCaption();
-  QApplication::setPalette(DarkPalette());
+  UseDarkPalette();
   Keep(window.get(), QStringLiteral("window-dark"));
   QHash<QWidget*, QImage> pictures;
   for (const Caption& caption : Captions()) {
@@ -159,7 +165,7 @@ TEST_F(DarkPaletteTest, PanelsRowsAndHeaderLookAsUnderTheLightPalette) {
   OpenWithEveryCaption();
   Keep(window.get(), QStringLiteral("window-light"));
   const std::vector<QImage> light = FixedParts();
-  QApplication::setPalette(DarkPalette());
+  UseDarkPalette();
   const std::vector<QImage> dark = FixedParts();
   ASSERT_EQ(light.size(), dark.size());
   for (std::size_t part = 0; part < light.size(); ++part)
@@ -173,9 +179,10 @@ TEST_F(DarkPaletteTest, TheDetailsDialogLooksAsUnderTheLightPalette) {
   QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
   window->PmTree->hide();
   surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
+    QCoreApplication::processEvents();  // activated: BTNOK shows its focus
     Keep(&dialog, QStringLiteral("details-light"));
     const QImage light = dialog.grab().toImage();
-    QApplication::setPalette(DarkPalette());
+    UseDarkPalette();
     Keep(&dialog, QStringLiteral("details-dark"));
     const QImage dark = dialog.grab().toImage();
     EXPECT_EQ(DifferentPixels(light, dark), 0);
