@@ -50,7 +50,10 @@ TEST_P(Deb822MalformedLineTest, IsSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, Deb822MalformedLineTest,
                          ::testing::Values("no colon", ": no name", "\r: carriage return",
-                                           "\r\t : blanks", "\r:", "\r\r:x"));
+                                           "\r\t : blanks", "\r:", "\r\r:x",
+                                           "\r# a comment: after a CR", "Pack\rage: x",
+                                           "Pack\x7f"
+                                           "age: x"));
 
 TEST(ParseDpkgStatus, KeepsInstalledPackagesWithTheirSummary) {
   const std::vector<DpkgPackage> packages =

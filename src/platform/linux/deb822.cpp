@@ -21,6 +21,19 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A field name is not empty, starts with no '#' and holds no control character.
+bool IsFieldName(std::string_view name) {
+  if (name.empty() || name.front() == '#') {
+    return false;
+  }
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Splits the bytes into lines without their terminators; feeds them to `take`.
 template <typename Take>
 void ForEachLine(std::string_view bytes, Take take) {
@@ -106,7 +119,7 @@ std::vector<Deb822Paragraph> ParseDeb822(std::string_view bytes) {
       return;
     }
     const std::string_view name = TrimBlanks(line.substr(0, colon));
-    if (name.empty()) {
+    if (!IsFieldName(name)) {
       return;
     }
     if (!in_paragraph) {

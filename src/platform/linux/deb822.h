@@ -17,7 +17,8 @@ struct Deb822Paragraph {
 };
 
 // Paragraphs are separated by blank lines; '#' comment lines and lines that are neither a
-// field nor a continuation are skipped.
+// field nor a continuation are skipped. A field's name, before its colon, is not empty, does not
+// start with '#' and holds no control character (a CR included).
 std::vector<Deb822Paragraph> ParseDeb822(std::string_view bytes);
 
 // The first line of a field value, without surrounding blanks.
