@@ -57,10 +57,16 @@ bool WriteToDisk(HANDLE file, std::string_view bytes) {
   return FlushFileBuffers(file) != 0;
 }
 
+// A file on disk that is no folder and no link (symbolic link, junction): a reparse point that
+// names another file. Other reparse points (deduplicated or cloud files) hold their own data.
 bool IsPlainFile(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (GetFileType(file) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info) ||
+      (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+         !IsReparseTagNameSurrogate(info.ReparseTag);
 }
 
 // A probe name in the folder that no one is likely to have taken: this process's ID and a count.

@@ -7,11 +7,12 @@
 
 namespace halvane {
 
-// The settings file's store on Windows. The file is read without following a reparse point
-// (symbolic link, junction); the temporary file is created anew (CREATE_NEW on the reparse
-// point itself, never through it) beside the file, an earlier name in its way being deleted,
-// never what a link points to; it is flushed and moved over the file (MoveFileEx). Whether a
-// folder takes files is tried with a probe file of a fresh name that deletes itself on close.
+// The settings file's store on Windows. The file is read without following a link (symbolic
+// link, junction: a reparse point that names another file); the temporary file is created anew
+// (CREATE_NEW on the reparse point itself, never through it) beside the file, an earlier name in
+// its way being deleted, never what a link points to; it is flushed and moved over the file
+// (MoveFileEx). Whether a folder takes files is tried with a probe file of a fresh name that
+// deletes itself on close.
 class WindowsFileStore : public IFileStore {
  public:
   std::optional<std::string> Read(const std::string& path) override;
