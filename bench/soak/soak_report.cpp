@@ -19,11 +19,18 @@ double Megabytes(long kilobytes) {
   return static_cast<double>(kilobytes) / 1024;
 }
 
-// Prints one goal's line; returns whether it was met.
-bool Goal(const char* name, bool met, const std::string& detail) {
-  std::printf("  %-14s %-8s %s\n", name, met ? "ok" : "MISSED", detail.c_str());
-  return met;
-}
+// The verdict's lines, one per goal, and whether all were met.
+class GoalLines {
+ public:
+  void Check(const char* name, bool met, const std::string& detail) {
+    std::printf("  %-14s %-8s %s\n", name, met ? "ok" : "MISSED", detail.c_str());
+    allMet_ = allMet_ && met;
+  }
+  bool AllMet() const { return allMet_; }
+
+ private:
+  bool allMet_ = true;
+};
 
 std::string Format(const char* format, double a, double b, double c = 0, double d = 0) {
   char text[200];
@@ -31,23 +38,68 @@ std::string Format(const char* format, double a, double b, double c = 0, double 
   return text;
 }
 
-const SoakSample& LongestHold(const std::vector<SoakSample>& samples) {
+template <typename Field>
+const SoakSample& LargestBy(const std::vector<SoakSample>& samples, Field field) {
   return *std::max_element(
       samples.begin(), samples.end(),
-      [](const SoakSample& a, const SoakSample& b) { return a.holdMs < b.holdMs; });
+      [field](const SoakSample& a, const SoakSample& b) { return a.*field < b.*field; });
+}
+
+void CheckRun(const SoakRun& run, GoalLines& lines) {
+  lines.Check("window", run.windowEnd.empty(),
+              run.windowEnd.empty() ? "ran to the end and closed normally" : run.windowEnd);
+  lines.Check("error boxes", run.errorBoxes == 0,
+              std::to_string(run.errorBoxes) + " message box(es) opened");
+  lines.Check("load", run.loadHeld, run.loadHeld ? "held throughout" : "halvane-churn ended early");
+}
+
+void CheckGrowth(const std::vector<SoakSample>& samples, const SoakGoals& goals, GoalLines& lines) {
+  const SoakSample& base = BaselineSample(samples);
+  const SoakSample& last = samples.back();
+  std::printf("  growth from the sample at %s to the last at %s:\n", Clock(base.seconds).c_str(),
+              Clock(last.seconds).c_str());
+  lines.Check("descriptors", last.descriptors <= base.descriptors,
+              Format("%.0f -> %.0f", base.descriptors, last.descriptors));
+  lines.Check("threads", last.threads <= base.threads,
+              Format("%.0f -> %.0f, besides up to %.0f pooled workers of Qt's, which end when idle",
+                     base.threads, last.threads,
+                     static_cast<double>(LargestBy(samples, &SoakSample::pooled).pooled)));
+  const double growthMb = Megabytes(last.rssKb - base.rssKb);
+  lines.Check("resident", growthMb < goals.maxGrowthMb,
+              Format("%.1f MB -> %.1f MB (%+.1f MB; goal under %.1f MB)", Megabytes(base.rssKb),
+                     Megabytes(last.rssKb), growthMb, goals.maxGrowthMb));
+}
+
+// The goal is on the own hold: a gap less the time the thread waited for a processor.
+void CheckHolds(const std::vector<SoakSample>& samples, const SoakGoals& goals, GoalLines& lines) {
+  const SoakSample& own = LargestBy(samples, &SoakSample::ownHoldMs);
+  lines.Check("longest hold", own.ownHoldMs <= goals.maxHoldMs,
+              Format("%.1f ms of its own (%.1f ms of it running; goal at most %.0f ms), in the "
+                     "interval up to ",
+                     own.ownHoldMs, own.ownHoldCpuMs, goals.maxHoldMs) +
+                  Clock(own.seconds));
+  const SoakSample& wall = LargestBy(samples, &SoakSample::holdMs);
+  std::printf("  %-14s %-8s %s\n", "longest gap", "",
+              (Format("%.1f ms, %.1f ms of it waiting for a processor, in the interval up to ",
+                      wall.holdMs, wall.holdWaitMs) +
+               Clock(wall.seconds))
+                  .c_str());
 }
 
 }  // namespace
 
+// "hold" is the longest gap and its wait for a processor; "own" the longest gap less that
+// wait, and the processor time within it.
 void PrintSampleHeader() {
-  std::printf("%8s %11s %10s %6s %8s %10s %6s %10s %9s\n", "time", "resident", "peak", "fds",
-              "threads", "refreshes", "rows", "hold ms", "(cpu ms)");
+  std::printf("%6s %10s %10s %4s %7s %6s %9s %5s %13s %13s\n", "time", "resident", "peak", "fds",
+              "threads", "pooled", "refreshes", "rows", "hold (wait)", "own (cpu)");
 }
 
 void PrintSampleRow(const SoakSample& s) {
-  std::printf("%8s %8.1f MB %7.1f MB %6ld %8ld %10ld %6ld %10.1f %9.1f\n", Clock(s.seconds).c_str(),
-              Megabytes(s.rssKb), Megabytes(s.peakKb), s.descriptors, s.threads, s.refreshes,
-              s.rows, s.holdMs, s.holdCpuMs);
+  std::printf("%6s %7.1f MB %7.1f MB %4ld %7ld %6ld %9ld %5ld %6.1f (%4.1f) %6.1f (%4.1f)\n",
+              Clock(s.seconds).c_str(), Megabytes(s.rssKb), Megabytes(s.peakKb), s.descriptors,
+              s.threads, s.pooled, s.refreshes, s.rows, s.holdMs, s.holdWaitMs, s.ownHoldMs,
+              s.ownHoldCpuMs);
 }
 
 const SoakSample& BaselineSample(const std::vector<SoakSample>& samples) {
@@ -61,42 +113,16 @@ const SoakSample& BaselineSample(const std::vector<SoakSample>& samples) {
 bool PrintVerdict(const std::vector<SoakSample>& samples, const SoakGoals& goals,
                   const SoakRun& run) {
   std::printf("verdict:\n");
-  bool met = Goal("window", run.windowEnd.empty(),
-                  run.windowEnd.empty() ? "ran to the end and closed normally" : run.windowEnd);
-  met = Goal("error boxes", run.errorBoxes == 0,
-             std::to_string(run.errorBoxes) + " message box(es) opened") &&
-        met;
-  met =
-      Goal("load", run.loadHeld, run.loadHeld ? "held throughout" : "halvane-churn ended early") &&
-      met;
+  GoalLines lines;
+  CheckRun(run, lines);
   if (samples.size() < 2) {
-    Goal("samples", false, "fewer than two samples");
-    return false;
+    lines.Check("samples", false, "fewer than two samples");
+  } else {
+    CheckGrowth(samples, goals, lines);
+    CheckHolds(samples, goals, lines);
   }
-  const SoakSample& base = BaselineSample(samples);
-  const SoakSample& last = samples.back();
-  std::printf("  growth from the sample at %s to the last at %s:\n", Clock(base.seconds).c_str(),
-              Clock(last.seconds).c_str());
-  met = Goal("descriptors", last.descriptors <= base.descriptors,
-             Format("%.0f -> %.0f", base.descriptors, last.descriptors)) &&
-        met;
-  met = Goal("threads", last.threads <= base.threads,
-             Format("%.0f -> %.0f", base.threads, last.threads)) &&
-        met;
-  const double growthMb = Megabytes(last.rssKb - base.rssKb);
-  met = Goal("resident", growthMb < goals.maxGrowthMb,
-             Format("%.1f MB -> %.1f MB (%+.1f MB; goal under %.1f MB)", Megabytes(base.rssKb),
-                    Megabytes(last.rssKb), growthMb, goals.maxGrowthMb)) &&
-        met;
-  const SoakSample& held = LongestHold(samples);
-  met = Goal("longest hold", held.holdMs <= goals.maxHoldMs,
-             Format("%.1f ms (the GUI thread's own processor time in it %.1f ms; goal at most "
-                    "%.0f ms), in the interval up to ",
-                    held.holdMs, held.holdCpuMs, goals.maxHoldMs) +
-                 Clock(held.seconds)) &&
-        met;
-  std::printf("%s\n", met ? "result: every goal met" : "result: a goal was missed");
-  return met;
+  std::printf("%s\n", lines.AllMet() ? "result: every goal met" : "result: a goal was missed");
+  return lines.AllMet();
 }
 
 }  // namespace halvane::bench

@@ -9,7 +9,8 @@
 namespace halvane::bench {
 namespace {
 
-constexpr const char* kSampleFormat = "sample %lf %ld %ld %ld %ld %ld %ld %lf %lf";
+constexpr const char* kPooledThreadName = "Thread (pooled)";
+constexpr const char* kSampleFormat = "sample %lf %ld %ld %ld %ld %ld %ld %ld %lf %lf %lf %lf";
 
 long CountDirectoryEntries(const char* path) {
   DIR* dir = opendir(path);
@@ -23,19 +24,40 @@ long CountDirectoryEntries(const char* path) {
   return count;
 }
 
+// The threads of this process, and how many of them are Qt's pooled workers.
+void CountThreads(long& threads, long& pooled) {
+  threads = 0;
+  pooled = 0;
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr)
+    return;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    ++threads;
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == kPooledThreadName)
+      ++pooled;
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 std::string EncodeSample(const SoakSample& s) {
   char line[256];
-  std::snprintf(line, sizeof line, "sample %.3f %ld %ld %ld %ld %ld %ld %.3f %.3f", s.seconds,
-                s.rssKb, s.peakKb, s.descriptors, s.threads, s.refreshes, s.rows, s.holdMs,
-                s.holdCpuMs);
+  std::snprintf(line, sizeof line, "sample %.3f %ld %ld %ld %ld %ld %ld %ld %.3f %.3f %.3f %.3f",
+                s.seconds, s.rssKb, s.peakKb, s.descriptors, s.threads, s.pooled, s.refreshes,
+                s.rows, s.holdMs, s.holdWaitMs, s.ownHoldMs, s.ownHoldCpuMs);
   return line;
 }
 
 bool DecodeSample(const std::string& line, SoakSample& s) {
   return std::sscanf(line.c_str(), kSampleFormat, &s.seconds, &s.rssKb, &s.peakKb, &s.descriptors,
-                     &s.threads, &s.refreshes, &s.rows, &s.holdMs, &s.holdCpuMs) == 9;
+                     &s.threads, &s.pooled, &s.refreshes, &s.rows, &s.holdMs, &s.holdWaitMs,
+                     &s.ownHoldMs, &s.ownHoldCpuMs) == 12;
 }
 
 OwnResources ReadOwnResources() {
@@ -47,18 +69,20 @@ OwnResources ReadOwnResources() {
       in >> own.rssKb;
     else if (key == "VmHWM:")
       in >> own.peakKb;
-    else if (key == "Threads:")
-      in >> own.threads;
     in.ignore(1 << 12, '\n');
   }
   // The directory's own descriptor, open while it is read, is not counted.
   own.descriptors = CountDirectoryEntries("/proc/self/fd") - 1;
+  long all = 0;
+  CountThreads(all, own.pooled);
+  own.threads = all - own.pooled;
   return own;
 }
 
 OwnResources Smaller(const OwnResources& a, const OwnResources& b) {
   return {std::min(a.rssKb, b.rssKb), std::max(a.peakKb, b.peakKb),
-          std::min(a.descriptors, b.descriptors), std::min(a.threads, b.threads)};
+          std::min(a.descriptors, b.descriptors), std::min(a.threads, b.threads),
+          std::min(a.pooled, b.pooled)};
 }
 
 }  // namespace halvane::bench

@@ -10,11 +10,17 @@ struct SoakSample {
   long rssKb = 0;        // VmRSS
   long peakKb = 0;       // VmHWM
   long descriptors = 0;  // entries of /proc/self/fd
-  long threads = 0;      // Threads:
+  long threads = 0;      // threads, Qt's pooled workers left out
+  long pooled = 0;       // Qt's pooled workers ("Thread (pooled)"), which end after 30 s idle
   long refreshes = 0;    // refreshes finished so far
   long rows = 0;         // rows in the view
-  double holdMs = 0;     // longest time the GUI thread did nothing else, since the last sample
-  double holdCpuMs = 0;  // the GUI thread's processor time within that hold
+  // Since the sample before: the longest time the GUI thread did nothing else (hold), how much of
+  // it the thread waited for a processor, and the longest hold less that wait (own hold: the
+  // window's doing) with the thread's processor time within it.
+  double holdMs = 0;
+  double holdWaitMs = 0;
+  double ownHoldMs = 0;
+  double ownHoldCpuMs = 0;
 };
 
 // The sample as one line of text without its line end, and back.
@@ -27,6 +33,7 @@ struct OwnResources {
   long peakKb = 0;
   long descriptors = 0;
   long threads = 0;
+  long pooled = 0;
 };
 OwnResources ReadOwnResources();
 

@@ -95,17 +95,20 @@ class SoakDriver {
   }
 
   void SendSample() {
-    const HoldProbe::Hold hold = probe_.Take();
+    const HoldProbe::Longest hold = probe_.Take();
     SoakSample sample;
     sample.seconds = Elapsed();
     sample.rssKb = reading_.rssKb;
     sample.peakKb = reading_.peakKb;
     sample.descriptors = reading_.descriptors;
     sample.threads = reading_.threads;
+    sample.pooled = reading_.pooled;
     sample.refreshes = refreshes_;
     sample.rows = window_.VTS->model()->rowCount();
-    sample.holdMs = hold.wallMs;
-    sample.holdCpuMs = hold.cpuMs;
+    sample.holdMs = hold.wall.wallMs;
+    sample.holdWaitMs = hold.wall.waitMs;
+    sample.ownHoldMs = hold.own.OwnMs();
+    sample.ownHoldCpuMs = hold.own.cpuMs;
     WriteLine(reportFd_, EncodeSample(sample));
   }
 
