@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/linux/capabilities.h"
