@@ -41,7 +41,8 @@ double Luminance(QRgb colour) {
 }
 
 double Contrast(QRgb a, QRgb b) {
-  const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+  // The list form returns values: the two-argument form would refer to temporaries.
+  const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
   return (light + 0.05) / (dark + 0.05);
 }
 
