@@ -41,14 +41,25 @@ struct Holdings {
   std::set<std::uint64_t> inOwnDirectories;  // those a process's own directory lists
 };
 
-const fs::path& ScratchFolder() {
-  static const fs::path folder = [] {
+// A folder of this process's own below TMPDIR, removed as the process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "halvane-owners-XXXXXX").string();
     Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder");
-    return fs::path(pattern);
-  }();
-  return folder;
-}
+    path_ = pattern;
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 std::optional<std::uint32_t> Number(std::string_view text) {
   std::uint32_t value = 0;
@@ -115,7 +126,8 @@ void AddEntry(const fs::path& root, std::string_view line, Holdings& holdings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path root = ScratchFolder() / "proc";
+  static const ScratchFolder scratch;
+  const fs::path root = scratch.path() / "proc";
   std::error_code error;
   fs::remove_all(root, error);
   fs::create_directories(root, error);
