@@ -1,9 +1,8 @@
 #include "soak/hold_probe.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -16,40 +15,22 @@ qint64 ThreadCpuNs() {
   return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// The second field of schedstat: nanoseconds spent runnable on a run queue, not running.
-qint64 RunQueueWaitNs(int schedstat) {
-  char text[128];
-  const ssize_t n = schedstat < 0 ? -1 : pread(schedstat, text, sizeof text - 1, 0);
-  if (n <= 0)
-    return 0;
-  text[n] = '\0';
-  long long running = 0;
-  long long waiting = 0;
-  return std::sscanf(text, "%lld %lld", &running, &waiting) == 2 ? waiting : 0;
-}
-
 double Ms(qint64 ns) {
   return static_cast<double>(ns) / 1e6;
 }
 
 }  // namespace
 
-HoldProbe::HoldProbe(std::function<void()> onTick) : onTick_(std::move(onTick)) {
+HoldProbe::HoldProbe(std::function<void()> onTick) : onTick_(std::move(onTick)), others_(gettid()) {
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(1);
   QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
-HoldProbe::~HoldProbe() {
-  if (schedstat_ >= 0)
-    close(schedstat_);
-}
-
 void HoldProbe::Start() {
-  if (schedstat_ < 0)
-    schedstat_ = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
   clock_.start();
   last_ = Now();
+  others_.Added();
   longest_ = {};
   timer_.start();
 }
@@ -59,13 +40,18 @@ HoldProbe::Longest HoldProbe::Take() {
 }
 
 HoldProbe::ThreadTimes HoldProbe::Now() const {
-  return {clock_.nsecsElapsed(), ThreadCpuNs(), RunQueueWaitNs(schedstat_)};
+  return {clock_.nsecsElapsed(), ThreadCpuNs(), RunQueueWaitNs("/proc/thread-self/schedstat")};
 }
 
 void HoldProbe::Tick() {
   const ThreadTimes now = Now();
-  const Hold gap{Ms(now.wallNs - last_.wallNs), Ms(now.waitNs - last_.waitNs),
-                 Ms(now.cpuNs - last_.cpuNs)};
+  const qint64 wall = now.wallNs - last_.wallNs;
+  const qint64 wait = now.waitNs - last_.waitNs;
+  const qint64 cpu = now.cpuNs - last_.cpuNs;
+  // Blocked: neither running nor waiting for a processor itself.
+  const qint64 blocked = std::max<qint64>(0, wall - wait - cpu);
+  const qint64 othersWait = others_.Added();
+  const Hold gap{Ms(wall), Ms(wait + std::min<qint64>(blocked, othersWait)), Ms(cpu)};
   if (gap.wallMs > longest_.wall.wallMs)
     longest_.wall = gap;
   if (gap.OwnMs() > longest_.own.OwnMs())

@@ -3,33 +3,34 @@
 #include <QTimer>
 #include <functional>
 
+#include "soak/thread_waits.h"
+
 namespace halvane::bench {
 
 // A timer that ticks every millisecond on the GUI thread. The gap between two ticks is the time
 // the thread spent on something else: one handler, one posted merge, one paint. The scheduler's
-// account of the thread (/proc/thread-self/schedstat) tells how much of a gap the thread spent
-// waiting for a processor: on a busy machine that is the machine's doing, not the window's. The
-// rest of the gap, the thread's own hold, is the time it ran or was blocked.
+// account of the threads tells how much of a gap was the machine's doing: the time the GUI
+// thread waited for a processor, and the time it was blocked while the process's other threads
+// (which it may have been waiting for: a join, Qt's multithreaded painting) waited for one.
+// The rest of the gap, the own hold, is the window's: the thread ran, or waited for work done
+// or a lock held.
 class HoldProbe {
  public:
   struct Hold {
-    double wallMs = 0;  // the gap between two ticks
-    double waitMs = 0;  // within it, runnable but waiting for a processor
-    double cpuMs = 0;   // within it, running
-    double OwnMs() const { return wallMs - waitMs; }
+    double wallMs = 0;     // the gap between two ticks
+    double machineMs = 0;  // within it, waiting for a processor, as above
+    double cpuMs = 0;      // within it, the GUI thread running
+    double OwnMs() const { return wallMs - machineMs; }
   };
   struct Longest {
     Hold wall;  // the longest gap
     Hold own;   // the gap with the longest own hold
   };
 
-  // `onTick` runs at every tick, after the gap before it has been measured.
+  // Made on the GUI thread. `onTick` runs at every tick, after the gap before it has been
+  // measured.
   explicit HoldProbe(std::function<void()> onTick);
-  ~HoldProbe();
-  HoldProbe(const HoldProbe&) = delete;
-  HoldProbe& operator=(const HoldProbe&) = delete;
 
-  // On the GUI thread.
   void Start();
   // The longest holds since the last Take (or Start), and a fresh start for the next ones.
   Longest Take();
@@ -46,7 +47,7 @@ class HoldProbe {
   QTimer timer_;
   QElapsedTimer clock_;
   std::function<void()> onTick_;
-  int schedstat_ = -1;  // the GUI thread's /proc/thread-self/schedstat
+  OtherThreadWaits others_;
   ThreadTimes last_;
   Longest longest_;
 };

@@ -80,25 +80,25 @@ void CheckHolds(const std::vector<SoakSample>& samples, const SoakGoals& goals, 
                   Clock(own.seconds));
   const SoakSample& wall = LargestBy(samples, &SoakSample::holdMs);
   std::printf("  %-14s %-8s %s\n", "longest gap", "",
-              (Format("%.1f ms, %.1f ms of it waiting for a processor, in the interval up to ",
-                      wall.holdMs, wall.holdWaitMs) +
+              (Format("%.1f ms, %.1f ms of it the machine's, in the interval up to ", wall.holdMs,
+                      wall.holdMachineMs) +
                Clock(wall.seconds))
                   .c_str());
 }
 
 }  // namespace
 
-// "hold" is the longest gap and its wait for a processor; "own" the longest gap less that
-// wait, and the processor time within it.
+// "hold" is the longest gap and the machine's part of it; "own" the longest gap less the
+// machine's part, and the GUI thread's processor time within it.
 void PrintSampleHeader() {
-  std::printf("%6s %10s %10s %4s %7s %6s %9s %5s %13s %13s\n", "time", "resident", "peak", "fds",
-              "threads", "pooled", "refreshes", "rows", "hold (wait)", "own (cpu)");
+  std::printf("%6s %10s %10s %4s %7s %6s %9s %5s %16s %13s\n", "time", "resident", "peak", "fds",
+              "threads", "pooled", "refreshes", "rows", "hold (machine)", "own (cpu)");
 }
 
 void PrintSampleRow(const SoakSample& s) {
-  std::printf("%6s %7.1f MB %7.1f MB %4ld %7ld %6ld %9ld %5ld %6.1f (%4.1f) %6.1f (%4.1f)\n",
+  std::printf("%6s %7.1f MB %7.1f MB %4ld %7ld %6ld %9ld %5ld %7.1f (%6.1f) %6.1f (%4.1f)\n",
               Clock(s.seconds).c_str(), Megabytes(s.rssKb), Megabytes(s.peakKb), s.descriptors,
-              s.threads, s.pooled, s.refreshes, s.rows, s.holdMs, s.holdWaitMs, s.ownHoldMs,
+              s.threads, s.pooled, s.refreshes, s.rows, s.holdMs, s.holdMachineMs, s.ownHoldMs,
               s.ownHoldCpuMs);
 }
 

@@ -50,13 +50,13 @@ std::string EncodeSample(const SoakSample& s) {
   char line[256];
   std::snprintf(line, sizeof line, "sample %.3f %ld %ld %ld %ld %ld %ld %ld %.3f %.3f %.3f %.3f",
                 s.seconds, s.rssKb, s.peakKb, s.descriptors, s.threads, s.pooled, s.refreshes,
-                s.rows, s.holdMs, s.holdWaitMs, s.ownHoldMs, s.ownHoldCpuMs);
+                s.rows, s.holdMs, s.holdMachineMs, s.ownHoldMs, s.ownHoldCpuMs);
   return line;
 }
 
 bool DecodeSample(const std::string& line, SoakSample& s) {
   return std::sscanf(line.c_str(), kSampleFormat, &s.seconds, &s.rssKb, &s.peakKb, &s.descriptors,
-                     &s.threads, &s.pooled, &s.refreshes, &s.rows, &s.holdMs, &s.holdWaitMs,
+                     &s.threads, &s.pooled, &s.refreshes, &s.rows, &s.holdMs, &s.holdMachineMs,
                      &s.ownHoldMs, &s.ownHoldCpuMs) == 12;
 }
 

@@ -14,11 +14,12 @@ struct SoakSample {
   long pooled = 0;       // Qt's pooled workers ("Thread (pooled)"), which end after 30 s idle
   long refreshes = 0;    // refreshes finished so far
   long rows = 0;         // rows in the view
-  // Since the sample before: the longest time the GUI thread did nothing else (hold), how much of
-  // it the thread waited for a processor, and the longest hold less that wait (own hold: the
-  // window's doing) with the thread's processor time within it.
+  // Since the sample before: the longest time the GUI thread did nothing else (hold) and how much
+  // of it was spent waiting for a processor (the machine's part: HoldProbe), and the longest
+  // hold less the machine's part (own hold: the window's doing) with the GUI thread's processor
+  // time within it.
   double holdMs = 0;
-  double holdWaitMs = 0;
+  double holdMachineMs = 0;
   double ownHoldMs = 0;
   double ownHoldCpuMs = 0;
 };

@@ -108,7 +108,7 @@ class SoakDriver {
     sample.refreshes = refreshes_;
     sample.rows = window_.VTS->model()->rowCount();
     sample.holdMs = hold.wall.wallMs;
-    sample.holdWaitMs = hold.wall.waitMs;
+    sample.holdMachineMs = hold.wall.machineMs;
     sample.ownHoldMs = hold.own.OwnMs();
     sample.ownHoldCpuMs = hold.own.cpuMs;
     WriteLine(reportFd_, EncodeSample(sample));
