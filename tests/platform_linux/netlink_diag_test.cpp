@@ -411,7 +411,9 @@ TEST(DumpIpv4SocketsTest, SocketOfThisProcessHasItsAccount) {
   }
   std::vector<std::uint32_t> uids;
   for (const SocketEntry& entry : *dumped) {
-    if (entry.linuxState == TCP_LISTEN && entry.localPort == port) {
+    // Other programs may listen on the same port at another loopback address.
+    if (entry.linuxState == TCP_LISTEN && entry.localPort == port &&
+        entry.localAddr == Ipv4Bytes{127, 0, 0, 1}) {
       uids.push_back(entry.uid);
     }
   }

@@ -189,7 +189,9 @@ TEST(ReadProcNetTableTest, SocketOfThisProcessHasItsAccount) {
   ASSERT_NE(port, 0);
   std::vector<std::uint32_t> uids;
   for (const SocketEntry& entry : ReadProcNetTable("/proc", "tcp")) {
-    if (entry.linuxState == kListen && entry.localPort == port) {
+    // Other programs may listen on the same port at another loopback address.
+    if (entry.linuxState == kListen && entry.localPort == port &&
+        entry.localAddr == Ipv4Bytes{127, 0, 0, 1}) {
       uids.push_back(entry.uid);
     }
   }
