@@ -66,7 +66,7 @@ void ConnectionViewModel::SetDirection(SortDirection direction) {
 
 bool ConnectionViewModel::ColumnOrdersRows() const {
   static const TMyRec kProbe;
-  return sortColumn_ <= 12 && SortFieldOf(kProbe, sortColumn_) != nullptr;
+  return SortFieldOf(kProbe, sortColumn_) != nullptr;
 }
 
 // A stable merge sort: rows that compare equal keep their order in both directions.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "connlist/list_view.h"
+#include "view/column_table.h"
 #include "view/text_ranks.h"
 
 namespace halvane {
@@ -73,7 +74,7 @@ class ConnectionViewModel : public IListView {
   std::uint64_t generation_ = 0;
   ListRow* focused_ = nullptr;
   ListRow* selected_ = nullptr;
-  int sortColumn_ = 1;
+  int sortColumn_ = Index(Column::Process);
   SortDirection direction_ = SortDirection::Ascending;
   bool hasKeyboardFocus_ = false;
   int repaints_ = 0;
