@@ -11,6 +11,7 @@
 #include "common/measured_row.h"
 #include "common/run_stats.h"
 #include "merge/merge_measurements.h"
+#include "view/column_table.h"
 
 namespace halvane::bench {
 namespace {
@@ -23,13 +24,23 @@ const char* const kUsage =
     "F churn (default 0.01), N runs each (default 5). A case whose run takes longer than S\n"
     "seconds (default 10) is skipped, and so is that case at the larger sizes.\n";
 
-const std::map<int, const char*> kColumnNames = {
-    {1, "ProcessName"}, {3, "Protocol"}, {4, "LocalIP"},      {5, "LocalPort"},    {6, "RemoteIP"},
-    {7, "RemotePort"},  {8, "State"},    {10, "ProcessPath"}, {11, "Description"}, {12, "Company"}};
+// A column that orders rows, or null.
+const ColumnInfo* SortingColumn(long column) {
+  const ColumnInfo* info = FindColumn(static_cast<int>(column));
+  return info != nullptr && info->sortedBy != nullptr ? info : nullptr;
+}
+
+std::vector<long> SortingColumns() {
+  std::vector<long> columns;
+  for (const ColumnInfo& info : ViewColumns())
+    if (SortingColumn(info.index) != nullptr)
+      columns.push_back(info.index);
+  return columns;
+}
 
 struct MergeOptions {
   std::vector<long> sizes = {1000, 10000, 100000};
-  std::vector<long> columns = {1, 3, 4, 5, 6, 7, 8, 10, 11, 12};
+  std::vector<long> columns = SortingColumns();
   std::vector<SortDirection> directions = {SortDirection::Ascending, SortDirection::Descending};
   int runs = 5;
   double maxSeconds = 10;
@@ -94,13 +105,13 @@ bool ParseOptions(int argc, char** argv, MergeOptions& o) {
       return false;
   }
   for (long column : o.columns)
-    if (kColumnNames.count(static_cast<int>(column)) == 0)
+    if (SortingColumn(column) == nullptr)
       return false;
   return o.runs > 0 && o.maxSeconds > 0 && o.churn >= 0 && o.churn < 1;
 }
 
 std::string ColumnText(int column) {
-  return std::to_string(column) + " " + kColumnNames.at(column);
+  return std::to_string(column) + " " + SortingColumn(column)->fieldName;
 }
 
 std::string Cell(const MeasuredRow& row) {

@@ -15,6 +15,7 @@
 
 #include "common/run_stats.h"
 #include "ui/qt/window_assembly.h"
+#include "view/column_table.h"
 
 namespace halvane::bench {
 namespace {
@@ -188,7 +189,9 @@ int Run(const WindowOptions& options) {
   PrintTimes("refresh (read on the worker)", walls);
   PrintTimes("longest hold of the GUI thread", stalls);
 
-  const int columns[] = {1, 4, 5, 7, 8, 10};
+  const int columns[] = {Index(Column::Process),   Index(Column::LocalIp),
+                         Index(Column::LocalPort), Index(Column::RemotePort),
+                         Index(Column::State),     Index(Column::FilePath)};
   PrintTimes("sort by header click + paint", TimeEach(options.sorts, [&](int i) {
                form.HandleEvent([&] { form.VTSHeaderClick(columns[i % 6]); });
                window.VTS->viewport()->repaint();

@@ -12,7 +12,7 @@ namespace halvane {
 // without one.
 
 namespace {
-constexpr int kFilePathColumn = 10;
+constexpr int kFilePathColumn = Index(Column::FilePath);
 }  // namespace
 
 TMyRec* TFormNetrova::FocusedRecord() {

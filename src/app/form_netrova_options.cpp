@@ -119,9 +119,11 @@ void TFormNetrova::CBShowInfoClick() {
   FShowInfo = CBShowInfo;
   SaveSetting(static_cast<int>(OptionBox::ShowInfo));
   const std::uint16_t options = CBShowInfo ? kShownColumnOptions : kHiddenColumnOptions;
-  for (int column = kFirstFileInfoColumn; column <= kLastFileInfoColumn; ++column) {
-    columns_.SetOptions(column, options);
-    surface_.SetColumnVisible(column, CBShowInfo);
+  for (const ColumnInfo& column : ViewColumns()) {
+    if (!column.fileInfo)
+      continue;
+    columns_.SetOptions(column.index, options);
+    surface_.SetColumnVisible(column.index, CBShowInfo);
   }
 }
 

@@ -1,16 +1,22 @@
 #include "cli/row_format.h"
 
-#include <array>
+#include <algorithm>
 
 #include "cli/text_width.h"
-#include "connlist/my_rec_fields.h"
 #include "view/columns.h"
 #include "view/utf8_step.h"
 
 namespace halvane {
 namespace {
 
-constexpr std::array<int, 10> kTableColumns = {1, 3, 4, 5, 6, 7, 8, 10, 11, 12};
+// The columns of the table, in display order.
+std::vector<const ColumnInfo*> TableColumns() {
+  std::vector<const ColumnInfo*> columns;
+  for (const ColumnInfo& info : ViewColumns())
+    if (info.inConsoleTable)
+      columns.push_back(&info);
+  return columns;
+}
 
 // A name or path may hold control characters; in a table they would break the lines.
 std::string TableCell(std::string text) {
@@ -34,26 +40,27 @@ std::string CounterSentence(const std::string& appCount, const std::string& netC
 
 std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   const std::string noText;
-  std::array<std::size_t, kTableColumns.size()> widths{};
-  for (std::size_t c = 0; c < kTableColumns.size(); ++c) {
-    widths[c] = DisplayWidth(ViewColumns()[kTableColumns[c]].caption);
+  const std::vector<const ColumnInfo*> columns = TableColumns();
+  std::vector<std::size_t> widths(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    widths[c] = DisplayWidth(columns[c]->caption);
     for (const TMyRec* rec : rows)
       widths[c] =
-          std::max(widths[c], DisplayWidth(TableCell(CellText(rec, kTableColumns[c], noText))));
+          std::max(widths[c], DisplayWidth(TableCell(CellText(rec, columns[c]->index, noText))));
   }
   std::string out;
   auto line = [&](auto cellOf) {
     std::string text;
-    for (std::size_t c = 0; c < kTableColumns.size(); ++c) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c)
         text += "  ";
-      PadTo(text, cellOf(kTableColumns[c]), c + 1 == kTableColumns.size() ? 0 : widths[c]);
+      PadTo(text, cellOf(*columns[c]), c + 1 == columns.size() ? 0 : widths[c]);
     }
     out += text + '\n';
   };
-  line([](int column) { return std::string(ViewColumns()[column].caption); });
+  line([](const ColumnInfo& column) { return std::string(column.caption); });
   for (const TMyRec* rec : rows)
-    line([&](int column) { return TableCell(CellText(rec, column, noText)); });
+    line([&](const ColumnInfo& column) { return TableCell(CellText(rec, column.index, noText)); });
   return out;
 }
 
@@ -70,13 +77,14 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
+  const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   std::string out;
-  for (std::size_t f = 0; f < kMyRecFields.size(); ++f)
-    out += (f ? "," : "") + std::string(kMyRecFields[f].name);
+  for (std::size_t f = 0; f < fields.size(); ++f)
+    out += (f ? "," : "") + std::string(fields[f]->fieldName);
   out += "\r\n";
   for (const TMyRec* rec : rows) {
-    for (std::size_t f = 0; f < kMyRecFields.size(); ++f)
-      out += (f ? "," : "") + CsvField(rec->*kMyRecFields[f].member);
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      out += (f ? "," : "") + CsvField(rec->*fields[f]->field);
     out += "\r\n";
   }
   return out;
@@ -116,13 +124,14 @@ std::string JsonString(std::string_view s) {
 }
 
 std::string FormatJsonLines(const std::vector<const TMyRec*>& rows) {
+  const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   std::string out;
   for (const TMyRec* rec : rows) {
     out += '{';
-    for (std::size_t f = 0; f < kMyRecFields.size(); ++f) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f)
         out += ", ";
-      out += JsonString(kMyRecFields[f].name) + ": " + JsonString(rec->*kMyRecFields[f].member);
+      out += JsonString(fields[f]->fieldName) + ": " + JsonString(rec->*fields[f]->field);
     }
     out += "}\n";
   }

@@ -1,13 +1,11 @@
 #include "view/cell_image.h"
 
+#include "view/column_table.h"
+
 namespace halvane {
 
-namespace {
-constexpr int kProcessColumn = 1;
-}  // namespace
-
 int VTSGetImageIndex(TImageListEx& smallIcons, const TMyRec* rec, int column) {
-  if (rec == nullptr || column != kProcessColumn)
+  if (rec == nullptr || column != Index(Column::Process))
     return -1;
   return smallIcons.IconIndexForFile(rec->ProcessPath.str());
 }

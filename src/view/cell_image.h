@@ -4,7 +4,7 @@
 
 namespace halvane {
 
-// VTSGetImageIndex: the program icon of the process column (column 1), an index into the view's
+// VTSGetImageIndex: the program icon of the process column, an index into the view's
 // small icon list; -1 (no icon) for every other column, for no row and when the file has no icon.
 int VTSGetImageIndex(TImageListEx& smallIcons, const TMyRec* rec, int column);
 

@@ -25,8 +25,9 @@ void ColumnOptions::SetOptions(int column, std::uint16_t options) {
 }
 
 void ColumnOptions::ShowFileInfoColumns(bool shown) {
-  for (int column = kFirstFileInfoColumn; column <= kLastFileInfoColumn; ++column) {
-    SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
+  for (const ColumnInfo& column : ViewColumns()) {
+    if (column.fileInfo)
+      SetOptions(column.index, shown ? kShownColumnOptions : kHiddenColumnOptions);
   }
 }
 

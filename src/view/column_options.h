@@ -25,9 +25,6 @@ inline constexpr std::uint16_t kHiddenColumnOptions = kShownColumnOptions & ~coV
 
 static_assert(kShownColumnOptions == 2293 && kHiddenColumnOptions == 2165);
 
-inline constexpr int kFirstFileInfoColumn = 10;  // file path, file description, company
-inline constexpr int kLastFileInfoColumn = 12;
-
 // The option set of every column. A front end shows a column exactly while it has coVisible.
 class ColumnOptions {
  public:
@@ -38,7 +35,7 @@ class ColumnOptions {
   void SetOptions(int column, std::uint16_t options);
   bool IsVisible(int column) const { return (Options(column) & coVisible) != 0; }
 
-  // The "ShowInfo" option: columns 10 to 12 get the shown or the hidden set, together.
+  // The "ShowInfo" option: the file information columns get the shown or the hidden set, together.
   void ShowFileInfoColumns(bool shown);
 
  private:

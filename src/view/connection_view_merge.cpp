@@ -80,6 +80,7 @@ ListRow* ConnectionViewModel::FirstBeforeFinalSort(const RowList& order, std::si
 ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
                                         RowAdditions additions) {
   ++generation_;
+  ++rowSetGeneration_;
   RemoveRows(removed);
   RowList added;
   added.reserve(additions.RecordCount());

@@ -11,6 +11,7 @@ namespace halvane {
 
 ListRow* ConnectionViewModel::AddRow() {
   ++generation_;
+  ++rowSetGeneration_;
   rows_.push_back(std::make_unique<ListRow>());
   ListRow* row = rows_.back().get();
   row->index = rows_.size() - 1;
@@ -33,6 +34,7 @@ void ConnectionViewModel::DeleteRow(ListRow* row) {
     selected_ = nullptr;
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
   ++generation_;
+  ++rowSetGeneration_;
   Renumber(at);
 }
 
@@ -66,7 +68,7 @@ void ConnectionViewModel::SetDirection(SortDirection direction) {
 
 bool ConnectionViewModel::ColumnOrdersRows() const {
   static const TMyRec kProbe;
-  return sortColumn_ <= 12 && SortFieldOf(kProbe, sortColumn_) != nullptr;
+  return SortFieldOf(kProbe, sortColumn_) != nullptr;
 }
 
 // A stable merge sort: rows that compare equal keep their order in both directions.

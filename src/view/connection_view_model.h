@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "connlist/list_view.h"
+#include "view/column_table.h"
 #include "view/text_ranks.h"
 
 namespace halvane {
@@ -40,6 +41,8 @@ class ConnectionViewModel : public IListView {
   void TakeKeyboardFocus() override { hasKeyboardFocus_ = true; }
   void Repaint() override { ++repaints_; }
   std::uint64_t Generation() const override { return generation_; }
+  // Changes whenever rows are added or deleted, but not when they are only put in another order.
+  std::uint64_t RowSetGeneration() const { return rowSetGeneration_; }
   ListRow* MergeRows(const std::vector<ListRow*>& removed, RowAdditions additions) override;
 
   ListRow* RowAt(std::size_t index) const override { return rows_[index].get(); }
@@ -71,9 +74,10 @@ class ConnectionViewModel : public IListView {
 
   RowList rows_;
   std::uint64_t generation_ = 0;
+  std::uint64_t rowSetGeneration_ = 0;
   ListRow* focused_ = nullptr;
   ListRow* selected_ = nullptr;
-  int sortColumn_ = 1;
+  int sortColumn_ = Index(Column::Process);
   SortDirection direction_ = SortDirection::Ascending;
   bool hasKeyboardFocus_ = false;
   int repaints_ = 0;

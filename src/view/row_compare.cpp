@@ -1,5 +1,7 @@
 #include "view/row_compare.h"
 
+#include "view/column_table.h"
+
 namespace halvane {
 namespace {
 
@@ -25,34 +27,14 @@ int CompareFolded(std::string_view a, std::string_view b) {
 }
 
 const RecText* SortFieldOf(const TMyRec& rec, int column) {
-  switch (column) {
-    case 1:
-      return &rec.ProcessName;
-    case 3:
-      return &rec.Protocol;
-    case 4:
-      return &rec.LocalIP;
-    case 5:
-      return &rec.LocalPort;
-    case 6:
-      return &rec.RemoteIP;
-    case 7:
-      return &rec.RemotePort;
-    case 8:
-      return &rec.State;
-    case 10:
-      return &rec.ProcessPath;
-    case 11:
-      return &rec.Description;
-    case 12:
-      return &rec.Company;
-    default:
-      return nullptr;
-  }
+  const ColumnInfo* info = FindColumn(column);
+  if (info == nullptr || info->sortedBy == nullptr)
+    return nullptr;
+  return &(rec.*info->sortedBy);
 }
 
 int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column) {
-  if (column > 12 || rec1 == nullptr || rec2 == nullptr)
+  if (rec1 == nullptr || rec2 == nullptr)
     return 0;
   const RecText* a = SortFieldOf(*rec1, column);
   if (a == nullptr)

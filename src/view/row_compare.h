@@ -9,7 +9,8 @@ namespace halvane {
 // unsigned difference, a prefix sorts first. Other bytes (Chinese text too) compare as they are.
 int CompareFolded(std::string_view a, std::string_view b);
 
-// The text a column sorts by, or null for the columns that never order rows (0, 2, 9, 13...).
+// The text a column sorts by (its entry in the column table), or null for the columns that
+// never order rows.
 const RecText* SortFieldOf(const TMyRec& rec, int column);
 
 // VTSCompareNodes: negative, zero or positive for row 1 before, equal to or after row 2.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "connlist/my_rec_fields.h"
+#include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view_rows.h"
 
@@ -26,8 +26,8 @@ std::string RandomText(std::mt19937& random) {
 
 TMyRec RandomRecord(std::mt19937& random, int id) {
   TMyRec rec;
-  for (const MyRecField& field : kMyRecFields)
-    rec.*field.member = RandomText(random);
+  for (const ColumnInfo* field : RecordFieldColumns())
+    rec.*field->field = RandomText(random);
   rec.PID = std::to_string(id);
   return rec;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "connlist/my_rec_fields.h"
+#include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view/row_compare.h"
 #include "view_rows.h"
@@ -34,8 +34,8 @@ std::string RandomText(std::mt19937& random, bool withZeroBytes) {
 std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool withZeroBytes) {
   std::vector<TMyRec> records(count);
   for (std::size_t i = 0; i < count; ++i) {
-    for (const MyRecField& field : kMyRecFields)
-      records[i].*field.member = RandomText(random, withZeroBytes);
+    for (const ColumnInfo* field : RecordFieldColumns())
+      records[i].*field->field = RandomText(random, withZeroBytes);
     records[i].PID = std::to_string(i);  // PID never orders rows: it tells the rows apart
   }
   return records;

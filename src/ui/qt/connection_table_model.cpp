@@ -67,6 +67,37 @@ Qt::ItemFlags ConnectionTableModel::flags(const QModelIndex& index) const {
 
 void ConnectionTableModel::Refresh() {
   const int rows = static_cast<int>(form_.VTS().RowCount());
+  if (OnlyReordered())
+    AnnounceNewOrder();
+  else
+    AnnounceNewCount(rows);
+  NoteShownRows();
+  if (rows > 0)
+    emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
+}
+
+// No row was added or deleted since the last announcement, but the order changed.
+bool ConnectionTableModel::OnlyReordered() const {
+  const ConnectionViewModel& view = form_.VTS();
+  return view.Generation() != shownGeneration_ && view.RowSetGeneration() == shownRowSet_ &&
+         shownOrder_.size() == view.RowCount() && shownRows_ == static_cast<int>(view.RowCount());
+}
+
+void ConnectionTableModel::AnnounceNewOrder() {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& old : before) {
+    const ListRow* row = shownOrder_[static_cast<std::size_t>(old.row())];
+    after.push_back(index(static_cast<int>(row->index), old.column()));
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// Rows were added or deleted: the count changes at the end of the list.
+void ConnectionTableModel::AnnounceNewCount(int rows) {
   if (rows > shownRows_) {
     beginInsertRows(QModelIndex(), shownRows_, rows - 1);
     shownRows_ = rows;
@@ -76,8 +107,17 @@ void ConnectionTableModel::Refresh() {
     shownRows_ = rows;
     endRemoveRows();
   }
-  if (rows > 0)
-    emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
+}
+
+void ConnectionTableModel::NoteShownRows() {
+  const ConnectionViewModel& view = form_.VTS();
+  if (view.Generation() == shownGeneration_ && shownOrder_.size() == view.RowCount())
+    return;
+  shownOrder_.resize(view.RowCount());
+  for (std::size_t i = 0; i < shownOrder_.size(); ++i)
+    shownOrder_[i] = view.RowAt(i);
+  shownGeneration_ = view.Generation();
+  shownRowSet_ = view.RowSetGeneration();
 }
 
 }  // namespace halvane

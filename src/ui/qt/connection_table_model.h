@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <vector>
 
 #include "app/form_netrova.h"
 #include "ui/qt/icon_backends.h"
@@ -26,12 +28,22 @@ class ConnectionTableModel : public QAbstractTableModel {
   // The row at a display position, or null.
   ListRow* RowAt(int position) const;
   // The rows changed: announce the new count and repaint every cell, keeping the scroll place.
+  // Rows only put in another order are announced as a new layout, so that persistent indexes
+  // (the selection, the current index) follow their rows.
   void Refresh();
 
  private:
+  bool OnlyReordered() const;
+  void AnnounceNewOrder();
+  void AnnounceNewCount(int rows);
+  void NoteShownRows();
+
   TFormNetrova& form_;
   const PixmapImageStore& smallImages_;
   int shownRows_ = 0;
+  std::vector<const ListRow*> shownOrder_;  // the rows as last announced, in display order
+  std::uint64_t shownGeneration_ = 0;
+  std::uint64_t shownRowSet_ = 0;
 };
 
 }  // namespace halvane

@@ -119,7 +119,7 @@ void ConnectionView::mousePressEvent(QMouseEvent* event) {
     leftPressColumn_ = columnAt(at.x());
   // Either button selects and focuses the row under the pointer before any menu shows.
   if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && cell.isValid()) {
-    focusColumn_ = 0;
+    focusColumn_ = kTreeColumn;
     SelectAndFocus(cell.row());
   }
   QTableView::mousePressEvent(event);

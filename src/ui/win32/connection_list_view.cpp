@@ -308,7 +308,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   }
   paint.text = [this, row](int column) { return ShownText(row, column); };
   paint.iconIndex = -1;
-  form_.HandleEvent([&] { paint.iconIndex = form_.VTSGetImageIndex(row, 1); });
+  form_.HandleEvent([&] { paint.iconIndex = form_.VTSGetImageIndex(row, Index(Column::Process)); });
   paint.icons = smallImages_.Handle();
   painter_.Paint(draw->nmcd.hdc, paint);
   return CDRF_SKIPDEFAULT;

@@ -98,7 +98,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       LVHITTESTINFO hit{};
       hit.pt = at;
       if (ListView_HitTest(window, &hit) >= 0)
-        focusColumn_ = 0;  // the search goes by the tree column once the rows were clicked
+        focusColumn_ = kTreeColumn;
       if (message == WM_LBUTTONDOWN)
         leftPressColumn_ = ColumnAtClientX(at.x);
       return 0;

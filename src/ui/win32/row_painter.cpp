@@ -5,7 +5,7 @@
 namespace halvane {
 namespace {
 
-constexpr int kProcessColumn = 1;
+constexpr int kProcessColumn = Index(Column::Process);
 constexpr int kTextMargin = 4;
 constexpr int kIconMargin = 2;
 constexpr int kPictureLeft = 12;  // the manage picture's place in its cell

@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "connlist/my_rec.h"
+
+namespace halvane {
+
+// The columns of the connection view, in display order.
+enum class Column : int {
+  ProcessId,
+  Process,
+  SecurityLevel,
+  Protocol,
+  LocalIp,
+  LocalPort,
+  RemoteIp,
+  RemotePort,
+  State,
+  Manage,
+  FilePath,
+  FileDescription,
+  Company,
+  Note,
+};
+
+inline constexpr int kColumnCount = 14;
+
+constexpr int Index(Column column) {
+  return static_cast<int>(column);
+}
+
+enum class ColumnAlign { Left, Center };
+
+// Where a cell's text comes from.
+enum class CellSource {
+  Field,           // the column's record field
+  NotEnabledText,  // the same "not enabled" text on every row
+  Empty,
+};
+
+using RecField = RecText TMyRec::*;
+
+// Everything about one column: how it looks, what a cell shows, how rows compare by it and
+// what the console companion calls it.
+struct ColumnInfo {
+  int index;  // Index(column): its position in the table
+  Column column;
+  const char* caption;
+  int width;  // pixels
+  bool visibleAtStart;
+  ColumnAlign align;
+  bool fixedWidth;    // minimum and maximum equal its width
+  RecField field;     // the record field it shows, or null
+  CellSource cell;    // how a cell's text is made
+  RecField sortedBy;  // the field rows compare by, or null when it never orders rows
+  bool clickSorts;    // a header click makes it the sort column
+  bool fileInfo;      // shown and hidden with the "ShowInfo" option
+  bool inConsoleTable;
+  const char* fieldName;  // the record field's name in CSV and JSON, or null
+};
+
+// The fourteen columns, by index.
+const std::array<ColumnInfo, kColumnCount>& ViewColumns();
+// The column at an index, or null for an index that is no column.
+const ColumnInfo* FindColumn(int index);
+const ColumnInfo& InfoOf(Column column);
+// The columns with a CSV/JSON field name, in the order of their fields in the record.
+const std::vector<const ColumnInfo*>& RecordFieldColumns();
+
+}  // namespace halvane

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "view/column_options.h"
+#include "view/columns.h"
+#include "view/header_click.h"
+#include "view/row_compare.h"
+
+// Every reader of a column takes it from the one table: a new column is one entry there plus its
+// record field, and these checks cover it without change.
+
+namespace halvane {
+namespace {
+
+const std::string kNotEnabled = "未启用";
+
+// A record whose every field holds its own CSV name.
+TMyRec NamedRecord() {
+  TMyRec rec;
+  for (const ColumnInfo* info : RecordFieldColumns())
+    rec.*info->field = info->fieldName;
+  return rec;
+}
+
+TEST(ColumnTable, NamesTheColumnsInDisplayOrder) {
+  std::vector<std::string> captions;
+  for (const ColumnInfo& info : ViewColumns()) {
+    EXPECT_EQ(&InfoOf(info.column), &info);
+    EXPECT_EQ(FindColumn(info.index), &info);
+    captions.push_back(info.caption);
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"进程ID", "进程", "安全等级", "协议", "本地IP",
+                                                "本地端口", "目标IP", "目标端口", "状态", "管理",
+                                                "文件路径", "文件说明", "公司", "备注"}));
+  EXPECT_EQ(FindColumn(-1), nullptr);
+  EXPECT_EQ(FindColumn(kColumnCount), nullptr);
+}
+
+TEST(ColumnTable, CellTextShowsTheColumnsField) {
+  const TMyRec rec = NamedRecord();
+  for (const ColumnInfo& info : ViewColumns()) {
+    std::string expected;
+    if (info.cell == CellSource::Field)
+      expected = (rec.*info.field).str();
+    else if (info.cell == CellSource::NotEnabledText)
+      expected = kNotEnabled;
+    EXPECT_EQ(CellText(&rec, info.index, kNotEnabled), expected) << info.caption;
+  }
+  EXPECT_EQ(CellText(&rec, Index(Column::SecurityLevel), kNotEnabled), kNotEnabled);
+  EXPECT_EQ(CellText(&rec, kManageColumn, kNotEnabled), "");
+}
+
+TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
+  const TMyRec probe = NamedRecord();
+  std::vector<Column> neverOrdering;
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (info.sortedBy == nullptr) {
+      EXPECT_EQ(SortFieldOf(probe, info.index), nullptr) << info.caption;
+      neverOrdering.push_back(info.column);
+      continue;
+    }
+    EXPECT_EQ(SortFieldOf(probe, info.index), &(probe.*info.sortedBy)) << info.caption;
+    TMyRec low = probe;
+    TMyRec high = probe;
+    low.*info.sortedBy = "a";
+    high.*info.sortedBy = "B";
+    EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption;
+  }
+  EXPECT_EQ(neverOrdering, (std::vector<Column>{Column::ProcessId, Column::SecurityLevel,
+                                                Column::Manage, Column::Note}));
+}
+
+TEST(ColumnTable, OnlyTheManageCaptionLeavesTheSortAsItIs) {
+  for (const ColumnInfo& info : ViewColumns()) {
+    ConnectionViewModel view;
+    view.SetSortColumn(Index(Column::Protocol));
+    VTSHeaderClick(view, info.index);
+    EXPECT_EQ(view.SortColumn() == info.index, info.clickSorts) << info.caption;
+    EXPECT_EQ(info.clickSorts, info.column != Column::Manage) << info.caption;
+  }
+}
+
+TEST(ColumnTable, FileInfoColumnsFollowTheShowInfoOption) {
+  ColumnOptions options;
+  options.ShowFileInfoColumns(true);
+  std::vector<Column> fileInfo;
+  for (const ColumnInfo& info : ViewColumns()) {
+    EXPECT_EQ(options.IsVisible(info.index), info.fileInfo || info.visibleAtStart) << info.caption;
+    if (info.fileInfo)
+      fileInfo.push_back(info.column);
+  }
+  EXPECT_EQ(fileInfo,
+            (std::vector<Column>{Column::FilePath, Column::FileDescription, Column::Company}));
+}
+
+TEST(ColumnTable, RecordFieldsKeepTheRecordsOrder) {
+  std::vector<std::string> names;
+  for (const ColumnInfo* info : RecordFieldColumns())
+    names.push_back(info->fieldName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Protocol", "State", "LocalIP", "LocalPort",
+                                             "RemoteIP", "RemotePort", "PID", "ProcessName",
+                                             "ProcessPath", "Description", "Company", "Mark"}));
+}
+
+}  // namespace
+}  // namespace halvane
