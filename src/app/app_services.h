@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_store.h"
+#include "snapshot/file_store.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
