@@ -31,8 +31,7 @@ std::pair<std::uint64_t, std::uint64_t> KeyOf(const RawUdpRow& row) {
 class SyntheticSystem::SyntheticTables : public IConnectionTables {
  public:
   explicit SyntheticTables(const SyntheticSystem& system) : system_(system) {}
-  std::vector<RawTcpRow> ReadTcpTable() override { return system_.TcpRows(); }
-  std::vector<RawUdpRow> ReadUdpTable() override { return system_.UdpRows(); }
+  RawTables ReadTables() override { return RawTables{system_.TcpRows(), system_.UdpRows()}; }
 
  private:
   const SyntheticSystem& system_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_store.h"
+#include "snapshot/file_store.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
@@ -36,40 +36,37 @@ class IAppServices {
   // Opens an address in the default browser; never through a shell. Failures are silent.
   virtual void OpenUrl(const std::string& url) = 0;
 
-  // The row commands. A platform that does not offer one of them yet keeps the default, which
-  // does nothing (or reaches nothing). Failures are silent unless a result says otherwise.
+  // The row commands. Failures are silent unless a result says otherwise.
 
   // Replaces the clipboard's content with the text (UTF-8).
-  virtual void CopyTextToClipboard(const std::string& utf8) {}
+  virtual void CopyTextToClipboard(const std::string& utf8) = 0;
   // Shows the file selected in the desktop's file manager; no test that it exists.
-  virtual void ShowInFileManager(const std::string& path) {}
+  virtual void ShowInFileManager(const std::string& path) = 0;
   // Shows the desktop's properties of the file.
-  virtual void ShowFileProperties(const std::string& path) {}
+  virtual void ShowFileProperties(const std::string& path) = 0;
   // Ends the process at once, unless the PID no longer runs `expectedExePath` or is no longer the
   // process that started at `startTime` (IProcessIdentity::ProcessStartTime; 0 matches none).
   virtual TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
-                                           std::uint64_t startTime) {
-    return TerminateResult::CannotEnd;
-  }
+                                           std::uint64_t startTime) = 0;
   // True when the path names an existing file that is not a directory.
-  virtual bool IsRegularFile(const std::string& path) { return false; }
+  virtual bool IsRegularFile(const std::string& path) = 0;
   // Directories whose programs belong to the system itself, beside SystemDirectory: a program
   // found under one of them is ended only after the user confirms.
-  virtual std::vector<std::string> SystemProgramDirectories() { return {}; }
+  virtual std::vector<std::string> SystemProgramDirectories() = 0;
 
   // The rights to see and end every account's processes, where the platform obtains them after
   // the start (Linux: the privileged helper, through polkit). `done` runs once, on any thread,
-  // with whether they were obtained. The default has them from the start (Windows asks for
-  // them when the program starts).
-  virtual void ObtainFullView(std::function<void(bool obtained)> done) { done(true); }
+  // with whether they were obtained (Windows has them from the start: it asks for them when
+  // the program starts).
+  virtual void ObtainFullView(std::function<void(bool obtained)> done) = 0;
   // Gives up waiting for the rights; `done` has run when this returns.
-  virtual void StopObtainingFullView() {}
+  virtual void StopObtainingFullView() = 0;
   // Whether the program still sees every account's processes (a helper may have ended).
-  virtual bool HasFullView() { return true; }
+  virtual bool HasFullView() = 0;
 
   // Hands memory the program freed but the allocator still holds back to the system: a merge
   // frees the snapshot of hundreds of thousands of rows. Nothing where the allocator has no way.
-  virtual void ReturnFreeMemory() {}
+  virtual void ReturnFreeMemory() = 0;
 };
 
 }  // namespace halvane

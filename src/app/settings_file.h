@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/file_store.h"
+#include "snapshot/file_store.h"
 
 namespace halvane {
 

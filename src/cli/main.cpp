@@ -1,21 +1,8 @@
-#include <iostream>
-
+// The console companion's entry: the list of the running system.
 #include "cli/cli_main.h"
-#include "platform/linux/capabilities.h"
-#include "platform/linux/linux_platform.h"
-#include "platform/linux/privileged_access.h"
-#include "platform/linux/program_file.h"
+#include "cli/cli_sources.h"
 
 int main(int argc, char** argv) {
-  using namespace halvane;
-  // A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
-  DropPrivilegesUnlessRoot();
-  return CliMain(argc, argv, [](const CliOptions& options) {
-    auto privileged = std::make_shared<PrivilegedAccess>();
-    if (options.elevate && !RunningAsRoot() &&
-        !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
-      std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
-                   "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
-    return CliSources{MakeLinuxConnectionTables(privileged), MakeLinuxProcessIdentity(privileged)};
-  });
+  halvane::PrepareCliProcess();
+  return halvane::CliMain(argc, argv, halvane::MakeCliSources);
 }

@@ -54,10 +54,9 @@ void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row&
   FillIdentity(processes, row.pid, rec);
 }
 
-// The arrays keep the elements of the last snapshot and every field is written over. Each raw
-// table goes as soon as its array is filled, before the next table is read.
-void ConnectionSnapshot::ReadTcpRecs(const IProcessSnapshot* processes) {
-  const std::vector<RawTcpRow> tcp = tables_.ReadTcpTable();
+// The arrays keep the elements of the last snapshot and every field is written over.
+void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes,
+                                     const std::vector<RawTcpRow>& tcp) {
   TcpRecs.resize(tcp.size());
   for (std::size_t i = 0; i < tcp.size(); ++i) {
     const RawTcpRow& row = tcp[i];
@@ -72,8 +71,8 @@ void ConnectionSnapshot::ReadTcpRecs(const IProcessSnapshot* processes) {
   }
 }
 
-void ConnectionSnapshot::ReadUdpRecs(const IProcessSnapshot* processes) {
-  const std::vector<RawUdpRow> udp = tables_.ReadUdpTable();
+void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes,
+                                     const std::vector<RawUdpRow>& udp) {
   UdpRecs.resize(udp.size());
   for (std::size_t i = 0; i < udp.size(); ++i) {
     const RawUdpRow& row = udp[i];
@@ -92,8 +91,11 @@ void ConnectionSnapshot::ReadConnectionTables() {
   // One process snapshot serves every name lookup of both tables.
   const std::unique_ptr<IProcessSnapshot> processes = identity_.CreateProcessSnapshot();
   ForgetLookups();
-  ReadTcpRecs(processes.get());
-  ReadUdpRecs(processes.get());
+  RawTables tables = tables_.ReadTables();
+  FillTcpRecs(processes.get(), tables.tcp);
+  // Each raw table goes as soon as its array is filled.
+  tables.tcp = {};
+  FillUdpRecs(processes.get(), tables.udp);
   ForgetLookups();
 }
 

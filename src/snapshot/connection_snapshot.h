@@ -20,8 +20,8 @@ class ConnectionSnapshot {
   FileRecArray UdpRecs;
 
  private:
-  void ReadTcpRecs(const IProcessSnapshot* processes);
-  void ReadUdpRecs(const IProcessSnapshot* processes);
+  void FillTcpRecs(const IProcessSnapshot* processes, const std::vector<RawTcpRow>& tcp);
+  void FillUdpRecs(const IProcessSnapshot* processes, const std::vector<RawUdpRow>& udp);
   template <typename Row>
   void FillOwner(const IProcessSnapshot* processes, const Row& row, File_Rec& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, File_Rec& rec);

@@ -8,13 +8,18 @@
 
 namespace halvane {
 
-// The operating system's IPv4 connection tables with owning process IDs.
+// Both tables of one read.
+struct RawTables {
+  std::vector<RawTcpRow> tcp;
+  std::vector<RawUdpRow> udp;
+};
+
+// The operating system's IPv4 connection tables with owning process IDs, both read in one call.
 // A table that cannot be read is returned empty.
 class IConnectionTables {
  public:
   virtual ~IConnectionTables() = default;
-  virtual std::vector<RawTcpRow> ReadTcpTable() = 0;
-  virtual std::vector<RawUdpRow> ReadUdpTable() = 0;
+  virtual RawTables ReadTables() = 0;
 };
 
 // One process snapshot: image names by PID as they were when it was taken.

@@ -285,9 +285,10 @@ TEST_F(RefreshWorkerTest, OnAThreadDestroyingTheFormDuringTheReadIsSafe) {
 
   gate.Open();
   DestroyForm();  // joins the read, which may still be running
+  log.clear();
 
-  RunPosted();  // the completion finds the form gone
-  EXPECT_EQ(surface.Posted(), 0u);
+  RunPosted();  // the completion finds the form gone and touches no window
+  EXPECT_THAT(log, IsEmpty());
 }
 
 }  // namespace

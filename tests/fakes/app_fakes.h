@@ -169,14 +169,13 @@ class FailingConnectionTables : public IConnectionTables {
  public:
   explicit FailingConnectionTables(CallLog& log) : rows(&log) {}
 
-  std::vector<RawTcpRow> ReadTcpTable() override {
+  RawTables ReadTables() override {
     if (whileReading)
       whileReading();
     if (!failure.empty())
       throw std::runtime_error(failure);
-    return rows.ReadTcpTable();
+    return rows.ReadTables();
   }
-  std::vector<RawUdpRow> ReadUdpTable() override { return rows.ReadUdpTable(); }
 
   FakeConnectionTables rows;
   std::string failure;                 // empty: the tables are read

@@ -64,20 +64,17 @@ inline RawUdpRow UnreadableUdp(const std::string& localIp, std::uint16_t localPo
   return row;
 }
 
-// Hands out whatever rows the test put in; logs each read when given a log.
+// Hands out whatever rows the test put in; logs both tables of each read when given a log.
 class FakeConnectionTables : public IConnectionTables {
  public:
   explicit FakeConnectionTables(CallLog* log = nullptr) : log_(log) {}
 
-  std::vector<RawTcpRow> ReadTcpTable() override {
-    if (log_)
+  RawTables ReadTables() override {
+    if (log_) {
       log_->push_back("tcp table");
-    return tcp;
-  }
-  std::vector<RawUdpRow> ReadUdpTable() override {
-    if (log_)
       log_->push_back("udp table");
-    return udp;
+    }
+    return RawTables{tcp, udp};
   }
 
   std::vector<RawTcpRow> tcp;

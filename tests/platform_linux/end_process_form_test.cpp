@@ -36,6 +36,17 @@ class RealLinuxServices : public IAppServices {
   IFileStore& FileStore() override { return files_; }
   void OpenDocument(const std::string&) override {}
   void OpenUrl(const std::string&) override {}
+  // The other row commands reach nothing here.
+  void CopyTextToClipboard(const std::string&) override {}
+  void ShowInFileManager(const std::string&) override {}
+  void ShowFileProperties(const std::string&) override {}
+  bool IsRegularFile(const std::string&) override { return false; }
+  std::vector<std::string> SystemProgramDirectories() override { return {}; }
+  // What this process sees is the whole view.
+  void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }
+  void StopObtainingFullView() override {}
+  bool HasFullView() override { return true; }
+  void ReturnFreeMemory() override {}
   TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expected,
                                    std::uint64_t startTime) override {
     return KillProcessStartedAt(pid, expected, startTime, 30s) == KillOutcome::Signalled

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ namespace halvane {
 namespace {
 
 using test_support::SocketLink;
+
+// The descriptors this process has open.
+std::size_t OpenDescriptorCount() {
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
 
 std::vector<SocketHolding> Sorted(std::vector<SocketHolding> holdings) {
   std::sort(holdings.begin(), holdings.end(), [](const SocketHolding& a, const SocketHolding& b) {
@@ -84,8 +91,10 @@ TEST(FdLinkScanTest, ScanLeftUnfinishedEndsWithItsObject) {
   for (std::uint32_t pid = 40; pid < 44; ++pid) {
     root.AddProcess(pid, 1, SocketLinks(pid * 10000, 1200));
   }
+  const std::size_t openBefore = OpenDescriptorCount();
   { FdLinkScan scan(root.path()); }
-  SUCCEED();
+  // The helper thread has stopped and every directory of the pass is closed.
+  EXPECT_EQ(OpenDescriptorCount(), openBefore);
 }
 
 TEST(FdLinkScanTest, MissingRootFindsNothing) {

@@ -112,7 +112,7 @@ class FakeRootTablesTest : public ::testing::Test {
 
 TEST_F(FakeRootTablesTest, TcpRowsInFileOrderWithOwners) {
   EXPECT_THAT(
-      RowTexts(tables_.ReadTcpTable()),
+      RowTexts(tables_.ReadTables().tcp),
       ElementsAre(
           "2 0.0.0.0:2024 0.0.0.0:0 pid 0",  // held by no process we can see
           "2 127.0.0.1:40003 0.0.0.0:0 pid 500", "11 127.0.0.1:37620 127.0.0.1:46821 pid 0",
@@ -123,19 +123,19 @@ TEST_F(FakeRootTablesTest, TcpRowsInFileOrderWithOwners) {
 }
 
 TEST_F(FakeRootTablesTest, UdpRowsWithOwners) {
-  EXPECT_THAT(RowTexts(tables_.ReadUdpTable()),
+  EXPECT_THAT(RowTexts(tables_.ReadTables().udp),
               ElementsAre("127.0.0.1:40007 pid 600", "127.0.0.1:40008 pid 600"));
 }
 
-TEST_F(FakeRootTablesTest, UdpSocketOpenedAfterTheTcpReadGetsItsOwner) {
-  tables_.ReadTcpTable();
+TEST_F(FakeRootTablesTest, UdpSocketOpenedAfterTheLastReadGetsItsOwner) {
+  tables_.ReadTables();
   root_.WriteFile("net/udp",
                   test_support::ReadTextFile(test_support::DataFile("proc_net_udp.txt")) +
                       "15305: 0100007F:9C49 00000000:0000 07 00000000:00000000 00:00000000 "
                       "00000000     0        0 5000 2 0000000000000000 0\n");
   root_.AddProcess(700, 1, {SocketLink(5000)});
   EXPECT_THAT(
-      RowTexts(tables_.ReadUdpTable()),
+      RowTexts(tables_.ReadTables().udp),
       ElementsAre("127.0.0.1:40007 pid 600", "127.0.0.1:40008 pid 600", "127.0.0.1:40009 pid 700"));
 }
 
@@ -173,10 +173,10 @@ TEST(UnreadableOwnerTablesTest, SocketsNoReadableProcessHoldsNameTheirAccount) {
   const std::optional<std::string> rows = test_support::RunWithoutRoot([&] {
     LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
     std::string text;
-    for (const std::string& row : RowTexts(tables.ReadTcpTable())) {
+    for (const std::string& row : RowTexts(tables.ReadTables().tcp)) {
       text += row + "\n";
     }
-    for (const std::string& row : RowTexts(tables.ReadUdpTable())) {
+    for (const std::string& row : RowTexts(tables.ReadTables().udp)) {
       text += row + "\n";
     }
     return text;
@@ -195,14 +195,14 @@ TEST(UnreadableOwnerTablesTest, AfterAPassThatReadEveryProcessASocketWithoutHold
                                                          "1000", "4000"));
   root.AddProcess(500, 1, {SocketLink(4001)});
   LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
-  EXPECT_THAT(RowTexts(tables.ReadTcpTable()), ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0"));
+  EXPECT_THAT(RowTexts(tables.ReadTables().tcp), ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0"));
 }
 
 TEST(LinuxConnectionTablesTest, RootWithoutTablesGivesEmptyTables) {
   test_support::FakeProcRoot root;
   LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
-  EXPECT_TRUE(tables.ReadTcpTable().empty());
-  EXPECT_TRUE(tables.ReadUdpTable().empty());
+  EXPECT_TRUE(tables.ReadTables().tcp.empty());
+  EXPECT_TRUE(tables.ReadTables().udp.empty());
 }
 
 // ---- the running system, through netlink and through the /proc files
@@ -302,7 +302,7 @@ class RunningSystemTest : public ::testing::TestWithParam<TableSource> {
 };
 
 TEST_P(RunningSystemTest, ListsTheListenerAndBothEndsOfAConnectionWithThisProcess) {
-  const std::vector<std::string> rows = RowTexts(tables_.ReadTcpTable());
+  const std::vector<std::string> rows = RowTexts(tables_.ReadTables().tcp);
   EXPECT_THAT(rows, Contains("2 " + LoopbackEnd(listenPort_) + " 0.0.0.0:0 pid " + Pid()));
   EXPECT_THAT(rows, Contains("5 " + LoopbackEnd(clientPort_) + " " + LoopbackEnd(listenPort_) +
                              " pid " + Pid()));
@@ -311,9 +311,10 @@ TEST_P(RunningSystemTest, ListsTheListenerAndBothEndsOfAConnectionWithThisProces
 }
 
 TEST_P(RunningSystemTest, ListsTheUdpSocketWithThisProcess) {
-  tables_.ReadTcpTable();  // as in a snapshot: the UDP read follows the TCP read
-  EXPECT_THAT(RowTexts(tables_.ReadUdpTable()), Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
-  EXPECT_THAT(RowTexts(tables_.ReadUdpTable()), Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
+  EXPECT_THAT(RowTexts(tables_.ReadTables().udp),
+              Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
+  EXPECT_THAT(RowTexts(tables_.ReadTables().udp),
+              Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
 }
 
 TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {
@@ -328,7 +329,7 @@ TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {
   ASSERT_EQ(::connect(client6.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
   const std::uint16_t port6 = LocalPort<sockaddr_in6>(client6.get());
   EXPECT_THAT(
-      RowTexts(tables_.ReadTcpTable()),
+      RowTexts(tables_.ReadTables().tcp),
       Contains("5 " + LoopbackEnd(port6) + " " + LoopbackEnd(listenPort_) + " pid " + Pid()));
 }
 
@@ -336,7 +337,7 @@ TEST_P(RunningSystemTest, ListenerOfAProcessWhoseMainThreadExitedHasThatProcess)
   const test_support::ZombieLeaderChild child;
   ASSERT_TRUE(child.ready());
   EXPECT_THAT(
-      RowTexts(tables_.ReadTcpTable()),
+      RowTexts(tables_.ReadTables().tcp),
       Contains("2 " + LoopbackEnd(child.port()) + " 0.0.0.0:0 pid " + std::to_string(child.pid())));
 }
 
@@ -350,7 +351,7 @@ TEST_P(RunningSystemTest, ListenerOfRootSeenWithoutRootNamesRootsAccount) {
   const TableSource source = GetParam();
   const std::optional<std::string> row = test_support::RunWithoutRoot([&] {
     LinuxConnectionTables tables("/proc", source);
-    for (const std::string& text : RowTexts(tables.ReadTcpTable())) {
+    for (const std::string& text : RowTexts(tables.ReadTables().tcp)) {
       if (text.starts_with("2 " + LoopbackEnd(child.port()) + " ")) {
         return text;
       }
@@ -382,11 +383,11 @@ TEST(NetlinkTablesTest, DualStackSocketsAreListedOnTheAnyAddressAndV6OnlyOnesAre
   const std::uint16_t udpPort = LocalPort<sockaddr_in6>(dualStackUdp.get());
 
   const std::unique_ptr<IConnectionTables> tables = MakeLinuxConnectionTables();
-  const std::vector<std::string> tcp = RowTexts(tables->ReadTcpTable());
+  const std::vector<std::string> tcp = RowTexts(tables->ReadTables().tcp);
   EXPECT_THAT(tcp, Contains("2 0.0.0.0:" + std::to_string(dualPort) + " 0.0.0.0:0 pid " + Pid()));
   EXPECT_THAT(tcp,
               Not(Contains("2 0.0.0.0:" + std::to_string(v6onlyPort) + " 0.0.0.0:0 pid " + Pid())));
-  EXPECT_THAT(RowTexts(tables->ReadUdpTable()),
+  EXPECT_THAT(RowTexts(tables->ReadTables().udp),
               Contains("0.0.0.0:" + std::to_string(udpPort) + " pid " + Pid()));
 }
 
@@ -458,7 +459,7 @@ TEST(NetlinkTablesTest, BoundOnlyTcpSocketIsClosed) {
   ASSERT_TRUE(BindLoopback(bound.get()));
   const std::uint16_t port = LocalPort<sockaddr_in>(bound.get());
   LinuxConnectionTables tables;
-  EXPECT_THAT(RowTexts(tables.ReadTcpTable()),
+  EXPECT_THAT(RowTexts(tables.ReadTables().tcp),
               Contains("1 " + LoopbackEnd(port) + " 0.0.0.0:0 pid " + Pid()));
 }
 
@@ -470,7 +471,7 @@ TEST(ProcFilesTablesTest, DualStackListenerIsNotListedForTheFileCannotTellItApar
   ASSERT_EQ(::listen(dualStack.get(), 8), 0);
   const std::uint16_t port = LocalPort<sockaddr_in6>(dualStack.get());
   LinuxConnectionTables tables("/proc", TableSource::kProcFilesOnly);
-  EXPECT_THAT(RowTexts(tables.ReadTcpTable()),
+  EXPECT_THAT(RowTexts(tables.ReadTables().tcp),
               Not(Contains("2 0.0.0.0:" + std::to_string(port) + " 0.0.0.0:0 pid " + Pid())));
 }
 

@@ -9,8 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -385,16 +387,39 @@ TEST_P(RecordedDumpTest, EveryCutOfTheFirstDatagramGivesAPrefixOfItsSockets) {
   }
 }
 
+// Where each netlink message of a well-formed datagram begins.
+std::vector<std::size_t> MessageStarts(const Bytes& datagram) {
+  std::vector<std::size_t> starts;
+  for (std::size_t offset = 0; offset + NLMSG_HDRLEN <= datagram.size();) {
+    nlmsghdr header;
+    std::memcpy(&header, datagram.data() + offset, sizeof header);
+    if (header.nlmsg_len < NLMSG_HDRLEN)
+      break;
+    starts.push_back(offset);
+    offset += NLMSG_ALIGN(header.nlmsg_len);
+  }
+  return starts;
+}
+
+// A corrupted byte spoils its own message and what follows, never the sockets of the messages
+// before it, and nothing is read past the end (the sanitizers watch the exact-size copies).
 TEST_P(RecordedDumpTest, NoCorruptedByteMakesTheParserReadPastTheEnd) {
   const auto datagrams = test_support::ReadHexDatagrams(test_support::DataFile(GetParam().file));
   ASSERT_FALSE(datagrams.empty());
+  const std::vector<std::size_t> starts = MessageStarts(datagrams[0]);
+  ASSERT_FALSE(starts.empty());
   for (std::size_t at = 0; at < datagrams[0].size(); ++at) {
+    const std::size_t messageStart = *std::prev(std::upper_bound(starts.begin(), starts.end(), at));
+    DiagReplyCollector before;
+    before.Feed(Bytes(datagrams[0].begin(), datagrams[0].begin() + messageStart));
     for (std::byte garbage : {std::byte{0x00}, std::byte{0xff}, std::byte{0x81}}) {
       Bytes corrupt = datagrams[0];
       corrupt[at] = garbage;
       DiagReplyCollector collector;
       collector.Feed(corrupt);
-      EXPECT_LE(collector.entries().size(), corrupt.size() / sizeof(inet_diag_msg))
+      ASSERT_GE(collector.entries().size(), before.entries().size()) << "byte " << at;
+      EXPECT_TRUE(
+          std::equal(before.entries().begin(), before.entries().end(), collector.entries().begin()))
           << "byte " << at;
     }
   }

@@ -33,7 +33,7 @@ int ReadTablesWithoutDescriptors(TableSource source) {
   if (errno != EMFILE)
     return 2;
   try {
-    LinuxConnectionTables("/proc", source).ReadTcpTable();
+    LinuxConnectionTables("/proc", source).ReadTables();
   } catch (const std::system_error& error) {
     return error.code().value() == EMFILE ? 0 : 1;
   }

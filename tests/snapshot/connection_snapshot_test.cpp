@@ -41,10 +41,10 @@ TEST_F(ReadConnectionTablesTest, TakesOneProcessSnapshotBeforeTheTablesAndLooksU
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table",                    //
+  // Both tables come in one read; the TCP rows are looked up first, then the UDP rows.
+  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table",       //
                                         "name 10", "path 10", "version C:\\a.exe",  //
                                         "name 20", "path 20", "version C:\\b.exe",  //
-                                        "udp table",                                //
                                         "name 30", "path 30", "version C:\\c.exe",  //
                                         "close snapshot"));
   EXPECT_EQ(snapshot.UdpRecs[1].ProcessName, "b.exe");
@@ -321,7 +321,7 @@ TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly
   }
   EXPECT_EQ(snapshot.TcpRecs[0].Description, "账户 root 的程序，需要管理员权限才能查看。");
   EXPECT_EQ(snapshot.UdpRecs[0].Description, "账户 4242 的程序，需要管理员权限才能查看。");
-  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "account 0", "udp table",
+  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table", "account 0",
                                         "account 4242", "close snapshot"));
 }
 

@@ -48,6 +48,11 @@ class FakeServices : public IAppServices {
   std::vector<std::string> SystemProgramDirectories() override {
     return desktop.SystemProgramDirectories();
   }
+  // Every account's processes are seen from the start.
+  void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }
+  void StopObtainingFullView() override {}
+  bool HasFullView() override { return true; }
+  void ReturnFreeMemory() override {}
 
   fakes::FakeConnectionTables tables;
   fakes::FakeProcessIdentity identity;

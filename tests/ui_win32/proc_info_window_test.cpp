@@ -11,9 +11,9 @@
 #include "desktop_process.h"
 #include "dialog_script.h"
 #include "fakes/app_fakes.h"
-#include "platform/windows/shell_icons.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/panel_window.h"
+#include "ui/win32/shell_icons.h"
 
 namespace halvane {
 namespace {

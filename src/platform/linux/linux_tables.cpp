@@ -3,7 +3,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -55,6 +54,36 @@ void SetOwner(const SocketEntry& socket, const SocketOwnerIndex& owners, Row& ro
   }
 }
 
+// The rows of the dumped sockets, in their order, with their owners.
+std::vector<RawTcpRow> TcpRowsOf(const std::vector<SocketEntry>& sockets,
+                                 const SocketOwnerIndex& owners) {
+  std::vector<RawTcpRow> rows;
+  rows.reserve(sockets.size());
+  for (const SocketEntry& socket : sockets) {
+    RawTcpRow& row = rows.emplace_back();
+    row.state = MibTcpStateOfLinux(socket.linuxState);
+    row.localAddr = socket.localAddr;
+    row.localPort = socket.localPort;
+    row.remoteAddr = socket.remoteAddr;
+    row.remotePort = socket.remotePort;
+    SetOwner(socket, owners, row);
+  }
+  return rows;
+}
+
+std::vector<RawUdpRow> UdpRowsOf(const std::vector<SocketEntry>& sockets,
+                                 const SocketOwnerIndex& owners) {
+  std::vector<RawUdpRow> rows;
+  rows.reserve(sockets.size());
+  for (const SocketEntry& socket : sockets) {
+    RawUdpRow& row = rows.emplace_back();
+    row.localAddr = socket.localAddr;
+    row.localPort = socket.localPort;
+    SetOwner(socket, owners, row);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::int32_t MibTcpStateOfLinux(int linuxState) {
@@ -91,33 +120,13 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
   return sockets;
 }
 
-std::vector<RawTcpRow> LinuxConnectionTables::ReadTcpTable() {
-  // The owners are read after the dump, so every socket of the dump that is still open by then
+RawTables LinuxConnectionTables::ReadTables() {
+  // The owners are read after both dumps, so every socket of them that is still open by then
   // is found with its owner.
-  const std::vector<SocketEntry> sockets = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
-  SocketOwnerIndex owners = ReadOwners();
-  std::vector<RawTcpRow> rows;
-  rows.reserve(sockets.size());
-  for (const SocketEntry& socket : sockets) {
-    RawTcpRow& row = rows.emplace_back();
-    row.state = MibTcpStateOfLinux(socket.linuxState);
-    row.localAddr = socket.localAddr;
-    row.localPort = socket.localPort;
-    row.remoteAddr = socket.remoteAddr;
-    row.remotePort = socket.remotePort;
-    SetOwner(socket, owners, row);
-  }
-  ownersOfTcpRead_ = std::move(owners);
-  return rows;
-}
-
-SocketOwnerIndex LinuxConnectionTables::OwnersForUdp(const std::vector<SocketEntry>& sockets) {
-  std::optional<SocketOwnerIndex> handedOver = std::exchange(ownersOfTcpRead_, std::nullopt);
-  const bool coversAll =
-      handedOver && std::all_of(sockets.begin(), sockets.end(), [&](const SocketEntry& socket) {
-        return socket.inode == 0 || handedOver->Knows(socket.inode);
-      });
-  return coversAll ? std::move(*handedOver) : ReadOwners();
+  const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
+  const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
+  const SocketOwnerIndex owners = ReadOwners();
+  return RawTables{TcpRowsOf(tcp, owners), UdpRowsOf(udp, owners)};
 }
 
 void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged) {
@@ -130,20 +139,6 @@ SocketOwnerIndex LinuxConnectionTables::ReadOwners() const {
       return std::move(*owners);
   }
   return SocketOwnerIndex::Scan(procRoot_);
-}
-
-std::vector<RawUdpRow> LinuxConnectionTables::ReadUdpTable() {
-  const std::vector<SocketEntry> sockets = ReadSockets(IPPROTO_UDP, "udp", "udp6");
-  const SocketOwnerIndex owners = OwnersForUdp(sockets);
-  std::vector<RawUdpRow> rows;
-  rows.reserve(sockets.size());
-  for (const SocketEntry& socket : sockets) {
-    RawUdpRow& row = rows.emplace_back();
-    row.localAddr = socket.localAddr;
-    row.localPort = socket.localPort;
-    SetOwner(socket, owners, row);
-  }
-  return rows;
 }
 
 std::unique_ptr<IConnectionTables> MakeLinuxConnectionTables(

@@ -28,14 +28,12 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // The IPv4 TCP and UDP tables of the running system with their owning processes: first the
 // AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump.
 //
-// The owners come from one pass over <procRoot>/[pid]/fd on two threads, made after the
-// dump. A socket that stands for a file but that no process the pass could read holds, when the
-// pass could not read some process for lack of rights, is marked as owned by an unreadable
-// process of the socket's account; other sockets without a holder get PID 0. TCP sockets of both
-// families are dumped in one walk of the kernel's tables where the kernel allows it. ReadUdpTable
-// normally follows ReadTcpTable within one snapshot, so it takes over the pass of the TCP read when
-// that pass knows a holder of every UDP socket; otherwise (a UDP socket opened since, or one held
-// only by the kernel) it makes its own.
+// The owners come from one pass over <procRoot>/[pid]/fd on two threads, made after both
+// dumps; it serves both tables. A socket that stands for a file but that no process the pass could
+// read holds, when the pass could not read some process for lack of rights, is marked as owned by
+// an unreadable process of the socket's account; other sockets without a holder get PID 0. TCP
+// sockets of both families are dumped in one walk of the kernel's tables where the kernel allows
+// it.
 class LinuxConnectionTables : public IConnectionTables {
  public:
   explicit LinuxConnectionTables(std::string procRoot = "/proc",
@@ -43,21 +41,19 @@ class LinuxConnectionTables : public IConnectionTables {
   // The owners come from the helper of `privileged` while it works, from the pass otherwise.
   void ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged);
 
-  std::vector<RawTcpRow> ReadTcpTable() override;
-  std::vector<RawUdpRow> ReadUdpTable() override;
+  // The TCP dump, the UDP dump, then the owner pass.
+  RawTables ReadTables() override;
 
  private:
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
                                       std::string_view file) const;
-  SocketOwnerIndex OwnersForUdp(const std::vector<SocketEntry>& sockets);
   SocketOwnerIndex ReadOwners() const;
 
   std::string procRoot_;
   TableSource source_;
   std::shared_ptr<PrivilegedAccess> privileged_;
-  std::optional<SocketOwnerIndex> ownersOfTcpRead_;
 };
 
 }  // namespace halvane

@@ -102,6 +102,13 @@ std::vector<std::byte> WindowsConnectionTables::ReadExtendedUdp() const {
   });
 }
 
+RawTables WindowsConnectionTables::ReadTables() {
+  RawTables tables;
+  tables.tcp = ReadTcpTable();
+  tables.udp = ReadUdpTable();
+  return tables;
+}
+
 std::vector<RawTcpRow> WindowsConnectionTables::ReadTcpTable() {
   lastTcpInternal_ = entries_.InternalGetTcpTable2 != nullptr;
   const std::vector<std::byte> block =

@@ -40,8 +40,10 @@ class WindowsConnectionTables : public IConnectionTables {
   WindowsConnectionTables(IpHelperEntryPoints entries, HANDLE heap)
       : entries_(entries), heap_(heap) {}
 
-  std::vector<RawTcpRow> ReadTcpTable() override;
-  std::vector<RawUdpRow> ReadUdpTable() override;
+  // The TCP table, then the UDP table.
+  RawTables ReadTables() override;
+  std::vector<RawTcpRow> ReadTcpTable();
+  std::vector<RawUdpRow> ReadUdpTable();
 
   // Which source served the last read of each table: true for the internal function.
   bool LastTcpFromInternal() const { return lastTcpInternal_; }

@@ -59,21 +59,21 @@ std::uint64_t ProcessCreationTimeByPid(std::uint32_t pid) {
   return process.get() == nullptr ? 0 : ProcessCreationTime(process.get());
 }
 
-TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
-                                  std::uint64_t creationTime) {
+bool EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
+                       std::uint64_t creationTime) {
   const OwnedHandle process(OpenProcess(kEndAndQueryAccess, FALSE, pid));
   if (process.get() == nullptr)
-    return TerminateResult::CannotEnd;
+    return false;
   // The row was read a while ago: the PID may belong to another process by now, even one of the
   // same program.
   const std::string running = ProcessImagePath(process.get());
   if (expectedExePath.empty() || running.empty() || !SamePathText(running, expectedExePath))
-    return TerminateResult::CannotEnd;
+    return false;
   if (creationTime == 0 || ProcessCreationTime(process.get()) != creationTime)
-    return TerminateResult::CannotEnd;
+    return false;
   // Whether the system obeys is not reported: the list's refresh shows it.
   ::TerminateProcess(process.get(), 0);
-  return TerminateResult::Ended;
+  return true;
 }
 
 }  // namespace halvane

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_services.h"
-
 namespace halvane {
 
 // The full path of the process's program file as the system names it (Win32 form), or empty
@@ -25,8 +23,8 @@ std::uint64_t ProcessCreationTimeByPid(std::uint32_t pid);
 // Ends the process at once with exit code 0 (without waiting for it to go), but only while the
 // PID still runs `expectedExePath` and is the process created at `creationTime`: a PID that
 // another process took over (even one of the same program), or one that cannot be opened for
-// ending and querying, gives CannotEnd and ends nothing.
-TerminateResult EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
-                                  std::uint64_t creationTime);
+// ending and querying, gives false and ends nothing. True when the process was told to end.
+bool EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
+                       std::uint64_t creationTime);
 
 }  // namespace halvane

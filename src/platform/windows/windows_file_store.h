@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_store.h"
+#include "snapshot/file_store.h"
 
 namespace halvane {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/form_netrova.h"
-#include "platform/windows/shell_icons.h"
 #include "ui/win32/column_map.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/pm_tree_menu.h"
 #include "ui/win32/row_painter.h"
+#include "ui/win32/shell_icons.h"
 #include "ui/win32/window_fonts.h"
 #include "view/incremental_search.h"
 

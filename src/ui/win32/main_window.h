@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/form_netrova.h"
-#include "platform/windows/shell_icons.h"
-#include "platform/windows/windows_app_services.h"
 #include "ui/win32/connection_list_view.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/pm_tree_menu.h"
+#include "ui/win32/shell_icons.h"
 #include "ui/win32/window_fonts.h"
+#include "ui/win32/windows_app_services.h"
 
 namespace halvane {
 

@@ -6,8 +6,8 @@
 
 #include "app/form_proc_info.h"
 #include "app/proc_info_surface.h"
-#include "platform/windows/shell_icons.h"
 #include "ui/win32/dpi_scale.h"
+#include "ui/win32/shell_icons.h"
 #include "ui/win32/styled_button.h"
 #include "ui/win32/window_fonts.h"
 

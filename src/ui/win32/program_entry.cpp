@@ -6,11 +6,11 @@
 #include "app/app_urls.h"
 #include "app/form_netrova.h"
 #include "platform/windows/instance_mutex.h"
-#include "platform/windows/shell_icons.h"
-#include "platform/windows/windows_app_services.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/shell_icons.h"
 #include "ui/win32/win32_window_surface.h"
+#include "ui/win32/windows_app_services.h"
 
 namespace halvane {
 namespace {

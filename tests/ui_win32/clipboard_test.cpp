@@ -5,8 +5,8 @@
 
 #include "app/app_urls.h"
 #include "app/row_report.h"
-#include "platform/windows/windows_app_services.h"
-#include "windows_test_support.h"
+#include "platform_windows/windows_test_support.h"
+#include "ui/win32/windows_app_services.h"
 
 namespace halvane {
 namespace {

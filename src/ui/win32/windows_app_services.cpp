@@ -1,4 +1,4 @@
-#include "platform/windows/windows_app_services.h"
+#include "ui/win32/windows_app_services.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -110,7 +110,8 @@ void WindowsAppServices::ShowFileProperties(const std::string& path) {
 TerminateResult WindowsAppServices::TerminateProcess(std::uint32_t pid,
                                                      const std::string& expectedExePath,
                                                      std::uint64_t startTime) {
-  return EndProcessRunning(pid, expectedExePath, startTime);
+  return EndProcessRunning(pid, expectedExePath, startTime) ? TerminateResult::Ended
+                                                            : TerminateResult::CannotEnd;
 }
 
 bool WindowsAppServices::IsRegularFile(const std::string& path) {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/windows/windows_app_services.h"
 #include "platform/windows/windows_platform.h"
-#include "windows_test_support.h"
+#include "platform_windows/windows_test_support.h"
+#include "ui/win32/windows_app_services.h"
 
 namespace halvane {
 namespace {

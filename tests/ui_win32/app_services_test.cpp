@@ -1,10 +1,10 @@
-#include "platform/windows/windows_app_services.h"
+#include "ui/win32/windows_app_services.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "windows_test_support.h"
+#include "platform_windows/windows_test_support.h"
 
 namespace halvane {
 namespace {

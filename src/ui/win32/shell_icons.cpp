@@ -1,4 +1,4 @@
-#include "platform/windows/shell_icons.h"
+#include "ui/win32/shell_icons.h"
 
 #include <shellapi.h>
 

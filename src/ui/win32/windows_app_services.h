@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/app_services.h"
@@ -55,6 +56,12 @@ class WindowsAppServices : public IAppServices {
   // None beside the system directory: on Windows that one (FSysDirUpper) covers the system's
   // own programs.
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
+  // The rights to see and end every account's processes are asked for when the program starts.
+  void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }
+  void StopObtainingFullView() override {}
+  bool HasFullView() override { return true; }
+  // Nothing: the allocator here has no way to hand freed memory back.
+  void ReturnFreeMemory() override {}
 
   // The window that owns what the shell shows for documents (the main window).
   void SetOwnerWindow(HWND owner) { owner_ = owner; }

@@ -1,0 +1,26 @@
+// The console companion on Linux: the tables and identity, through the helper with --elevate.
+#include <iostream>
+
+#include "cli/cli_sources.h"
+#include "platform/linux/capabilities.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/linux/privileged_access.h"
+#include "platform/linux/program_file.h"
+
+namespace halvane {
+
+// A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
+void PrepareCliProcess() {
+  DropPrivilegesUnlessRoot();
+}
+
+CliSources MakeCliSources(const CliOptions& options) {
+  auto privileged = std::make_shared<PrivilegedAccess>();
+  if (options.elevate && !RunningAsRoot() &&
+      !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
+    std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
+                 "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
+  return CliSources{MakeLinuxConnectionTables(privileged), MakeLinuxProcessIdentity(privileged)};
+}
+
+}  // namespace halvane
