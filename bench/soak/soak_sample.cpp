@@ -1,6 +1,7 @@
 #include "soak/soak_sample.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,22 +25,32 @@ long CountDirectoryEntries(const char* path) {
   return count;
 }
 
-// The threads of this process, and how many of them are Qt's pooled workers.
-void CountThreads(long& threads, long& pooled) {
-  threads = 0;
-  pooled = 0;
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Counts this process's threads into `own`: Qt's pooled workers apart, and the unnamed ones
+// (besides the main thread, those that kept the program's name).
+void CountThreads(OwnResources& own) {
+  const std::string mainTid = std::to_string(getpid());
+  const std::string programName = FirstLine("/proc/self/comm");
   DIR* dir = opendir("/proc/self/task");
   if (dir == nullptr)
     return;
   while (const dirent* entry = readdir(dir)) {
     if (entry->d_name[0] == '.')
       continue;
-    ++threads;
-    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name == kPooledThreadName)
-      ++pooled;
+    const std::string name = FirstLine(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    if (name == kPooledThreadName) {
+      ++own.pooled;
+      continue;
+    }
+    ++own.threads;
+    if (name == programName && entry->d_name != mainTid)
+      ++own.unnamed;
   }
   closedir(dir);
 }
@@ -73,16 +84,17 @@ OwnResources ReadOwnResources() {
   }
   // The directory's own descriptor, open while it is read, is not counted.
   own.descriptors = CountDirectoryEntries("/proc/self/fd") - 1;
-  long all = 0;
-  CountThreads(all, own.pooled);
-  own.threads = all - own.pooled;
+  CountThreads(own);
   return own;
 }
 
 OwnResources Smaller(const OwnResources& a, const OwnResources& b) {
-  return {std::min(a.rssKb, b.rssKb), std::max(a.peakKb, b.peakKb),
-          std::min(a.descriptors, b.descriptors), std::min(a.threads, b.threads),
-          std::min(a.pooled, b.pooled)};
+  return {std::min(a.rssKb, b.rssKb),
+          std::max(a.peakKb, b.peakKb),
+          std::min(a.descriptors, b.descriptors),
+          std::min(a.threads, b.threads),
+          std::min(a.pooled, b.pooled),
+          std::min(a.unnamed, b.unnamed)};
 }
 
 }  // namespace halvane::bench

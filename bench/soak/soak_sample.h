@@ -33,8 +33,9 @@ struct OwnResources {
   long rssKb = 0;
   long peakKb = 0;
   long descriptors = 0;
-  long threads = 0;
+  long threads = 0;  // Qt's pooled workers left out
   long pooled = 0;
+  long unnamed = 0;  // of `threads`, those besides the main one that carry the program's name
 };
 OwnResources ReadOwnResources();
 
