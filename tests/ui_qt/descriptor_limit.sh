@@ -4,26 +4,10 @@
 # once the limit is raised again the window goes on. Usage: descriptor_limit.sh HALVANE
 set -euo pipefail
 halvane="$1"
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
 command -v prlimit >/dev/null || { echo "prlimit is not installed"; exit 1; }
-work="$(mktemp -d)"
-xvfb_pid=""
 halvane_pid=""
-cleanup() {
-  [ -n "$halvane_pid" ] && kill -9 "$halvane_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+cleanup_more() { [ -n "$halvane_pid" ] && kill -9 "$halvane_pid" 2>/dev/null || true; }
 
 # A copy of the program with its settings beside it: the timer refreshes every 10 s.
 mkdir "$work/bin"
