@@ -17,6 +17,8 @@ constexpr int kBacklog = 4096;
 // Connections made before their server ends are accepted; well inside the backlog.
 constexpr long kBatchPerListener = 256;
 
+}  // namespace
+
 std::string Failure(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
@@ -29,17 +31,10 @@ sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
   return sa;
 }
 
-const sockaddr* AsGeneric(const sockaddr_in& sa) {
-  return reinterpret_cast<const sockaddr*>(&sa);
-}
-
-// A close sends a reset instead of a FIN, so no TIME_WAIT remains after the release.
 void ResetOnClose(int fd) {
   const linger abort{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
-
-}  // namespace
 
 long RaiseOpenFileLimit() {
   rlimit limit{};

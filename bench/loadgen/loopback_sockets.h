@@ -1,4 +1,7 @@
 #pragma once
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +15,19 @@ long RaiseOpenFileLimit();
 
 // The loopback address 127.0.0.<host> in network order; host is 1-254.
 std::uint32_t LoopbackAddress(int host);
+
+// "what: " and the text of errno.
+std::string Failure(const std::string& what);
+
+// An IPv4 socket address; address and port in network order.
+sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port);
+
+inline const sockaddr* AsGeneric(const sockaddr_in& sa) {
+  return reinterpret_cast<const sockaddr*>(&sa);
+}
+
+// A close of this socket sends a reset instead of a FIN, so no TIME_WAIT remains behind.
+void ResetOnClose(int fd);
 
 // One worker's share of the load: listeners, both ends of every connection and the UDP
 // sockets, all on 127.0.0.0/8. Every socket closes with a reset when the process ends,

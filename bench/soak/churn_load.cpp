@@ -18,26 +18,9 @@ constexpr int kListeners = 8;
 constexpr int kBacklog = 1024;
 constexpr long kGracefulEvery = 20;
 
-std::string Failure(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = address;
-  sa.sin_port = port;
-  return sa;
-}
-
-const sockaddr* AsGeneric(const sockaddr_in& sa) {
-  return reinterpret_cast<const sockaddr*>(&sa);
-}
-
 // A close that sends a reset: the socket leaves no TIME_WAIT behind.
 void CloseWithReset(int fd) {
-  const linger abort{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  ResetOnClose(fd);
   close(fd);
 }
 
