@@ -31,6 +31,22 @@ sockaddr_in SocketAddress(std::uint32_t address, std::uint16_t port) {
   return sa;
 }
 
+std::string ListenOnLoopback(std::uint32_t address, int backlog, int& fd, std::uint16_t& port) {
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return Failure("socket");
+  sockaddr_in sa = SocketAddress(address, 0);
+  if (bind(fd, AsGeneric(sa), sizeof sa) != 0)
+    return Failure("bind listener");
+  if (listen(fd, backlog) != 0)
+    return Failure("listen");
+  socklen_t size = sizeof sa;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
+    return Failure("getsockname");
+  port = sa.sin_port;
+  return "";
+}
+
 void ResetOnClose(int fd) {
   const linger abort{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
@@ -69,21 +85,12 @@ std::string LoopbackLoad::Open(const WorkerShare& share) {
 // Listeners on ports the kernel picks, so nothing else on the machine is in the way.
 std::string LoopbackLoad::OpenListeners() {
   for (int i = 0; i < listenerCount_; ++i) {
-    Listener listener;
+    Listener& listener = listeners_.emplace_back();
     listener.address = LoopbackAddress(HostOf(static_cast<long>(worker_) * listenerCount_ + i));
-    listener.fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener.fd < 0)
-      return Failure("socket");
-    listeners_.push_back(listener);
-    sockaddr_in sa = SocketAddress(listener.address, 0);
-    if (bind(listener.fd, AsGeneric(sa), sizeof sa) != 0)
-      return Failure("bind listener");
-    if (listen(listener.fd, kBacklog) != 0)
-      return Failure("listen");
-    socklen_t size = sizeof sa;
-    if (getsockname(listener.fd, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
-      return Failure("getsockname");
-    listeners_.back().port = sa.sin_port;
+    if (std::string failure =
+            ListenOnLoopback(listener.address, kBacklog, listener.fd, listener.port);
+        !failure.empty())
+      return failure;
   }
   return "";
 }

@@ -26,6 +26,11 @@ inline const sockaddr* AsGeneric(const sockaddr_in& sa) {
   return reinterpret_cast<const sockaddr*>(&sa);
 }
 
+// Opens a TCP socket into `fd` (left -1 when that fails), binds it to `address` at a port the
+// kernel picks and listens; `port` gets that port in network order. Empty on success, otherwise
+// what failed; the caller closes `fd` either way.
+std::string ListenOnLoopback(std::uint32_t address, int backlog, int& fd, std::uint16_t& port);
+
 // A close of this socket sends a reset instead of a FIN, so no TIME_WAIT remains behind.
 void ResetOnClose(int fd);
 

@@ -65,22 +65,9 @@ std::string ChurnLoad::Replace(long replaced) {
 
 // A listener on a port the kernel picks, so nothing else on the machine is in the way.
 std::string ChurnLoad::OpenListener(int host) {
-  Listener listener;
+  Listener& listener = listeners_.emplace_back();
   listener.address = LoopbackAddress(host);
-  listener.fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener.fd < 0)
-    return Failure("socket");
-  listeners_.push_back(listener);
-  sockaddr_in sa = SocketAddress(listener.address, 0);
-  if (bind(listener.fd, AsGeneric(sa), sizeof sa) != 0)
-    return Failure("bind listener");
-  if (listen(listener.fd, kBacklog) != 0)
-    return Failure("listen");
-  socklen_t size = sizeof sa;
-  if (getsockname(listener.fd, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
-    return Failure("getsockname");
-  listeners_.back().port = sa.sin_port;
-  return "";
+  return ListenOnLoopback(listener.address, kBacklog, listener.fd, listener.port);
 }
 
 // One connection to a random listener, accepted at once: nothing else connects to these
