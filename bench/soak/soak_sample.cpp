@@ -1,7 +1,6 @@
 #include "soak/soak_sample.h"
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +31,8 @@ std::string FirstLine(const std::string& path) {
   return line;
 }
 
-// Counts this process's threads into `own`: Qt's pooled workers apart, and the unnamed ones
-// (besides the main thread, those that kept the program's name).
+// Counts this process's threads into `own`, Qt's pooled workers apart.
 void CountThreads(OwnResources& own) {
-  const std::string mainTid = std::to_string(getpid());
-  const std::string programName = FirstLine("/proc/self/comm");
   DIR* dir = opendir("/proc/self/task");
   if (dir == nullptr)
     return;
@@ -49,8 +45,6 @@ void CountThreads(OwnResources& own) {
       continue;
     }
     ++own.threads;
-    if (name == programName && entry->d_name != mainTid)
-      ++own.unnamed;
   }
   closedir(dir);
 }
@@ -89,12 +83,9 @@ OwnResources ReadOwnResources() {
 }
 
 OwnResources Smaller(const OwnResources& a, const OwnResources& b) {
-  return {std::min(a.rssKb, b.rssKb),
-          std::max(a.peakKb, b.peakKb),
-          std::min(a.descriptors, b.descriptors),
-          std::min(a.threads, b.threads),
-          std::min(a.pooled, b.pooled),
-          std::min(a.unnamed, b.unnamed)};
+  return {std::min(a.rssKb, b.rssKb), std::max(a.peakKb, b.peakKb),
+          std::min(a.descriptors, b.descriptors), std::min(a.threads, b.threads),
+          std::min(a.pooled, b.pooled)};
 }
 
 }  // namespace halvane::bench

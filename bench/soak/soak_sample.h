@@ -35,7 +35,6 @@ struct OwnResources {
   long descriptors = 0;
   long threads = 0;  // Qt's pooled workers left out
   long pooled = 0;
-  long unnamed = 0;  // of `threads`, those besides the main one that carry the program's name
 };
 OwnResources ReadOwnResources();
 

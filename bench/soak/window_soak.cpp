@@ -20,10 +20,6 @@ namespace {
 // Readings taken at so many quiet points (between two refreshes) make one sample; each
 // resource counts with its smallest reading.
 constexpr int kReadingsPerSample = 3;
-// A quiet point where a thread of the program's name is still there (the reading thread on its
-// way out, on a busy machine) is passed over, so many times at most in a row: a thread that
-// stays that long counts.
-constexpr int kMaxPassedOver = 50;
 
 void WriteLine(int fd, const std::string& text) {
   const std::string line = text + "\n";
@@ -86,9 +82,6 @@ class SoakDriver {
   // One reading at this quiet point; true when the run is over with it.
   bool TakeReading() {
     const OwnResources now = ReadOwnResources();
-    if (now.unnamed > 0 && ++passedOver_ <= kMaxPassedOver)
-      return false;
-    passedOver_ = 0;
     reading_ = readings_ == 0 ? now : Smaller(reading_, now);
     if (++readings_ < kReadingsPerSample)
       return false;
@@ -131,7 +124,6 @@ class SoakDriver {
   long refreshes_ = 0;
   double nextSampleAt_ = 0;  // the first sample right after the window is shown
   int readings_ = 0;
-  int passedOver_ = 0;  // quiet points passed over in a row
   OwnResources reading_;
 };
 

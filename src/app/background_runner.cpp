@@ -2,15 +2,50 @@
 
 namespace halvane {
 
+ThreadRunner::~ThreadRunner() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable())
+    worker_.join();
+}
+
 void ThreadRunner::Start(std::function<void()> work) {
-  // The last piece has already reported back; at most its thread is still on its way out.
-  Wait();
-  worker_ = std::thread(std::move(work));
+  {
+    std::unique_lock lock(mutex_);
+    // The last piece has already reported back; at most it is still returning.
+    changed_.wait(lock, [this] { return !busy_; });
+    pending_ = std::move(work);
+    busy_ = true;
+    if (!worker_.joinable())
+      worker_ = std::thread([this] { RunPieces(); });
+  }
+  changed_.notify_all();
 }
 
 void ThreadRunner::Wait() {
-  if (worker_.joinable())
-    worker_.join();
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+}
+
+void ThreadRunner::RunPieces() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || pending_; });
+    if (stopping_)
+      return;
+    auto work = std::move(pending_);
+    pending_ = nullptr;
+    lock.unlock();
+    work();
+    work = nullptr;  // what the piece captured goes on this thread, before the GUI thread goes on
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
 }
 
 std::unique_ptr<IBackgroundRunner> MakeThreadRunner() {

@@ -1,6 +1,8 @@
 #pragma once
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace halvane {
@@ -17,20 +19,27 @@ class IBackgroundRunner {
   virtual void Wait() = 0;
 };
 
-// A fresh thread for each piece of work. A thread inherits what the creating thread holds at
-// that moment (on Linux the raised capabilities), so the first one must start after the window
-// raised them at creation.
+// One reading thread that lives from the first piece of work to the runner's end. Starting a
+// piece never waits for a thread to exit: a thread on its way out holds the process's memory
+// map, and the GUI thread would wait for it in its next allocation or trim.
 class ThreadRunner : public IBackgroundRunner {
  public:
   ThreadRunner() = default;
   ThreadRunner(const ThreadRunner&) = delete;
   ThreadRunner& operator=(const ThreadRunner&) = delete;
-  ~ThreadRunner() override { Wait(); }
+  ~ThreadRunner() override;
 
   void Start(std::function<void()> work) override;
   void Wait() override;
 
  private:
+  void RunPieces();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> pending_;
+  bool busy_ = false;  // a piece is pending or running
+  bool stopping_ = false;
   std::thread worker_;
 };
 
