@@ -31,7 +31,13 @@ std::pair<std::uint64_t, std::uint64_t> KeyOf(const RawUdpRow& row) {
 class SyntheticSystem::SyntheticTables : public IConnectionTables {
  public:
   explicit SyntheticTables(const SyntheticSystem& system) : system_(system) {}
-  RawTables ReadTables() override { return RawTables{system_.TcpRows(), system_.UdpRows()}; }
+  RawTables ReadTables() override {
+    RawTables tables;
+    tables.tcp = system_.TcpRows();
+    tables.udp = system_.UdpRows();
+    return tables;
+  }
+  std::string ServicesDatabase() override { return {}; }
 
  private:
   const SyntheticSystem& system_;
@@ -65,6 +71,9 @@ class SyntheticSystem::SyntheticIdentity : public IProcessIdentity {
     return process ? process->description : std::string();
   }
   bool EnableDebugPrivilege() override { return true; }
+  std::string AccountName(std::uint32_t /*uid*/) override { return std::string(); }
+  std::uint64_t ProcessStartTime(std::uint32_t /*pid*/) override { return 0; }
+  ProcessDetails GetProcessDetails(std::uint32_t /*pid*/) override { return {}; }
 
  private:
   const SyntheticSystem& system_;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,34 +9,39 @@
 
 namespace halvane {
 
+// Where the rows come from: the system's tables and process identities, and the rights to see
+// every account's processes.
+class IDataSources {
+ public:
+  virtual ~IDataSources() = default;
+  virtual IConnectionTables& Tables() = 0;
+  virtual IProcessIdentity& Identity() = 0;
+  // The rights to see and end every account's processes, where the platform obtains them after
+  // the start (Linux: the privileged helper, through polkit). `done` runs once, on any thread,
+  // with whether they were obtained (Windows has them from the start: it asks for them when
+  // the program starts).
+  virtual void ObtainFullView(std::function<void(bool obtained)> done) = 0;
+  // Gives up waiting for the rights; `done` has run when this returns.
+  virtual void StopObtainingFullView() = 0;
+  // Whether the program still sees every account's processes (a helper may have ended).
+  virtual bool HasFullView() = 0;
+};
+
 // What asking the system to end a process came to.
 enum class TerminateResult {
   Ended,      // the end was requested; whether the process obeyed is not waited for
   CannotEnd,  // the process could not be reached, or the PID now runs another program
 };
 
-// What the main window needs of the operating system and the desktop. Each platform implements
-// it; tests fake it.
-class IAppServices {
+// What the row commands and links ask of the desktop. Failures are silent unless a result says
+// otherwise; nothing goes through a shell.
+class IDesktopActions {
  public:
-  virtual ~IAppServices() = default;
-  virtual IConnectionTables& Tables() = 0;
-  virtual IProcessIdentity& Identity() = 0;
-  // Full path of the program file.
-  virtual std::string ProgramFilePath() = 0;
-  // The system directory, as the system reports it (may be empty).
-  virtual std::string SystemDirectory() = 0;
-  // The user's configuration directory (e.g. $XDG_CONFIG_HOME or ~/.config), no trailing slash.
-  virtual std::string UserConfigDirectory() = 0;
-  // Where the settings file is read and written.
-  virtual IFileStore& FileStore() = 0;
-  // Opens a file with its default handler; never through a shell. Failures are silent.
+  virtual ~IDesktopActions() = default;
+  // Opens a file with its default handler.
   virtual void OpenDocument(const std::string& path) = 0;
-  // Opens an address in the default browser; never through a shell. Failures are silent.
+  // Opens an address in the default browser.
   virtual void OpenUrl(const std::string& url) = 0;
-
-  // The row commands. Failures are silent unless a result says otherwise.
-
   // Replaces the clipboard's content with the text (UTF-8).
   virtual void CopyTextToClipboard(const std::string& utf8) = 0;
   // Shows the file selected in the desktop's file manager; no test that it exists.
@@ -50,23 +54,31 @@ class IAppServices {
                                            std::uint64_t startTime) = 0;
   // True when the path names an existing file that is not a directory.
   virtual bool IsRegularFile(const std::string& path) = 0;
+};
+
+// Where the program runs: its own file, the system's directories, where settings live, and
+// the memory it holds.
+class IProgramEnvironment {
+ public:
+  virtual ~IProgramEnvironment() = default;
+  // Full path of the program file.
+  virtual std::string ProgramFilePath() = 0;
+  // The system directory, as the system reports it (may be empty).
+  virtual std::string SystemDirectory() = 0;
   // Directories whose programs belong to the system itself, beside SystemDirectory: a program
   // found under one of them is ended only after the user confirms.
   virtual std::vector<std::string> SystemProgramDirectories() = 0;
-
-  // The rights to see and end every account's processes, where the platform obtains them after
-  // the start (Linux: the privileged helper, through polkit). `done` runs once, on any thread,
-  // with whether they were obtained (Windows has them from the start: it asks for them when
-  // the program starts).
-  virtual void ObtainFullView(std::function<void(bool obtained)> done) = 0;
-  // Gives up waiting for the rights; `done` has run when this returns.
-  virtual void StopObtainingFullView() = 0;
-  // Whether the program still sees every account's processes (a helper may have ended).
-  virtual bool HasFullView() = 0;
-
+  // The user's configuration directory (e.g. $XDG_CONFIG_HOME or ~/.config), no trailing slash.
+  virtual std::string UserConfigDirectory() = 0;
+  // Where the settings file is read and written.
+  virtual IFileStore& FileStore() = 0;
   // Hands memory the program freed but the allocator still holds back to the system: a merge
   // frees the snapshot of hundreds of thousands of rows. Nothing where the allocator has no way.
   virtual void ReturnFreeMemory() = 0;
 };
+
+// Everything the main window needs of the operating system and the desktop. Each platform
+// implements it; tests fake it.
+class IAppServices : public IDataSources, public IDesktopActions, public IProgramEnvironment {};
 
 }  // namespace halvane

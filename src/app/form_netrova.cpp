@@ -28,18 +28,18 @@ TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, 
       services_(services),
       FSmallIcons(icons.systemIcons, icons.smallImages),
       FLargeIcons(icons.systemIcons, icons.largeImages),
+      options_(services),
       homeUrl_(std::move(homeUrl)),
       updateUrl_(std::move(updateUrl)),
       snapshot_(services.Tables(), services.Identity()),
-      alive_(std::make_shared<TFormNetrova*>(this)),
-      runner_(runner ? std::move(runner) : MakeInlineRunner()) {}
+      refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
+}
 
 TFormNetrova::~TFormNetrova() {
-  // A completion already posted finds the form gone; the read in flight ends before the
-  // snapshot it writes does.
-  alive_.reset();
+  // An answer already posted finds the form gone; the refresh control then ends the read in
+  // flight before the snapshot it writes goes.
+  liveness_.End();
   services_.StopObtainingFullView();
-  runner_->Wait();
 }
 
 void TFormNetrova::HandleEvent(const std::function<void()>& handler) {
@@ -87,8 +87,9 @@ void TFormNetrova::RunCreationSteps() {
   list_ = std::make_unique<ConnectionList>(snapshot_, VTS_, static_cast<IListWindow&>(*this),
                                            PathlessDescriptions{FDescSystem, FDescIdle});
   services_.Identity().EnableDebugPrivilege();
+  refresh_.SetList(list_.get());
   list_->FillConnectionList();
-  ReleaseMergedSnapshot();
+  refresh_.ReleaseMergedSnapshot();
   surface_.ViewChanged();
   FCreating = false;
   RequestFullView();
@@ -115,10 +116,8 @@ bool TFormNetrova::FormCloseQuery() {
 
 void TFormNetrova::FormClose() {
   // The window goes, and its timer with it.
-  closed_ = true;
-  refreshRequested_ = false;
-  if (Timer1Enabled)
-    StopTimer();
+  refresh_.Close();
+  SaveColumnWidths();
 }
 
 std::string TFormNetrova::ProgramDirectory(const std::string& programFile) {
@@ -132,7 +131,7 @@ std::string TFormNetrova::ProgramDirectory(const std::string& programFile) {
 // ---- The list window
 
 bool TFormNetrova::ShowLocalChecked() const {
-  return CBShowLocal;
+  return options_.Checked(OptionBox::ShowLocal);
 }
 
 void TFormNetrova::SetNetCount(const std::string& text) {
@@ -143,6 +142,31 @@ void TFormNetrova::SetNetCount(const std::string& text) {
 void TFormNetrova::SetAppCount(const std::string& text) {
   LabAppCount = text;
   surface_.SetAppCountText(text);
+}
+
+// Widths are a matter of looks: a file that refuses them as the window closes says nothing.
+void TFormNetrova::SaveColumnWidths() {
+  if (!columnWidthsChanged_)
+    return;
+  try {
+    options_.SaveColumns(CurrentColumnLayout(), FExeDir);
+    columnWidthsChanged_ = false;
+  } catch (...) {
+  }
+}
+
+// ---- Around a refresh
+
+bool TFormNetrova::AutoRefreshChecked() const {
+  return options_.Checked(OptionBox::AutoRefresh);
+}
+
+void TFormNetrova::RunHandler(const std::function<void()>& handler) {
+  HandleEvent(handler);
+}
+
+void TFormNetrova::RefreshEnded() {
+  UpdateAccessNote();
 }
 
 // ---- Links
@@ -175,10 +199,10 @@ TImageListEx& TFormNetrova::LargeIcons() {
   return FLargeIcons;
 }
 bool TFormNetrova::RefreshEnabled() const {
-  return BTNRefreshEnabled;
+  return refresh_.ButtonEnabled();
 }
 bool TFormNetrova::TimerRunning() const {
-  return Timer1Enabled;
+  return refresh_.TimerRunning();
 }
 bool TFormNetrova::Topmost() const {
   return topmost_;
@@ -193,7 +217,7 @@ const std::string& TFormNetrova::NetCountText() const {
   return LabNetCount;
 }
 const std::string& TFormNetrova::SettingsFilePath() const {
-  return settingsFile_;
+  return options_.FilePath();
 }
 
 }  // namespace halvane

@@ -1,12 +1,16 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_services.h"
 #include "app/background_runner.h"
+#include "app/liveness.h"
+#include "app/refresh_control.h"
+#include "app/window_options.h"
 #include "app/window_surface.h"
 #include "connlist/connection_list.h"
 #include "snapshot/connection_snapshot.h"
@@ -26,9 +30,9 @@ struct IconBackends {
 
 // The main window's behaviour, apart from any toolkit: the front end draws from its state and
 // forwards every event to it through HandleEvent.
-class TFormNetrova : private IListWindow {
+class TFormNetrova : private IListWindow, private IRefreshHost {
  public:
-  static constexpr int kTimerIntervalMs = 10000;
+  static constexpr int kTimerIntervalMs = RefreshControl::kTimerIntervalMs;
 
   // A refresh reads the tables through `runner` and merges them when the read posts back to the
   // GUI thread; with a ThreadRunner the window stays responsive while the tables are read. The
@@ -65,6 +69,7 @@ class TFormNetrova : private IListWindow {
   void CBAutoRefreshClick();
   void CBAlwaysTopClick();
   void CBShowInfoClick();
+  void NShowIpv6Click();  // the "显示IPv6连接" item of the options menu
   // Row commands, on the view's focused row. A click performed for a menu item (the double
   // click, the end-process button) does nothing while the last menu preparation left the item
   // disabled; the menu itself offers only enabled items.
@@ -81,13 +86,20 @@ class TFormNetrova : private IListWindow {
   void VTSHeaderClick(int clickedColumn);          // -1: pressed and released on different captions
   bool VTSGetPopupMenu(ListRow* row);              // true: pop PmTree up at the pointer
   bool VTSColumnClick(int column);                 // true: pop PmTree up at the pointer
+  // The header's menu: a checkable item for each column the user may show or hide. A choice is
+  // applied and written to the settings file at once; a column's new width is kept and
+  // written when the window closes.
+  void ChooseColumn(int column, bool shown);
+  void ColumnResized(int column, int width);
   // State the front end draws from
   ConnectionViewModel& VTS();
   const RowMenuState& PmTreeState() const;
   TImageListEx& SmallIcons();
   TImageListEx& LargeIcons();
   bool RefreshEnabled() const;
-  bool RefreshRunning() const { return refreshRunning_; }  // from the read to the end of the merge
+  bool RefreshRunning() const {
+    return refresh_.Running();
+  }  // from the read to the end of the merge
   bool TimerRunning() const;
   bool Topmost() const;
   bool ColumnVisible(int column) const;
@@ -110,35 +122,31 @@ class TFormNetrova : private IListWindow {
   const std::string& HomeUrl() const { return FHomeUrl; }
   const std::string& UpdateUrl() const { return FUpdateUrl; }
   bool Creating() const { return FCreating; }
-  // The mirror field of an option: what SaveSetting writes.
-  bool Mirror(OptionBox box) const;
 
  private:
   // IListWindow: what the connection list reads from and writes to the window.
   bool ShowLocalChecked() const override;
   void SetNetCount(const std::string& text) override;
   void SetAppCount(const std::string& text) override;
+  // IRefreshHost: what a refresh asks of the window.
+  bool AutoRefreshChecked() const override;
+  void RunHandler(const std::function<void()>& handler) override;
+  void RefreshEnded() override;
 
   void RunCreationSteps();
   void ClearRows();
   void SetTexts();
-  bool& CheckBox(OptionBox box);
   void ChangeCheckBox(OptionBox box, bool checked);
   void RunClickHandler(OptionBox box);
   void LoadSettings();
-  void ApplyLoadedSettings();
-  void SaveSetting(int tag);
-  void EnableRefresh(bool enabled);
-  void StartTimer();
-  void StopTimer();
-  void AfterRefresh();
-  void ReleaseMergedSnapshot();
+  void ApplyLoadedSettings(const WindowOptions::States& stored);
+  void SaveSetting(OptionBox box);
   void RequestFullView();
   void FullViewDecided(bool obtained);
   void UpdateAccessNote();
-  void StartTableRead();
-  void FinishRefresh(const std::exception_ptr& readError);
-  void MergeReadTables(const std::exception_ptr& readError);
+  void ApplyColumnLayout(const WindowOptions::ColumnLayout& layout);
+  WindowOptions::ColumnLayout CurrentColumnLayout() const;
+  void SaveColumnWidths();
   static std::string ProgramDirectory(const std::string& programFile);
   TMyRec* FocusedRecord();
   bool IsSystemProgramPath(const std::string& path) const;
@@ -149,10 +157,6 @@ class TFormNetrova : private IListWindow {
   // The window's own fields.
   bool FCreating = false;
   std::string FExeDir;
-  bool FShowLocal = false;  // the four mirrors are set by LoadSettings
-  bool FAutoRefresh = false;
-  bool FAlwaysTop = false;
-  bool FShowInfo = false;
   TImageListEx FSmallIcons;
   TImageListEx FLargeIcons;
   std::string FMsgSystemProcess;
@@ -169,14 +173,11 @@ class TFormNetrova : private IListWindow {
   std::vector<std::string> FSysProgramDirsUpper;
 
   // The controls of the layout, in their initial states.
-  bool CBShowLocal = true;
-  bool CBAutoRefresh = false;
-  bool CBAlwaysTop = true;
-  bool CBShowInfo = false;
-  bool BTNRefreshEnabled = true;
-  bool Timer1Enabled = false;
-  bool topmost_ = true;  // stay-on-top from creation
+  WindowOptions options_;
+  bool topmost_ = true;  // stay-on-top from creation; follows the box once it is saved
   ColumnOptions columns_;
+  std::map<int, int> columnWidths_;  // the widths the user gave, by column
+  bool columnWidthsChanged_ = false;
   std::string LabAppCount = "0";
   std::string LabNetCount = "0";
   ConnectionViewModel VTS_;
@@ -184,20 +185,14 @@ class TFormNetrova : private IListWindow {
 
   const std::string homeUrl_;
   const std::string updateUrl_;
-  std::string settingsFile_;
   ConnectionSnapshot snapshot_;
   std::unique_ptr<ConnectionList> list_;  // made once the path-less descriptions are set
 
-  // The refresh in flight. The worker writes only the snapshot's arrays and the list's pairing
-  // of the rows noted at the start, and only while the read runs; it reads the rows' fields,
-  // which only a merge changes. The rows and every other field belong to the GUI thread.
-  bool refreshRunning_ = false;
-  bool refreshRequested_ = false;  // asked for while one ran
-  bool closed_ = false;
   bool fullViewDecided_ = false;  // the answer to RequestFullView has come
   bool accessNoteShown_ = false;
-  std::shared_ptr<TFormNetrova*> alive_;       // a posted completion holds it weakly
-  std::unique_ptr<IBackgroundRunner> runner_;  // last: destroyed first, ending the read in flight
+  Liveness liveness_;  // the answer to RequestFullView checks it on the GUI thread
+  // Last: destroyed first, ending the read in flight before the snapshot and the list go.
+  RefreshControl refresh_;
 };
 
 }  // namespace halvane

@@ -10,18 +10,16 @@ namespace halvane {
 void TFormNetrova::RequestFullView() {
   if (services_.HasFullView())
     return;
-  const std::weak_ptr<TFormNetrova*> form = alive_;
+  const Liveness::Ticket ticket = liveness_.Watch();
   IMainWindowSurface* const surface = &surface_;
-  services_.ObtainFullView([form, surface](bool obtained) {
-    surface->PostToGuiThread([form, obtained] {
-      if (const std::shared_ptr<TFormNetrova*> alive = form.lock())
-        (*alive)->FullViewDecided(obtained);
-    });
+  services_.ObtainFullView([this, ticket, surface](bool obtained) {
+    surface->PostToGuiThread(
+        Liveness::WhileAlive(ticket, [this, obtained] { FullViewDecided(obtained); }));
   });
 }
 
 void TFormNetrova::FullViewDecided(bool obtained) {
-  if (closed_)
+  if (refresh_.Closed())
     return;
   fullViewDecided_ = true;
   UpdateAccessNote();

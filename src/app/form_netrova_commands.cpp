@@ -11,10 +11,6 @@ namespace halvane {
 // The row commands of the menu PmTree. Each works on the view's focused row and does nothing
 // without one.
 
-namespace {
-constexpr int kFilePathColumn = Index(Column::FilePath);
-}  // namespace
-
 TMyRec* TFormNetrova::FocusedRecord() {
   return VTS_.RecordOf(VTS_.FocusedRow());
 }
@@ -83,11 +79,11 @@ void TFormNetrova::NLocateClick() {
 }
 
 void TFormNetrova::NPropertyClick() {
-  ListRow* row = VTS_.FocusedRow();
-  if (row == nullptr)
+  const TMyRec* rec = FocusedRecord();
+  if (rec == nullptr)
     return;
-  // The file path column shows the program file, as given to the desktop.
-  services_.ShowFileProperties(VTSGetText(row, kFilePathColumn));
+  // The program file the file path column shows, without the mark of a deleted one.
+  services_.ShowFileProperties(rec->ProcessPath.str());
 }
 
 void TFormNetrova::VTSDblClick() {

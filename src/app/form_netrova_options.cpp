@@ -1,56 +1,12 @@
+#include "app/column_choice.h"
 #include "app/form_netrova.h"
-#include "app/ini_file.h"
-#include "app/settings_file.h"
-#include "app/settings_value.h"
 
 namespace halvane {
-namespace {
-
-// GetPrivateProfileString's buffer: a longer value is cut to this size less its NUL.
-constexpr std::size_t kValueBufferSize = 2048;
-
-bool ReadOption(const IniFile& file, OptionBox box, bool defaultOn) {
-  std::string value =
-      file.ReadString(kSettingsSection, SettingKeyForTag(static_cast<int>(box))).value_or("");
-  if (value.size() > kValueBufferSize - 1)
-    value.resize(kValueBufferSize - 1);
-  return SettingIsOn(value, defaultOn);
-}
-
-}  // namespace
 
 // ---- Check boxes
 
-bool& TFormNetrova::CheckBox(OptionBox box) {
-  switch (box) {
-    case OptionBox::ShowLocal:
-      return CBShowLocal;
-    case OptionBox::AutoRefresh:
-      return CBAutoRefresh;
-    case OptionBox::AlwaysTop:
-      return CBAlwaysTop;
-    case OptionBox::ShowInfo:
-      break;
-  }
-  return CBShowInfo;
-}
-
 bool TFormNetrova::OptionChecked(OptionBox box) const {
-  return const_cast<TFormNetrova*>(this)->CheckBox(box);
-}
-
-bool TFormNetrova::Mirror(OptionBox box) const {
-  switch (box) {
-    case OptionBox::ShowLocal:
-      return FShowLocal;
-    case OptionBox::AutoRefresh:
-      return FAutoRefresh;
-    case OptionBox::AlwaysTop:
-      return FAlwaysTop;
-    case OptionBox::ShowInfo:
-      break;
-  }
-  return FShowInfo;
+  return options_.Checked(box);
 }
 
 void TFormNetrova::OptionBoxClicked(OptionBox box, bool checked) {
@@ -64,10 +20,8 @@ void TFormNetrova::SetOptionChecked(OptionBox box, bool checked) {
 // A box set to a new state, by a click or from code, runs its click handler; a box set to the
 // state it has fires nothing.
 void TFormNetrova::ChangeCheckBox(OptionBox box, bool checked) {
-  bool& state = CheckBox(box);
-  if (state == checked)
+  if (!options_.Set(box, checked))
     return;
-  state = checked;
   surface_.ShowChecked(box, checked);
   RunClickHandler(box);
 }
@@ -82,97 +36,124 @@ void TFormNetrova::RunClickHandler(OptionBox box) {
       return CBAlwaysTopClick();
     case OptionBox::ShowInfo:
       return CBShowInfoClick();
+    case OptionBox::ShowIpv6:
+      return NShowIpv6Click();
   }
 }
 
-// Each handler: the mirror from the box, the saved value from the mirror, then the effect. A
-// refused save ends the handler before the effect.
+// Each handler saves the box's state, then applies its effect. A refused save ends the handler
+// before the effect.
 
 void TFormNetrova::CBShowLocalClick() {
-  FShowLocal = CBShowLocal;
-  SaveSetting(static_cast<int>(OptionBox::ShowLocal));
+  SaveSetting(OptionBox::ShowLocal);
   // While the window is created the view is not set up yet; the first fill reads the box.
   if (!FCreating)
     BTNRefreshClick();
 }
 
 void TFormNetrova::CBAutoRefreshClick() {
-  FAutoRefresh = CBAutoRefresh;
-  SaveSetting(static_cast<int>(OptionBox::AutoRefresh));
-  if (CBAutoRefresh) {
+  SaveSetting(OptionBox::AutoRefresh);
+  if (options_.Checked(OptionBox::AutoRefresh)) {
     // During a refresh the timer stays stopped; the refresh starts it as it ends.
-    if (!refreshRunning_)
-      StartTimer();
+    if (!refresh_.Running())
+      refresh_.StartTimer();
   } else {
-    StopTimer();
+    refresh_.StopTimer();
   }
 }
 
 void TFormNetrova::CBAlwaysTopClick() {
-  FAlwaysTop = CBAlwaysTop;
-  SaveSetting(static_cast<int>(OptionBox::AlwaysTop));
-  topmost_ = CBAlwaysTop;
-  surface_.SetTopmost(CBAlwaysTop);
+  SaveSetting(OptionBox::AlwaysTop);
+  topmost_ = options_.Checked(OptionBox::AlwaysTop);
+  surface_.SetTopmost(topmost_);
 }
 
 void TFormNetrova::CBShowInfoClick() {
-  FShowInfo = CBShowInfo;
-  SaveSetting(static_cast<int>(OptionBox::ShowInfo));
-  const std::uint16_t options = CBShowInfo ? kShownColumnOptions : kHiddenColumnOptions;
+  SaveSetting(OptionBox::ShowInfo);
+  const bool shown = options_.Checked(OptionBox::ShowInfo);
+  const std::uint16_t options = shown ? kShownColumnOptions : kHiddenColumnOptions;
   for (const ColumnInfo& column : ViewColumns()) {
     if (!column.fileInfo)
       continue;
     columns_.SetOptions(column.index, options);
-    surface_.SetColumnVisible(column.index, CBShowInfo);
+    surface_.SetColumnVisible(column.index, shown);
   }
+}
+
+// Leaves the IPv6 endpoints out of the reads, or takes them in again; effective at once
+// through a refresh, as the loopback box is.
+void TFormNetrova::NShowIpv6Click() {
+  SaveSetting(OptionBox::ShowIpv6);
+  snapshot_.SetFamilies({.ipv4 = true, .ipv6 = options_.Checked(OptionBox::ShowIpv6)});
+  if (!FCreating)
+    BTNRefreshClick();
 }
 
 // ---- Settings file
 
 void TFormNetrova::LoadSettings() {
-  settingsFile_ =
-      ChooseSettingsFile(FExeDir, services_.UserConfigDirectory(), services_.FileStore());
-  {
-    const IniFile file(settingsFile_, services_.FileStore());
-    FShowLocal = ReadOption(file, OptionBox::ShowLocal, true);
-    FAutoRefresh = ReadOption(file, OptionBox::AutoRefresh, false);
-    FAlwaysTop = ReadOption(file, OptionBox::AlwaysTop, true);
-    FShowInfo = ReadOption(file, OptionBox::ShowInfo, false);
-  }
+  const WindowOptions::States stored = options_.Load(FExeDir);
   try {
-    ApplyLoadedSettings();
+    ApplyLoadedSettings(stored);
   } catch (...) {
     // Dropped without a message; the options after the failing one stay as the layout has them.
   }
+  ApplyColumnLayout(options_.LoadColumns());
 }
 
-// Only values that differ from the layout's initial states are applied; setting the box runs
-// its handler, which writes the value back.
-void TFormNetrova::ApplyLoadedSettings() {
-  if (!FShowLocal)
-    SetOptionChecked(OptionBox::ShowLocal, false);
-  if (FAutoRefresh)
-    SetOptionChecked(OptionBox::AutoRefresh, true);
-  if (!FAlwaysTop)
-    SetOptionChecked(OptionBox::AlwaysTop, false);
-  if (FShowInfo)
-    SetOptionChecked(OptionBox::ShowInfo, true);
+// Only values that differ from the layout's initial states are applied, in the boxes' order;
+// setting the box runs its handler, which writes the value back.
+void TFormNetrova::ApplyLoadedSettings(const WindowOptions::States& stored) {
+  for (const OptionBox box : kOptionBoxes) {
+    const bool value = WindowOptions::Of(stored, box);
+    if (value != WindowOptions::Of(WindowOptions::kLayout, box))
+      SetOptionChecked(box, value);
+  }
 }
 
-void TFormNetrova::SaveSetting(int tag) {
-  const char* key = SettingKeyForTag(tag);
-  if (key == nullptr)
+void TFormNetrova::SaveSetting(OptionBox box) {
+  options_.Save(box, FExeDir);
+}
+
+// ---- The header's choice of columns
+
+void TFormNetrova::ChooseColumn(int column, bool shown) {
+  const ColumnInfo* info = FindColumn(column);
+  if (info == nullptr || !info->choosable || columns_.IsVisible(column) == shown)
     return;
-  const bool on = Mirror(static_cast<OptionBox>(tag));
-  // A window whose creation stopped before LoadSettings finds its file now.
-  if (settingsFile_.empty()) {
-    settingsFile_ =
-        ChooseSettingsFile(FExeDir, services_.UserConfigDirectory(), services_.FileStore());
+  columns_.SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
+  surface_.SetColumnVisible(column, shown);
+  options_.SaveColumns(CurrentColumnLayout(), FExeDir);
+}
+
+void TFormNetrova::ColumnResized(int column, int width) {
+  if (FindColumn(column) == nullptr || width < kNarrowestColumn || width > kWidestColumn)
+    return;
+  auto [at, isNew] = columnWidths_.try_emplace(column, width);
+  if (!isNew && at->second == width)
+    return;
+  at->second = width;
+  columnWidthsChanged_ = true;
+}
+
+void TFormNetrova::ApplyColumnLayout(const WindowOptions::ColumnLayout& layout) {
+  for (const int column : layout.shown) {
+    columns_.SetOptions(column, kShownColumnOptions);
+    surface_.SetColumnVisible(column, true);
   }
-  if (!IniFile(settingsFile_, services_.FileStore())
-           .WriteString(kSettingsSection, key, SettingText(on))) {
-    throw SettingsWriteError(settingsFile_);
+  for (const auto& [column, width] : layout.widths)
+    surface_.SetColumnWidth(column, width);
+  columnWidths_ = layout.widths;
+}
+
+WindowOptions::ColumnLayout TFormNetrova::CurrentColumnLayout() const {
+  WindowOptions::ColumnLayout layout;
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (info.choosable && columns_.IsVisible(info.index))
+      layout.shown.push_back(info.index);
   }
+  layout.widths = columnWidths_;
+  return layout;
 }
 
 }  // namespace halvane

@@ -6,8 +6,8 @@
 
 namespace halvane {
 
-TFormProcInfo::TFormProcInfo(IMainWindowSurface& owner, IAppServices& services)
-    : owner_(owner), services_(services), surface_(owner.CreateProcInfoSurface(*this)) {}
+TFormProcInfo::TFormProcInfo(IMainWindowSurface& owner, IDesktopActions& desktop)
+    : owner_(owner), desktop_(desktop), surface_(owner.CreateProcInfoSurface(*this)) {}
 
 void TFormProcInfo::SetLabel(ProcInfoLabel label, std::string& field, const std::string& caption) {
   field = caption;
@@ -57,7 +57,7 @@ void TFormProcInfo::HandleEvent(const std::function<void()>& handler) {
 
 // The link shows the file as the edit names it, whether or not it still exists.
 void TFormProcInfo::LabLocateClick() {
-  services_.ShowInFileManager(EPath_);
+  desktop_.ShowInFileManager(EPath_);
 }
 
 void TFormProcInfo::BTNOKClick() {

@@ -25,7 +25,7 @@ class TFormProcInfo {
 
   // `owner` is the main window's screen: it makes the dialog's own screen and shows the errors
   // of the dialog's events.
-  TFormProcInfo(IMainWindowSurface& owner, IAppServices& services);
+  TFormProcInfo(IMainWindowSurface& owner, IDesktopActions& desktop);
   TFormProcInfo(const TFormProcInfo&) = delete;
   TFormProcInfo& operator=(const TFormProcInfo&) = delete;
 
@@ -58,7 +58,7 @@ class TFormProcInfo {
   void SetLabel(ProcInfoLabel label, std::string& field, const std::string& caption);
 
   IMainWindowSurface& owner_;
-  IAppServices& services_;
+  IDesktopActions& desktop_;
   std::string LabExe_;
   std::string LabExeDes_;
   std::string LabPID_;

@@ -7,8 +7,9 @@
 
 namespace halvane {
 
-// The four option check boxes, by their Tag.
-enum class OptionBox { ShowLocal = 1, AutoRefresh = 2, AlwaysTop = 3, ShowInfo = 4 };
+// The window's options: the four check boxes of the bottom panel, by their Tag, then the options
+// of the "选项" menu.
+enum class OptionBox { ShowLocal = 1, AutoRefresh = 2, AlwaysTop = 3, ShowInfo = 4, ShowIpv6 = 5 };
 
 enum class MessageIcon { None, Question, Warning, Stop };
 
@@ -30,6 +31,8 @@ class IMainWindowSurface {
   // Enters or leaves the topmost group, keeping place and size.
   virtual void SetTopmost(bool topmost) = 0;
   virtual void SetColumnVisible(int column, bool visible) = 0;
+  // The width the user gave the column, from the settings file.
+  virtual void SetColumnWidth(int column, int width) = 0;
   // Rows, order, selection or focus changed: repaint the view.
   virtual void ViewChanged() = 0;
   virtual void FocusView() = 0;

@@ -6,14 +6,15 @@
 namespace halvane {
 
 const char* const kCliUsage =
-    "Usage: halvane-cli [--csv | --json] [--hide-local] [--watch SECONDS [--rounds N]] "
+    "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--watch SECONDS [--rounds N]] "
     "[--elevate]\n"
-    "Lists every IPv4 TCP and UDP endpoint with the process that owns it.\n"
+    "Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.\n"
     "Without administrator rights, other accounts' sockets show their account but not their\n"
     "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
     "  --csv             one CSV line per row with every field (RFC 4180 quoting)\n"
     "  --json            one JSON object per row with every field (JSON Lines)\n"
-    "  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1\n"
+    "  -4, -6            only IPv4 or only IPv6 endpoints\n"
+    "  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1 (::1 to ::1)\n"
     "  --watch SECONDS   refresh every SECONDS and print the merged list each time\n"
     "  --rounds N        with --watch: stop after N refreshes\n"
     "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
@@ -53,6 +54,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       csv = true;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "-4" || arg == "--ipv4") {
+      o.families.ipv6 = false;
+    } else if (arg == "-6" || arg == "--ipv6") {
+      o.families.ipv4 = false;
     } else if (arg == "--hide-local") {
       o.hideLocal = true;
     } else if (arg == "--elevate") {
@@ -83,6 +88,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
   }
   if (csv && json) {
     result.error = "--csv and --json exclude each other";
+  } else if (!o.families.ipv4 && !o.families.ipv6) {
+    result.error = "-4 and -6 exclude each other";
   } else if (o.rounds && !o.watchSeconds) {
     result.error = "--rounds goes with --watch";
   }

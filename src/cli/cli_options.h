@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "snapshot/connection_snapshot.h"
+
 namespace halvane {
 
 enum class OutputFormat { Table, Csv, Json };
@@ -10,6 +12,7 @@ enum class OutputFormat { Table, Csv, Json };
 struct CliOptions {
   OutputFormat format = OutputFormat::Table;
   bool hideLocal = false;
+  IpFamilies families;  // -4 and -6 leave one out
   bool help = false;
   bool elevate = false;                // start the privileged helper through polkit
   std::optional<double> watchSeconds;  // refresh period after the first fill

@@ -48,6 +48,7 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
            std::ostream& err, const SleepFor& sleep) {
   ConnectionViewModel view;
   PlainListWindow window(!options.hideLocal);
+  snapshot.SetFamilies(options.families);
   ConnectionList list(snapshot, view, window, {kDescSystemText, kDescIdleText});
   list.FillConnectionList();
   PrintRound(options, view, window, 0, out, err);

@@ -1,5 +1,6 @@
 #include "connlist/connection_list.h"
 
+#include "connlist/protocol_text.h"
 #include "connlist/row_pairing.h"
 #include "connlist/tcp_state_text.h"
 
@@ -14,6 +15,19 @@ RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
   return e.ProcessName == "System" ? texts_.DescSystem : texts_.DescIdle;
 }
 
+// Who owns the endpoint beyond its image, and the names of its ports.
+void ConnectionList::CopyOwnerDetails(const File_Rec& e, TMyRec& r) {
+  r.User = e.User;
+  r.CommandLine = e.CommandLine;
+  r.ParentPID = e.ParentPID;
+  r.ParentName = e.ParentName;
+  r.Started = e.Started;
+  r.Service = e.Service;
+  r.LocalService = e.LocalService;
+  r.RemoteService = e.RemoteService;
+  r.ProgramDeleted = e.ProgramDeleted;
+}
+
 // New rows, one per endpoint in array order. A program is counted before the loopback rule, so
 // a program whose only rows are hidden loopback connections still counts.
 void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark,
@@ -23,7 +37,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     if (onlyUnmatched && e.Matched == "ok")
       continue;
     TMyRec r;
-    r.Protocol = tcp ? "TCP" : "UDP";
+    r.Protocol = ProtocolText(tcp, e.Ipv6);
     if (tcp)
       r.State = TcpStateText(e.StateCode);
     r.LocalIP = e.LocalIP;
@@ -39,6 +53,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     r.Company = e.Company;
     r.StartTime = e.StartTime;
     r.Mark = mark;
+    CopyOwnerDetails(e, r);
     if (!e.ProcessPath.empty())
       programs_.Collect(r.ProcessName);
     ++additions.addCount;

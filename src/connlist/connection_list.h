@@ -52,6 +52,7 @@ class ConnectionList {
   };
 
   RecText DescriptionOf(const File_Rec& e) const;
+  static void CopyOwnerDetails(const File_Rec& e, TMyRec& r);
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowAdditions& additions);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;

@@ -53,8 +53,6 @@ inline void RowAdditions::Add(TMyRec record) {
 class IListView {
  public:
   virtual ~IListView() = default;
-  // Appends a row with an empty record; the view re-sorts at once, before the caller fills it.
-  virtual ListRow* AddRow() = 0;
   virtual TMyRec* RecordOf(ListRow* row) = 0;
   // Deletes the row and releases its record.
   virtual void DeleteRow(ListRow* row) = 0;
@@ -67,8 +65,6 @@ class IListView {
   virtual void FocusRow(ListRow* row) = 0;
   virtual std::size_t SelectedCount() const = 0;
   virtual std::size_t RowCount() const = 0;
-  // Sorts all rows by the current sort column and direction.
-  virtual void SortRows() = 0;
   virtual void TakeKeyboardFocus() = 0;
   // The whole change of a fill or refresh at once: deletes `removed`, places the added rows where
   // adding them one by one (each addition sorting all rows while its record was still empty)

@@ -7,8 +7,8 @@ namespace halvane {
 
 // The record of one view row. Only State and Mark change after the row was added.
 struct TMyRec {
-  RecText Protocol;  // "TCP" or "UDP"
-  RecText State;     // TCP: TcpStateText; UDP: empty
+  RecText Protocol;  // "TCP", "UDP", "TCPv6" or "UDPv6" (protocol_text.h)
+  RecText State;     // TCP of either family: TcpStateText; UDP: empty
   RecText LocalIP;
   RecText LocalPort;
   RecText RemoteIP;    // empty for UDP
@@ -19,9 +19,19 @@ struct TMyRec {
   RecText Description;
   RecText Company;
   RecText Mark;  // "add", "md" or empty
+  // Who owns the endpoint beyond its image (File_Rec's fields of the same names).
+  RecText User;
+  RecText CommandLine;
+  RecText ParentPID;
+  RecText ParentName;
+  RecText Started;
+  RecText Service;
+  RecText LocalService;
+  RecText RemoteService;
   // When the process of PID started (File_Rec::StartTime): with the PID and the program path it
   // names the process a row command acts on.
   std::uint64_t StartTime = 0;
+  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
 };
 
 }  // namespace halvane

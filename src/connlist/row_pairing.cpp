@@ -1,15 +1,18 @@
 #include "connlist/row_pairing.h"
 
 #include "connlist/endpoint_index.h"
+#include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
 
 namespace halvane {
 namespace {
 constexpr const char* kLoopback = "127.0.0.1";
-}
+constexpr const char* kLoopback6 = "::1";
+}  // namespace
 
 bool IsLoopbackRow(const TMyRec& rec) {
-  return rec.LocalIP == kLoopback && rec.RemoteIP == kLoopback;
+  return (rec.LocalIP == kLoopback && rec.RemoteIP == kLoopback) ||
+         (rec.LocalIP == kLoopback6 && rec.RemoteIP == kLoopback6);
 }
 
 // The indexes live only for the pairing, so their memory is free again before the view places
@@ -21,7 +24,7 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
   RowPairing pairing;
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
     const TMyRec& r = *rows[i];
-    const bool isTcp = r.Protocol == "TCP";
+    const bool isTcp = IsTcpProtocol(r.Protocol);
     EndpointIndex& index = isTcp ? tcpIndex : udpIndex;
     const std::uint32_t e = index.FirstFree(r);
     // A loopback connection hidden by the option ends the search unpaired: the row goes.

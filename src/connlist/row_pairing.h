@@ -26,11 +26,12 @@ struct RowPairing {
 
 // Pairs every row, in display order, with the first endpoint of its key in array order that no
 // earlier row took, and marks those endpoints Matched "ok". With `showLocal` off a TCP row
-// whose local and remote addresses are both 127.0.0.1 goes although it found its endpoint.
+// whose local and remote addresses are both 127.0.0.1 (or both ::1) goes although it found its
+// endpoint.
 RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, FileRecArray& tcp,
                     FileRecArray& udp);
 
-// Whether the loopback option hides the row: both of its addresses are 127.0.0.1.
+// Whether the loopback option hides the row: both of its addresses are 127.0.0.1, or both ::1.
 bool IsLoopbackRow(const TMyRec& rec);
 
 }  // namespace halvane

@@ -1,5 +1,6 @@
 #include "snapshot/connection_snapshot.h"
 
+#include "snapshot/ipv6_text.h"
 #include "snapshot/text_forms.h"
 #include "snapshot/unreadable_owner.h"
 
@@ -20,12 +21,34 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
     id.path = path;
     id.company = company;
     id.startTime = identity_.ProcessStartTime(pid);
+    FillDetails(processes, pid, id);
   }
   rec.ProcessName = id.name;
   rec.ProcessPath = id.path;
   rec.Description = id.description;
   rec.Company = id.company;
   rec.StartTime = id.startTime;
+  rec.User = id.user;
+  rec.CommandLine = id.commandLine;
+  rec.ParentPID = id.parentPid;
+  rec.ParentName = id.parentName;
+  rec.Started = id.started;
+  rec.Service = id.service;
+  rec.ProgramDeleted = id.programDeleted;
+}
+
+void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uint32_t pid,
+                                     ProcessIdentityText& id) {
+  ProcessDetails details = identity_.GetProcessDetails(pid);
+  id.user = details.account;
+  id.commandLine = details.commandLine;
+  if (details.parentKnown) {
+    id.parentPid = PidText(details.parentPid);
+    id.parentName = processes ? processes->GetProcessNameByPid(details.parentPid) : std::string();
+  }
+  id.started = details.started;
+  id.service = details.service;
+  id.programDeleted = details.programDeleted;
 }
 
 // A row whose process could not be seen shows no PID and no identity, only which account runs
@@ -33,14 +56,31 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
 void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
   auto [known, isNew] = unreadableOwners_.try_emplace(uid);
   if (isNew) {
-    known->second = UnreadableOwnerDescription(AccountText(uid, identity_.AccountName(uid)));
+    known->second.account = AccountText(uid, identity_.AccountName(uid));
+    known->second.description = UnreadableOwnerDescription(known->second.account.view());
   }
   rec.PID.clear();
   rec.ProcessName.clear();
   rec.ProcessPath.clear();
-  rec.Description = known->second;
+  rec.Description = known->second.description;
   rec.Company.clear();
   rec.StartTime = 0;
+  rec.User = known->second.account;
+  rec.CommandLine.clear();
+  rec.ParentPID.clear();
+  rec.ParentName.clear();
+  rec.Started.clear();
+  rec.Service.clear();
+  rec.ProgramDeleted = false;
+}
+
+void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,
+                                          std::optional<std::uint16_t> remotePort, File_Rec& rec) {
+  rec.LocalService = services_.NameOf(localPort, tcp);
+  if (remotePort)
+    rec.RemoteService = services_.NameOf(*remotePort, tcp);
+  else
+    rec.RemoteService.clear();
 }
 
 template <typename Row>
@@ -54,49 +94,109 @@ void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row&
   FillIdentity(processes, row.pid, rec);
 }
 
+namespace {
+
+std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
+  const auto name = tables.interfaceNames.find(end.scope);
+  return Ipv6Text(end.addr, end.scope,
+                  name == tables.interfaceNames.end() ? std::string_view() : name->second);
+}
+
+}  // namespace
+
 // The arrays keep the elements of the last snapshot and every field is written over.
-void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes,
-                                     const std::vector<RawTcpRow>& tcp) {
-  TcpRecs.resize(tcp.size());
-  for (std::size_t i = 0; i < tcp.size(); ++i) {
-    const RawTcpRow& row = tcp[i];
+void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
+                                     IpFamilies families) {
+  const std::size_t v4 = families.ipv4 ? tables.tcp.size() : 0;
+  const std::size_t v6 = families.ipv6 ? tables.tcp6.size() : 0;
+  TcpRecs.resize(v4 + v6);
+  for (std::size_t i = 0; i < v4; ++i) {
+    const RawTcpRow& row = tables.tcp[i];
     File_Rec& rec = TcpRecs[i];
     rec.StateCode = row.state;
+    rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
     AssignPortText(row.localPort, rec.LocalPort);
     AssignIpv4Text(row.remoteAddr, rec.RemoteIP);
     AssignPortText(row.remotePort, rec.RemotePort);
     FillOwner(processes, row, rec);
+    FillPortServices(true, row.localPort, row.remotePort, rec);
     rec.Matched.clear();
   }
+  for (std::size_t i = 0; i < v6; ++i)
+    FillTcp6Rec(processes, tables, tables.tcp6[i], TcpRecs[v4 + i]);
 }
 
-void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes,
-                                     const std::vector<RawUdpRow>& udp) {
-  UdpRecs.resize(udp.size());
-  for (std::size_t i = 0; i < udp.size(); ++i) {
-    const RawUdpRow& row = udp[i];
+void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
+                                     const RawTcp6Row& row, File_Rec& rec) {
+  rec.StateCode = row.state;
+  rec.Ipv6 = true;
+  rec.LocalIP = ZoneText(tables, row.local);
+  AssignPortText(row.local.port, rec.LocalPort);
+  rec.RemoteIP = ZoneText(tables, row.remote);
+  AssignPortText(row.remote.port, rec.RemotePort);
+  FillOwner(processes, row, rec);
+  FillPortServices(true, row.local.port, row.remote.port, rec);
+  rec.Matched.clear();
+}
+
+void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
+                                     IpFamilies families) {
+  const std::size_t v4 = families.ipv4 ? tables.udp.size() : 0;
+  const std::size_t v6 = families.ipv6 ? tables.udp6.size() : 0;
+  UdpRecs.resize(v4 + v6);
+  for (std::size_t i = 0; i < v4; ++i) {
+    const RawUdpRow& row = tables.udp[i];
     File_Rec& rec = UdpRecs[i];
     rec.StateCode = 0;
+    rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
     AssignPortText(row.localPort, rec.LocalPort);
     rec.RemoteIP.clear();
     rec.RemotePort.clear();
     FillOwner(processes, row, rec);
+    FillPortServices(false, row.localPort, std::nullopt, rec);
     rec.Matched.clear();
   }
+  for (std::size_t i = 0; i < v6; ++i)
+    FillUdp6Rec(processes, tables, tables.udp6[i], UdpRecs[v4 + i]);
+}
+
+void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
+                                     const RawUdp6Row& row, File_Rec& rec) {
+  rec.StateCode = 0;
+  rec.Ipv6 = true;
+  rec.LocalIP = ZoneText(tables, row.local);
+  AssignPortText(row.local.port, rec.LocalPort);
+  rec.RemoteIP.clear();
+  rec.RemotePort.clear();
+  FillOwner(processes, row, rec);
+  FillPortServices(false, row.local.port, std::nullopt, rec);
+  rec.Matched.clear();
 }
 
 void ConnectionSnapshot::ReadConnectionTables() {
   // One process snapshot serves every name lookup of both tables.
   const std::unique_ptr<IProcessSnapshot> processes = identity_.CreateProcessSnapshot();
   ForgetLookups();
+  const IpFamilies families = Families();
   RawTables tables = tables_.ReadTables();
-  FillTcpRecs(processes.get(), tables.tcp);
+  ReadPortServices();
+  FillTcpRecs(processes.get(), tables, families);
   // Each raw table goes as soon as its array is filled.
   tables.tcp = {};
-  FillUdpRecs(processes.get(), tables.udp);
+  tables.tcp6 = {};
+  FillUdpRecs(processes.get(), tables, families);
   ForgetLookups();
+}
+
+// The database is parsed again only when its text changed.
+void ConnectionSnapshot::ReadPortServices() {
+  std::string text = tables_.ServicesDatabase();
+  if (text == servicesText_)
+    return;
+  services_ = PortServices(text);
+  servicesText_ = std::move(text);
 }
 
 void ConnectionSnapshot::ForgetLookups() {

@@ -1,18 +1,36 @@
 #pragma once
+#include <atomic>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "snapshot/file_rec.h"
+#include "snapshot/port_services.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
 
-// Holds the last snapshot of both tables; ReadConnectionTables replaces both wholesale.
+// Which address families a read keeps.
+struct IpFamilies {
+  bool ipv4 = true;
+  bool ipv6 = true;
+};
+
+// Holds the last snapshot of both tables; ReadConnectionTables replaces both wholesale. Each
+// array holds the IPv4 endpoints in the order the system gave them, then the IPv6 ones.
 class ConnectionSnapshot {
  public:
   ConnectionSnapshot(IConnectionTables& tables, IProcessIdentity& identity)
       : tables_(tables), identity_(identity) {}
 
   void ReadConnectionTables();
+  // The families the next reads keep (both at first). May be set while a read runs on another
+  // thread: that read keeps what it began with.
+  void SetFamilies(IpFamilies families) {
+    ipv4_ = families.ipv4;
+    ipv6_ = families.ipv6;
+  }
+  IpFamilies Families() const { return {ipv4_, ipv6_}; }
   // Frees both arrays once their rows are merged; the next read fills them anew.
   void ReleaseTables();
 
@@ -20,23 +38,40 @@ class ConnectionSnapshot {
   FileRecArray UdpRecs;
 
  private:
-  void FillTcpRecs(const IProcessSnapshot* processes, const std::vector<RawTcpRow>& tcp);
-  void FillUdpRecs(const IProcessSnapshot* processes, const std::vector<RawUdpRow>& udp);
+  void FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families);
+  void FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families);
+  void FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
+                   const RawTcp6Row& row, File_Rec& rec);
+  void FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
+                   const RawUdp6Row& row, File_Rec& rec);
   template <typename Row>
   void FillOwner(const IProcessSnapshot* processes, const Row& row, File_Rec& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, File_Rec& rec);
   void FillUnreadableOwner(std::uint32_t uid, File_Rec& rec);
+  void FillPortServices(bool tcp, std::uint16_t localPort, std::optional<std::uint16_t> remotePort,
+                        File_Rec& rec);
+  void ReadPortServices();
   void ForgetLookups();
 
   struct ProcessIdentityText {
     RecText name, path, description, company;
     std::uint64_t startTime = 0;
+    RecText user, commandLine, parentPid, parentName, started, service;
+    bool programDeleted = false;
   };
+  struct UnreadableOwnerText {
+    RecText account, description;
+  };
+  void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessIdentityText& id);
 
   IConnectionTables& tables_;
   IProcessIdentity& identity_;
-  std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;  // during one call only
-  std::unordered_map<std::uint32_t, RecText> unreadableOwners_;        // by account, one call only
+  std::atomic<bool> ipv4_{true};
+  std::atomic<bool> ipv6_{true};
+  std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;        // during one call only
+  std::unordered_map<std::uint32_t, UnreadableOwnerText> unreadableOwners_;  // by account, one call
+  std::string servicesText_;  // the services database the names below come from
+  PortServices services_;
 };
 
 }  // namespace halvane

@@ -11,6 +11,7 @@ namespace halvane {
 // UDP elements keep StateCode 0 and empty RemoteIP/RemotePort.
 struct File_Rec {
   std::int32_t StateCode = 0;
+  bool Ipv6 = false;  // an IPv6 endpoint: its addresses are in the IPv6 text form
   RecText LocalIP;
   RecText LocalPort;
   RecText RemoteIP;
@@ -23,7 +24,19 @@ struct File_Rec {
   // When the owning process started, in the platform's own units (see
   // IProcessIdentity::ProcessStartTime); 0 when unknown or when no process owns it.
   std::uint64_t StartTime = 0;
-  RecText Matched;  // "ok" once a refresh paired it with a row
+  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
+  RecText Matched;              // "ok" once a refresh paired it with a row
+  // The owner's account, command line, parent (PID and image name), start time as local time
+  // ("yyyy-mm-dd hh:mm:ss") and service or container; empty when unknown.
+  RecText User;
+  RecText CommandLine;
+  RecText ParentPID;
+  RecText ParentName;
+  RecText Started;
+  RecText Service;
+  // The names the services database gives the local and the remote port; empty when none.
+  RecText LocalService;
+  RecText RemoteService;
 };
 
 using FileRecArray = std::vector<File_Rec>;

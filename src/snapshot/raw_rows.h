@@ -6,6 +6,16 @@ namespace halvane {
 
 // An IPv4 address as its four bytes in network order: {127, 0, 0, 1} is 127.0.0.1.
 using Ipv4Bytes = std::array<std::uint8_t, 4>;
+// An IPv6 address as its 16 bytes in network order.
+using Ipv6Bytes = std::array<std::uint8_t, 16>;
+
+// One end of an IPv6 endpoint: the address and, for a link-local address, the index of the
+// interface it belongs to (0: none).
+struct Ipv6End {
+  Ipv6Bytes addr{};
+  std::uint32_t scope = 0;
+  std::uint16_t port = 0;
+};
 
 // One row of the platform's TCP table, ports already in host order.
 struct RawTcpRow {
@@ -25,6 +35,24 @@ struct RawTcpRow {
 struct RawUdpRow {
   Ipv4Bytes localAddr{};
   std::uint16_t localPort = 0;
+  std::uint32_t pid = 0;
+  bool ownerUnreadable = false;  // as in RawTcpRow
+  std::uint32_t ownerUid = 0;
+};
+
+// One IPv6 TCP endpoint: an endpoint of an IPv6 socket that no IPv4 row stands for.
+struct RawTcp6Row {
+  std::int32_t state = 0;  // as in RawTcpRow
+  Ipv6End local;
+  Ipv6End remote;
+  std::uint32_t pid = 0;
+  bool ownerUnreadable = false;  // as in RawTcpRow
+  std::uint32_t ownerUid = 0;
+};
+
+// One IPv6 UDP endpoint.
+struct RawUdp6Row {
+  Ipv6End local;
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
   std::uint32_t ownerUid = 0;

@@ -2,24 +2,32 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "snapshot/raw_rows.h"
 
 namespace halvane {
 
-// Both tables of one read.
+// The tables of one read: IPv4 first, as rows of their own, then the IPv6 endpoints.
 struct RawTables {
   std::vector<RawTcpRow> tcp;
   std::vector<RawUdpRow> udp;
+  std::vector<RawTcp6Row> tcp6;
+  std::vector<RawUdp6Row> udp6;
+  // The names of the interfaces that the IPv6 rows' scopes name, where the system has them.
+  std::unordered_map<std::uint32_t, std::string> interfaceNames;
 };
 
-// The operating system's IPv4 connection tables with owning process IDs, both read in one call.
-// A table that cannot be read is returned empty.
+// The operating system's connection tables with owning process IDs, all read in one call. A
+// table that cannot be read is returned empty.
 class IConnectionTables {
  public:
   virtual ~IConnectionTables() = default;
   virtual RawTables ReadTables() = 0;
+  // The text of the system's services database (the "services" file: "name port/protocol"
+  // lines); empty when there is none.
+  virtual std::string ServicesDatabase() = 0;
 };
 
 // One process snapshot: image names by PID as they were when it was taken.
@@ -28,6 +36,17 @@ class IProcessSnapshot {
   virtual ~IProcessSnapshot() = default;
   // Empty when the snapshot does not list the PID.
   virtual std::string GetProcessNameByPid(std::uint32_t pid) const = 0;
+};
+
+// Who runs a process and how, beyond its image: each text empty when unknown.
+struct ProcessDetails {
+  std::string account;      // the account's name, or its number where it has no name
+  std::string commandLine;  // the arguments as one line
+  std::uint32_t parentPid = 0;
+  bool parentKnown = false;
+  std::string service;          // the service, container or app that runs it
+  std::string started;          // the start time as local time, "yyyy-mm-dd hh:mm:ss"
+  bool programDeleted = false;  // its program file was deleted or replaced while it runs
 };
 
 // Who a process is. Every lookup that finds nothing gives an empty string; nothing throws.
@@ -43,11 +62,13 @@ class IProcessIdentity {
   virtual bool EnableDebugPrivilege() = 0;
   // The name of the account with this user ID; empty when unknown, and where accounts are not
   // known by number.
-  virtual std::string AccountName(std::uint32_t /*uid*/) { return std::string(); }
+  virtual std::string AccountName(std::uint32_t uid) = 0;
   // When the process started, in the platform's own units (Linux: clock ticks after boot;
   // Windows: the creation time as a FILETIME count). With the PID it names one process for the
   // life of the system. 0 when unknown.
-  virtual std::uint64_t ProcessStartTime(std::uint32_t /*pid*/) { return 0; }
+  virtual std::uint64_t ProcessStartTime(std::uint32_t pid) = 0;
+  // The account, command line, parent and service of the process.
+  virtual ProcessDetails GetProcessDetails(std::uint32_t pid) = 0;
 };
 
 }  // namespace halvane

@@ -22,9 +22,17 @@ enum class Column : int {
   FileDescription,
   Company,
   Note,
+  User,
+  CommandLine,
+  ParentPid,
+  ParentName,
+  Started,
+  Service,
+  LocalService,
+  RemoteService,
 };
 
-inline constexpr int kColumnCount = 14;
+inline constexpr int kColumnCount = 22;
 
 constexpr int Index(Column column) {
   return static_cast<int>(column);
@@ -35,6 +43,7 @@ enum class ColumnAlign { Left, Center };
 // Where a cell's text comes from.
 enum class CellSource {
   Field,           // the column's record field
+  ProgramPath,     // the field, marked when the program file was deleted while it runs
   NotEnabledText,  // the same "not enabled" text on every row
   Empty,
 };
@@ -56,11 +65,12 @@ struct ColumnInfo {
   RecField sortedBy;  // the field rows compare by, or null when it never orders rows
   bool clickSorts;    // a header click makes it the sort column
   bool fileInfo;      // shown and hidden with the "ShowInfo" option
+  bool choosable;     // the header's menu lets the user show or hide it
   bool inConsoleTable;
   const char* fieldName;  // the record field's name in CSV and JSON, or null
 };
 
-// The fourteen columns, by index.
+// The columns, by index.
 const std::array<ColumnInfo, kColumnCount>& ViewColumns();
 // The column at an index, or null for an index that is no column.
 const ColumnInfo* FindColumn(int index);

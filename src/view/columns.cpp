@@ -9,6 +9,8 @@ std::string CellText(const TMyRec* rec, int column, const std::string& textNotEn
   switch (info->cell) {
     case CellSource::Field:
       return (rec->*info->field).str();
+    case CellSource::ProgramPath:
+      return (rec->*info->field).str() + (rec->ProgramDeleted ? kDeletedProgramMark : "");
     case CellSource::NotEnabledText:
       return textNotEnabled;
     case CellSource::Empty:

@@ -6,6 +6,9 @@
 
 namespace halvane {
 
+// Follows the path of a program whose file was deleted or replaced while it runs.
+inline constexpr const char* kDeletedProgramMark = " (已删除)";
+
 inline constexpr int kManageColumn = Index(Column::Manage);
 // The tree column: the incremental search goes by it once the rows were clicked.
 inline constexpr int kTreeColumn = Index(Column::ProcessId);

@@ -84,8 +84,10 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
   RemoveRows(removed);
   RowList added;
   added.reserve(additions.RecordCount());
-  additions.TakeEach(
-      [&added](TMyRec rec) { added.push_back(std::make_unique<ListRow>(std::move(rec))); });
+  additions.TakeEach([this, &added](TMyRec rec) {
+    added.push_back(std::make_unique<ListRow>(std::move(rec)));
+    Numbered(added.back().get());
+  });
 
   if (sortColumn_ == kNoColumn || !ColumnOrdersRows()) {
     // No order: rows stay where they were and additions follow in order.

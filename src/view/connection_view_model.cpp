@@ -13,7 +13,7 @@ ListRow* ConnectionViewModel::AddRow() {
   ++generation_;
   ++rowSetGeneration_;
   rows_.push_back(std::make_unique<ListRow>());
-  ListRow* row = rows_.back().get();
+  ListRow* row = Numbered(rows_.back().get());
   row->index = rows_.size() - 1;
   // The view sorts at once, so the new row is placed by its still empty record. This is the
   // plain per-row path: it sorts by comparing rows.

@@ -18,7 +18,8 @@ class ListRow {
   explicit ListRow(TMyRec rec) : record(std::move(rec)) {}
   TMyRec record;
   bool selected = false;
-  std::size_t index = 0;  // position in display order
+  std::size_t index = 0;     // position in display order
+  std::uint64_t serial = 0;  // names the row for its life; a later row never gets the same
 };
 
 // The rows of the connection view in display order, with selection, focus and sort state.
@@ -28,7 +29,6 @@ class ConnectionViewModel : public IListView {
  public:
   static constexpr int kNoColumn = -1;
 
-  ListRow* AddRow() override;
   TMyRec* RecordOf(ListRow* row) override { return row ? &row->record : nullptr; }
   void DeleteRow(ListRow* row) override;
   ListRow* FirstRow() override { return rows_.empty() ? nullptr : rows_.front().get(); }
@@ -37,7 +37,6 @@ class ConnectionViewModel : public IListView {
   void FocusRow(ListRow* row) override { focused_ = row; }
   std::size_t SelectedCount() const override { return selected_ ? 1 : 0; }
   std::size_t RowCount() const override { return rows_.size(); }
-  void SortRows() override;
   void TakeKeyboardFocus() override { hasKeyboardFocus_ = true; }
   void Repaint() override { ++repaints_; }
   std::uint64_t Generation() const override { return generation_; }
@@ -56,6 +55,12 @@ class ConnectionViewModel : public IListView {
   bool HasKeyboardFocus() const { return hasKeyboardFocus_; }
   int RepaintCount() const { return repaints_; }
 
+ protected:
+  // Appends a row with an empty record; the view re-sorts at once, before the caller fills it.
+  ListRow* AddRow();
+  // Sorts all rows by the current sort column and direction.
+  void SortRows();
+
  private:
   using RowList = std::vector<std::unique_ptr<ListRow>>;
   static constexpr std::size_t kNoRow = ~std::size_t{0};
@@ -71,10 +76,15 @@ class ConnectionViewModel : public IListView {
                                 const std::vector<std::string_view>& texts,
                                 const std::optional<TextRanks>& ranks) const;
   void Renumber(std::size_t from);
+  ListRow* Numbered(ListRow* row) {
+    row->serial = ++lastSerial_;
+    return row;
+  }
 
   RowList rows_;
   std::uint64_t generation_ = 0;
   std::uint64_t rowSetGeneration_ = 0;
+  std::uint64_t lastSerial_ = 0;
   ListRow* focused_ = nullptr;
   ListRow* selected_ = nullptr;
   int sortColumn_ = Index(Column::Process);

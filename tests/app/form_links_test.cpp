@@ -2,6 +2,7 @@
 
 #include "app/app_urls.h"
 #include "form_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -121,13 +122,13 @@ using ViewHandlersTest = FormTest;
 TEST_F(ViewHandlersTest, CellTextsComeFromTheRecord) {
   Created();
   ListRow* sshd = Form().VTS().RowAt(2);
-  EXPECT_EQ(Form().VTSGetText(sshd, 1), "sshd");
-  EXPECT_EQ(Form().VTSGetText(sshd, 2), "未启用");
-  EXPECT_EQ(Form().VTSGetText(sshd, 5), "22");
-  EXPECT_EQ(Form().VTSGetText(sshd, 9), "");
-  EXPECT_EQ(Form().VTSGetText(sshd, 10), "/usr/sbin/sshd");
+  EXPECT_EQ(Form().VTSGetText(sshd, Index(Column::Process)), "sshd");
+  EXPECT_EQ(Form().VTSGetText(sshd, Index(Column::SecurityLevel)), "未启用");
+  EXPECT_EQ(Form().VTSGetText(sshd, Index(Column::LocalPort)), "22");
+  EXPECT_EQ(Form().VTSGetText(sshd, Index(Column::Manage)), "");
+  EXPECT_EQ(Form().VTSGetText(sshd, Index(Column::FilePath)), "/usr/sbin/sshd");
   EXPECT_EQ(Form().VTSGetText(sshd, -1), "");
-  EXPECT_EQ(Form().VTSGetText(nullptr, 1), "");
+  EXPECT_EQ(Form().VTSGetText(nullptr, Index(Column::Process)), "");
 }
 
 TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
@@ -137,19 +138,19 @@ TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
   ListRow* sshd = Form().VTS().RowAt(2);
   ListRow* system = Form().VTS().RowAt(3);
 
-  EXPECT_EQ(Form().VTSGetImageIndex(sshd, 1), 0);
-  EXPECT_EQ(Form().VTSGetImageIndex(firefox, 1), 1);
-  EXPECT_EQ(Form().VTSGetImageIndex(sshd, 1), 0);  // copied once
-  EXPECT_EQ(Form().VTSGetImageIndex(sshd, 3), -1);
-  EXPECT_EQ(Form().VTSGetImageIndex(system, 1), -1);
-  EXPECT_EQ(Form().VTSGetImageIndex(nullptr, 1), -1);
+  EXPECT_EQ(Form().VTSGetImageIndex(sshd, Index(Column::Process)), 0);
+  EXPECT_EQ(Form().VTSGetImageIndex(firefox, Index(Column::Process)), 1);
+  EXPECT_EQ(Form().VTSGetImageIndex(sshd, Index(Column::Process)), 0);  // copied once
+  EXPECT_EQ(Form().VTSGetImageIndex(sshd, Index(Column::Protocol)), -1);
+  EXPECT_EQ(Form().VTSGetImageIndex(system, Index(Column::Process)), -1);
+  EXPECT_EQ(Form().VTSGetImageIndex(nullptr, Index(Column::Process)), -1);
   EXPECT_THAT(smallImages.added, ElementsAre(7, 3));
   EXPECT_TRUE(largeImages.added.empty());
 }
 
 TEST_F(ViewHandlersTest, HeaderClickSortsAndRepaints) {
   Created();
-  Form().VTSHeaderClick(1);
+  Form().VTSHeaderClick(Index(Column::Process));
   EXPECT_EQ(Form().VTS().Direction(), SortDirection::Descending);
   EXPECT_THAT(RowNames(), ElementsAre("System", "sshd", "postgres", "firefox"));
   EXPECT_THAT(log, ElementsAre("ViewChanged"));
@@ -165,7 +166,7 @@ TEST_F(ViewHandlersTest, RowMenuEnablesByProgramPath) {
   EXPECT_FALSE(Form().PmTreeState().NEndProc);  // as last prepared
 
   Form().VTS().FocusRow(Form().VTS().RowAt(0));
-  EXPECT_FALSE(Form().VTSColumnClick(3));
+  EXPECT_FALSE(Form().VTSColumnClick(Index(Column::Protocol)));
   EXPECT_TRUE(Form().VTSColumnClick(kManageColumn));
   EXPECT_TRUE(Form().PmTreeState().NLocate);
 }

@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(OptionsTest, ShowInfoShowsAndHidesTheFileColumnsInOrderWithoutRefreshing)
   Click(OptionBox::ShowInfo, false);
   EXPECT_THAT(log, ElementsAre("ShowChecked 4 0", "ColumnVisible 10 0", "ColumnVisible 11 0",
                                "ColumnVisible 12 0"));
-  EXPECT_FALSE(Form().ColumnVisible(11));
+  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FileDescription)));
   EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowInfo=0\n");
 }
 
@@ -191,7 +192,7 @@ TEST_F(OptionsTest, SettingABoxFromCodeRunsItsHandler) {
   Created();
   Form().HandleEvent([&] { Form().SetOptionChecked(OptionBox::AlwaysTop, false); });
   EXPECT_THAT(log, ElementsAre("ShowChecked 3 0", "Topmost 0"));
-  EXPECT_FALSE(Form().Mirror(OptionBox::AlwaysTop));
+  EXPECT_FALSE(Form().OptionChecked(OptionBox::AlwaysTop));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "form_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(RefreshWorkerTest, ASortDuringTheReadGivesTheRowsOfTheNewTablesInTheNewOr
   services.tables.rows.tcp.pop_back();  // the firefox connection has gone
   Form().HandleEvent([&] { Form().BTNRefreshClick(); });
   runner->RunStarted();
-  Form().VTSHeaderClick(1);  // by program name, now descending
+  Form().VTSHeaderClick(Index(Column::Process));  // by program name, now descending
   RunPosted();
   EXPECT_THAT(RowNames(), ElementsAre("System", "sshd", "postgres"));
   EXPECT_EQ(Form().VTS().RowCount(), 3u);

@@ -4,6 +4,7 @@
 #include "app/ini_file.h"
 #include "app/settings_file.h"
 #include "form_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -36,15 +37,11 @@ TEST_P(LoadSettingsTest, AppliesWhatDiffersFromTheLayout) {
       Form().OptionChecked(OptionBox::ShowLocal), Form().OptionChecked(OptionBox::AutoRefresh),
       Form().OptionChecked(OptionBox::AlwaysTop), Form().OptionChecked(OptionBox::ShowInfo)};
   EXPECT_EQ(checked, c.checked);
-  const BoxStates mirrors = {
-      Form().Mirror(OptionBox::ShowLocal), Form().Mirror(OptionBox::AutoRefresh),
-      Form().Mirror(OptionBox::AlwaysTop), Form().Mirror(OptionBox::ShowInfo)};
-  EXPECT_EQ(mirrors, c.checked);
   // The effects follow the boxes.
   EXPECT_EQ(Form().VTS().RowCount(), c.checked[0] ? 4u : 3u);
   EXPECT_EQ(Form().TimerRunning(), c.checked[1]);
   EXPECT_EQ(Form().Topmost(), c.checked[2]);
-  EXPECT_EQ(Form().ColumnVisible(10), c.checked[3]);
+  EXPECT_EQ(Form().ColumnVisible(Index(Column::FilePath)), c.checked[3]);
   EXPECT_EQ(Count("tcp table"), 1);
   // Only a box that changed ran its handler, so only its key can have been written.
   for (std::size_t i = 0; i < 4; ++i) {
@@ -268,14 +265,13 @@ TEST_P(RefusedWriteTest, ClickKeepsTheNewStateButSkipsTheEffect) {
 
   EXPECT_THAT(surface.errors, ElementsAre("Unable to write to " + IniBeside().string()));
   EXPECT_EQ(Form().OptionChecked(c.box), c.checked);
-  EXPECT_EQ(Form().Mirror(c.box), c.checked);
   // The effect did not happen: no refresh, no timer, no topmost change, no columns.
   EXPECT_THAT(log, ElementsAre("ShowChecked " + std::to_string(static_cast<int>(c.box)) + " " +
                                    (c.checked ? "1" : "0"),
                                "Error Unable to write to " + IniBeside().string()));
   EXPECT_FALSE(Form().TimerRunning());
   EXPECT_TRUE(Form().Topmost());
-  EXPECT_FALSE(Form().ColumnVisible(10));
+  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
   EXPECT_EQ(Form().VTS().RowCount(), 4u);
   EXPECT_FALSE(fs::exists(IniBeside()));
 }

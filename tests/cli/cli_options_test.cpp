@@ -28,6 +28,9 @@ TEST(CliOptions, AcceptsAndRejects) {
       {{"--watch", "1", "--rounds", "2.5"}, false, OutputFormat::Table},
       {{"--rounds", "2"}, false, OutputFormat::Table},
       {{"--csv", "--json"}, false, OutputFormat::Table},
+      {{"-4", "--csv"}, true, OutputFormat::Csv},
+      {{"-6"}, true, OutputFormat::Table},
+      {{"-4", "-6"}, false, OutputFormat::Table},
   };
   for (const OptionCase& c : cases) {
     const CliParseResult r = ParseCliOptions(c.args);
@@ -50,6 +53,15 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+}
+
+TEST(CliOptions, FamiliesLikeSs) {
+  const IpFamilies both = ParseCliOptions({}).options.families;
+  EXPECT_TRUE(both.ipv4 && both.ipv6);
+  const IpFamilies four = ParseCliOptions({"-4"}).options.families;
+  EXPECT_TRUE(four.ipv4 && !four.ipv6);
+  const IpFamilies six = ParseCliOptions({"--ipv6"}).options.families;
+  EXPECT_TRUE(!six.ipv4 && six.ipv6);
 }
 
 }  // namespace

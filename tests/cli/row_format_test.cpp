@@ -21,6 +21,13 @@ TMyRec SampleRow() {
   r.Description = "small, \"powerful\" server";
   r.Company = "Ng\nInc";
   r.Mark = "add";
+  r.User = "www-data";
+  r.CommandLine = "nginx: worker process";
+  r.ParentPID = "1";
+  r.ParentName = "systemd";
+  r.Started = "2026-12-13 05:00:01";
+  r.Service = "nginx.service";
+  r.LocalService = "http";
   return r;
 }
 
@@ -29,9 +36,11 @@ TEST(RowFormat, CsvQuotesPerRfc4180AndCarriesEveryField) {
   const std::string csv = FormatCsv({&r});
   EXPECT_EQ(csv,
             "Protocol,State,LocalIP,LocalPort,RemoteIP,RemotePort,PID,ProcessName,ProcessPath,"
-            "Description,Company,Mark\r\n"
+            "Description,Company,Mark,User,CommandLine,ParentPID,ParentName,Started,Service,"
+            "LocalService,RemoteService\r\n"
             "TCP,监听,127.0.0.1,80,0.0.0.0,0,42,nginx,/usr/sbin/nginx,"
-            "\"small, \"\"powerful\"\" server\",\"Ng\nInc\",add\r\n");
+            "\"small, \"\"powerful\"\" server\",\"Ng\nInc\",add,www-data,"
+            "nginx: worker process,1,systemd,2026-12-13 05:00:01,nginx.service,http,\r\n");
 }
 
 TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
@@ -42,7 +51,9 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
       << json;
   EXPECT_NE(json.find("\"Description\": \"small, \\\"powerful\\\" server\""), std::string::npos);
   EXPECT_NE(json.find("\"Company\": \"Ng\\nInc\""), std::string::npos);
-  EXPECT_NE(json.find("\"Mark\": \"add\"}"), std::string::npos);
+  EXPECT_NE(json.find("\"Mark\": \"add\""), std::string::npos);
+  EXPECT_NE(json.find("\"CommandLine\": \"nginx: worker process\""), std::string::npos);
+  EXPECT_NE(json.find("\"RemoteService\": \"\"}"), std::string::npos);
   EXPECT_EQ(json.back(), '\n');
   EXPECT_EQ(JsonString("状态"), "\"状态\"");
 }

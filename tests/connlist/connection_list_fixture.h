@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "connlist/connection_list.h"
+#include "fakes/appending_view_model.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_list_window.h"
 #include "fakes/fake_process_identity.h"
@@ -86,7 +87,7 @@ class ConnectionListTest : public ::testing::Test {
   fakes::FakeProcessIdentity identity;
   fakes::FakeConnectionTables tables;
   ConnectionSnapshot snapshot;
-  ConnectionViewModel view;
+  AppendingViewModel view;
   fakes::FakeListWindow window;
   ConnectionList list;
 };

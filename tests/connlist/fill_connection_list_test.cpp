@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "connlist/connection_list_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(FillTest, SortsByTheLocalPortAsText) {
-  view.SetSortColumn(5);
+  view.SetSortColumn(Index(Column::LocalPort));
   Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 443, "0.0.0.0", 0, 1),
         Tcp(2, "0.0.0.0", 8080, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 1)});
   std::vector<std::string> ports;

@@ -5,10 +5,12 @@
 #include <random>
 
 #include "connlist/connection_list.h"
+#include "fakes/appending_view_model.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_list_window.h"
 #include "fakes/fake_process_identity.h"
 #include "reference/literal_connection_list.h"
+#include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view/header_click.h"
 
@@ -19,13 +21,18 @@ namespace {
 const std::vector<std::string> kAddresses = {"127.0.0.1", "10.0.0.1", "0.0.0.0", "10.0.0.10"};
 const std::vector<std::uint16_t> kPorts = {80, 443, 8080, 0};
 const std::vector<std::int32_t> kStates = {2, 5, 8, 11, 0, 13};
-const std::vector<int> kSortColumns = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+const std::vector<int> kSortColumns = {
+    ConnectionViewModel::kNoColumn, Index(Column::ProcessId), Index(Column::Process),
+    Index(Column::SecurityLevel),   Index(Column::Protocol),  Index(Column::LocalIp),
+    Index(Column::LocalPort),       Index(Column::RemoteIp),  Index(Column::RemotePort),
+    Index(Column::State),           Index(Column::Manage),    Index(Column::FilePath),
+    Index(Column::FileDescription), Index(Column::Company),   Index(Column::Note)};
 
 struct Side {
   Side(fakes::FakeConnectionTables& tables, fakes::FakeProcessIdentity& identity)
       : snapshot(tables, identity) {}
   ConnectionSnapshot snapshot;
-  ConnectionViewModel view;
+  AppendingViewModel view;
   fakes::FakeListWindow window;
 };
 

@@ -92,6 +92,9 @@ class FakeWindowSurface : public IMainWindowSurface {
   void SetColumnVisible(int column, bool visible) override {
     log_.push_back("ColumnVisible " + std::to_string(column) + " " + Bit(visible));
   }
+  void SetColumnWidth(int column, int width) override {
+    log_.push_back("ColumnWidth " + std::to_string(column) + " " + std::to_string(width));
+  }
   void ViewChanged() override { log_.push_back("ViewChanged"); }
   void FocusView() override { log_.push_back("FocusView"); }
   void ShowMessage(const std::string& text) override { log_.push_back("Message " + text); }
@@ -176,6 +179,7 @@ class FailingConnectionTables : public IConnectionTables {
       throw std::runtime_error(failure);
     return rows.ReadTables();
   }
+  std::string ServicesDatabase() override { return rows.ServicesDatabase(); }
 
   FakeConnectionTables rows;
   std::string failure;                 // empty: the tables are read

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fakes/call_log.h"
@@ -64,6 +66,64 @@ inline RawUdpRow UnreadableUdp(const std::string& localIp, std::uint16_t localPo
   return row;
 }
 
+// "2001:db8::5" as the 16 bytes of a raw row: hexadecimal groups, one "::" at most; no
+// dotted tail. Malformed groups become 0.
+inline Ipv6Bytes Addr6(const std::string& text) {
+  const auto groupsOf = [](const std::string& part) {
+    std::vector<unsigned> groups;
+    std::size_t at = 0;
+    while (at < part.size()) {
+      const std::size_t colon = std::min(part.find(':', at), part.size());
+      unsigned value = 0;
+      for (std::size_t i = at; i < colon; ++i) {
+        const char c = part[i];
+        const unsigned digit = c >= '0' && c <= '9'   ? unsigned(c - '0')
+                               : c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
+                                                      : 0;
+        value = value * 16 + digit;
+      }
+      groups.push_back(value & 0xffff);
+      at = colon + 1;
+    }
+    return groups;
+  };
+  const std::size_t gap = text.find("::");
+  std::vector<unsigned> head = groupsOf(text.substr(0, gap));
+  if (gap != std::string::npos) {
+    const std::vector<unsigned> tail = groupsOf(text.substr(gap + 2));
+    if (head.size() + tail.size() < 8)
+      head.resize(8 - tail.size(), 0);
+    head.insert(head.end(), tail.begin(), tail.end());
+  }
+  Ipv6Bytes bytes{};
+  for (std::size_t i = 0; i < 8 && i < head.size(); ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(head[i] >> 8);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(head[i] & 0xff);
+  }
+  return bytes;
+}
+
+inline Ipv6End End6(const std::string& addr, std::uint16_t port, std::uint32_t scope = 0) {
+  return Ipv6End{Addr6(addr), scope, port};
+}
+
+inline RawTcp6Row Tcp6(std::int32_t state, const std::string& localIp, std::uint16_t localPort,
+                       const std::string& remoteIp, std::uint16_t remotePort, std::uint32_t pid) {
+  RawTcp6Row row;
+  row.state = state;
+  row.local = End6(localIp, localPort);
+  row.remote = End6(remoteIp, remotePort);
+  row.pid = pid;
+  return row;
+}
+
+inline RawUdp6Row Udp6(const std::string& localIp, std::uint16_t localPort, std::uint32_t pid) {
+  RawUdp6Row row;
+  row.local = End6(localIp, localPort);
+  row.pid = pid;
+  return row;
+}
+
 // Hands out whatever rows the test put in; logs both tables of each read when given a log.
 class FakeConnectionTables : public IConnectionTables {
  public:
@@ -74,11 +134,16 @@ class FakeConnectionTables : public IConnectionTables {
       log_->push_back("tcp table");
       log_->push_back("udp table");
     }
-    return RawTables{tcp, udp};
+    return RawTables{tcp, udp, tcp6, udp6, interfaceNames};
   }
+  std::string ServicesDatabase() override { return services; }
 
   std::vector<RawTcpRow> tcp;
   std::vector<RawUdpRow> udp;
+  std::vector<RawTcp6Row> tcp6;
+  std::vector<RawUdp6Row> udp6;
+  std::unordered_map<std::uint32_t, std::string> interfaceNames;
+  std::string services;  // the services database's text
 
  private:
   CallLog* log_;

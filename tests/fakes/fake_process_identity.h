@@ -88,11 +88,18 @@ class FakeProcessIdentity : public IProcessIdentity {
     return it == startTimes.end() ? 0 : it->second;
   }
 
+  // Not logged either: looked up once per process, beside the start time.
+  ProcessDetails GetProcessDetails(std::uint32_t pid) override {
+    const auto it = details.find(pid);
+    return it == details.end() ? ProcessDetails{} : it->second;
+  }
+
   std::map<std::uint32_t, std::string> names;  // what a snapshot taken now lists
   std::map<std::uint32_t, std::string> paths;
   std::map<std::string, VersionStrings> versions;
   std::map<std::uint32_t, std::string> accounts;  // account names by user ID
   std::map<std::uint32_t, std::uint64_t> startTimes;
+  std::map<std::uint32_t, ProcessDetails> details;
   bool snapshotAvailable = true;
   CallLog log;
 };

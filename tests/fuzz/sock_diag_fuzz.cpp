@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t smallestSocketMessage = NLMSG_HDRLEN + sizeof(inet_diag_msg);
   const std::size_t count = collector.entries().size();
-  Require(count <= fed / smallestSocketMessage, "no more sockets than socket messages");
+  // A dual-stack socket stands for two endpoints, any other for one.
+  Require(count <= 2 * (fed / smallestSocketMessage), "at most two endpoints a socket message");
   Require(collector.TakeEntriesIpv4First().size() == count, "reordering keeps every socket");
   return 0;
 }

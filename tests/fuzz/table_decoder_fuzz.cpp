@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kTcpRowSize = 28;
 constexpr std::size_t kUdpRowSize = 12;
+constexpr std::size_t kTcp6RowSize = 56;
+constexpr std::size_t kUdp6RowSize = 28;
 
 std::uint32_t Word(std::span<const std::byte> block, std::size_t at) {
   std::uint32_t value = 0;
@@ -36,6 +38,15 @@ bool SameAddress(const halvane::Ipv4Bytes& address, std::span<const std::byte> b
       return false;
   }
   return true;
+}
+
+// Whether the IPv6 address at `at` is ::ffff:a.b.c.d.
+bool Mapped(std::span<const std::byte> block, std::size_t at) {
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (block[at + i] != std::byte{0})
+      return false;
+  }
+  return block[at + 10] == std::byte{0xff} && block[at + 11] == std::byte{0xff};
 }
 
 std::size_t RowsExpected(std::span<const std::byte> block, std::size_t rowSize) {
@@ -70,5 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(udp[i].localPort == Port(block, at + 4), "UDP local port");
     Require(udp[i].pid == Word(block, at + 8), "UDP owner");
   }
+
+  // The IPv6 tables: every whole row lands in one table or the other, owner kept.
+  halvane::RawTables tables;
+  halvane::DecodeTcp6TableOwnerPid(block, tables);
+  Require(tables.tcp6.size() + tables.tcp.size() == RowsExpected(block, kTcp6RowSize),
+          "every whole TCPv6 row counted");
+  std::size_t v4 = 0;
+  std::size_t v6 = 0;
+  for (std::size_t i = 0; i < RowsExpected(block, kTcp6RowSize); ++i) {
+    const std::size_t at = 4 + i * kTcp6RowSize;
+    const bool mapped = Mapped(block, at);
+    const std::uint32_t pid = mapped ? tables.tcp.at(v4++).pid : tables.tcp6.at(v6++).pid;
+    Require(pid == Word(block, at + 52), "TCPv6 owner in its row's place");
+  }
+  halvane::RawTables udpTables;
+  halvane::DecodeUdp6TableOwnerPid(block, udpTables);
+  Require(udpTables.udp6.size() + udpTables.udp.size() == RowsExpected(block, kUdp6RowSize),
+          "every whole UDPv6 row counted");
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform_linux/identity_test_support.h"
 
 namespace halvane {
@@ -101,6 +103,48 @@ TEST(FirstCopyrightHolderRecorded, ReadsDebianFiles) {
             "URW Software");
   EXPECT_EQ(FirstCopyrightHolder(ReadWholeFile(IdentityDataFile("doc/libc6.copyright"))), "");
   EXPECT_EQ(FirstCopyrightHolder(ReadWholeFile(IdentityDataFile("doc/python3.11.copyright"))), "");
+}
+
+TEST(UpstreamNameTest, NamesTheUpstreamNotThePackager) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"machine-readable: the first holder",
+       "Format: x\nUpstream-Contact: Ann Roe <a@x.org>\n\n"
+       "Files: *\nCopyright: 2001 Jo Doe\n",
+       "Jo Doe"},
+      {"machine-readable without a holder: the contact",
+       "Format: x\nUpstream-Contact: Ann Roe <a@x.org>\n  second line\n", "Ann Roe"},
+      {"a bare address is no name", "Format: x\nUpstream-Contact: chet@po.cwru.edu\n", ""},
+      {"free-form author label",
+       "Packaged by Someone <p@debian.org>.\n\nUpstream Author: Guido van "
+       "Rossum <guido@cwi.nl> and others.\n",
+       "Guido van Rossum"},
+      {"free-form label ending its line", "Upstream Authors:\n    The Foo Project\n",
+       "The Foo Project"},
+      {"free-form copyright line",
+       "It was put together by the Maintainers <m@d.org>\n\n"
+       "    Copyright (C) 1991-2015 Free Software Foundation, Inc.\n",
+       "Free Software Foundation, Inc."},
+      {"a copyright line without a year says nothing", "Copyright: see below\n", ""},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UpstreamName(c.file), c.name) << c.what;
+}
+
+TEST(UpstreamNameRecorded, ReadsDebianFiles) {
+  using identity_test::IdentityDataFile;
+  using identity_test::ReadWholeFile;
+  EXPECT_EQ(UpstreamName(ReadWholeFile(IdentityDataFile("doc/bash.copyright"))),
+            "Free Software Foundation, Inc.");
+  EXPECT_EQ(UpstreamName(ReadWholeFile(IdentityDataFile("doc/libc6.copyright"))),
+            "Free Software Foundation, Inc.");
+  EXPECT_EQ(UpstreamName(ReadWholeFile(IdentityDataFile("doc/python3.11.copyright"))),
+            "Guido van Rossum");
 }
 
 }  // namespace

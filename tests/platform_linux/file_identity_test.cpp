@@ -102,22 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "/usr/bin/bash", "GNU Bourne Again SHell", "Free Software Foundation, Inc."},
         IdentityCase{"the /bin spelling itself", "/bin/bash", "GNU Bourne Again SHell",
                      "Free Software Foundation, Inc."},
-        IdentityCase{"multiarch .list under /lib, free-form copyright gives the maintainer",
+        IdentityCase{"multiarch .list under /lib, free-form copyright gives its first holder",
                      "/usr/lib/x86_64-linux-gnu/libc.so.6", "GNU C Library: Shared libraries",
-                     "GNU Libc Maintainers"},
+                     "Free Software Foundation, Inc."},
         IdentityCase{"desktop entry names vim, found through the alternatives link",
                      "/usr/bin/vim.basic", "Vim", "Bram Moolenaar"},
         IdentityCase{"the alternatives link itself", "/usr/bin/vim", "Vim", "Bram Moolenaar"},
         IdentityCase{"NoDisplay entry with an absolute Exec", "/usr/bin/python3.11",
-                     "Python (v3.11)", "Matthias Klose"},
+                     "Python (v3.11)", "Guido van Rossum"},
         IdentityCase{"AppStream developer_name goes before the copyright holder",
                      "/usr/share/fonts/opentype/urw-base35/C059-Roman.otf",
                      "font set metric-compatible with the 35 PostScript Level 2 Base Fonts",
                      "URW++ Design and Development GmbH"},
         IdentityCase{"Exec through env beats a TryExec-only entry; developer/name",
                      "/usr/bin/netmeter", "Network Meter", "Example Tools Ltd & Co."},
-        IdentityCase{"hidden local entry shadows the system one; Link entry ignored",
-                     "/usr/bin/hello", "example package based on GNU hello", "Santiago Vila"},
+        IdentityCase{"hidden local entry shadows the system one; Link entry ignored; no upstream "
+                     "named, and the packager is none",
+                     "/usr/bin/hello", "example package based on GNU hello", ""},
         IdentityCase{"package with only its configuration left", "/usr/bin/oldtool", "", ""},
         IdentityCase{"half-installed package", "/usr/bin/brokentool", "", ""},
         IdentityCase{"file no package or entry knows", "/usr/bin/unknown-tool", "", ""},
@@ -184,7 +185,7 @@ TEST_F(FileIdentityChanges, NewPackageIsSeenAfterTheStatusFileChanged) {
   files.Revalidate();
   const FileVersionStrings strings = files.Lookup("/usr/bin/unknown-tool");
   EXPECT_EQ(strings.description, "tool that was just installed");
-  EXPECT_EQ(strings.company, "Jo Doe");
+  EXPECT_EQ(strings.company, "") << "the maintainer who packaged it is not its maker";
   EXPECT_EQ(DescriptionOf(files, "/usr/bin/bash"), "GNU Bourne Again SHell");
 }
 

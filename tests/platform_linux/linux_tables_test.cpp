@@ -21,6 +21,7 @@
 #include "platform_linux/socket_test_support.h"
 #include "platform_linux/without_root.h"
 #include "platform_linux/zombie_leader_child.h"
+#include "snapshot/ipv6_text.h"
 #include "snapshot/text_forms.h"
 
 namespace halvane {
@@ -50,6 +51,20 @@ std::string RowText(const RawTcpRow& row) {
 
 std::string RowText(const RawUdpRow& row) {
   return Endpoint(row.localAddr, row.localPort) + " pid " + PidText(row.pid) + UnreadableText(row);
+}
+
+// "[::1]:80", with its zone where it has one: "[fe80::1%2]:546".
+std::string Endpoint6(const Ipv6End& end) {
+  return "[" + Ipv6Text(end.addr, end.scope) + "]:" + PortText(end.port);
+}
+
+std::string RowText(const RawTcp6Row& row) {
+  return std::to_string(row.state) + " " + Endpoint6(row.local) + " " + Endpoint6(row.remote) +
+         " pid " + PidText(row.pid) + UnreadableText(row);
+}
+
+std::string RowText(const RawUdp6Row& row) {
+  return Endpoint6(row.local) + " pid " + PidText(row.pid) + UnreadableText(row);
 }
 
 template <typename Row>
@@ -333,6 +348,56 @@ TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {
       Contains("5 " + LoopbackEnd(port6) + " " + LoopbackEnd(listenPort_) + " pid " + Pid()));
 }
 
+// An IPv6 socket bound to [::1]:0 (listening for TCP); -1 when the system has no IPv6 loopback.
+int BoundToIpv6Loopback(int type) {
+  const int fd = ::socket(AF_INET6, type | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return -1;
+  sockaddr_in6 loopback{};
+  loopback.sin6_family = AF_INET6;
+  loopback.sin6_addr = in6addr_loopback;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback) != 0 ||
+      (type == SOCK_STREAM && ::listen(fd, 8) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string Loopback6End(std::uint16_t port) {
+  return "[::1]:" + std::to_string(port);
+}
+
+TEST_P(RunningSystemTest, ListsIpv6LoopbackConnectionsAndUdpAsIpv6Rows) {
+  const Descriptor listener6(BoundToIpv6Loopback(SOCK_STREAM));
+  const Descriptor udp6(BoundToIpv6Loopback(SOCK_DGRAM));
+  if (listener6.get() < 0 || udp6.get() < 0)
+    GTEST_SKIP() << "no IPv6 loopback (::1) on this system";
+  const std::uint16_t listenPort = LocalPort<sockaddr_in6>(listener6.get());
+  const Descriptor client6(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in6 server{};
+  server.sin6_family = AF_INET6;
+  server.sin6_addr = in6addr_loopback;
+  server.sin6_port = htons(listenPort);
+  ASSERT_EQ(::connect(client6.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+  const std::uint16_t clientPort = LocalPort<sockaddr_in6>(client6.get());
+  const Descriptor accepted(::accept4(listener6.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  ASSERT_GE(accepted.get(), 0);
+
+  const RawTables read = tables_.ReadTables();
+  const std::vector<std::string> tcp6 = RowTexts(read.tcp6);
+  EXPECT_THAT(tcp6, Contains("2 " + Loopback6End(listenPort) + " [::]:0 pid " + Pid()));
+  EXPECT_THAT(tcp6, Contains("5 " + Loopback6End(clientPort) + " " + Loopback6End(listenPort) +
+                             " pid " + Pid()));
+  EXPECT_THAT(tcp6, Contains("5 " + Loopback6End(listenPort) + " " + Loopback6End(clientPort) +
+                             " pid " + Pid()));
+  EXPECT_THAT(RowTexts(read.udp6),
+              Contains(Loopback6End(LocalPort<sockaddr_in6>(udp6.get())) + " pid " + Pid()));
+  // None of them is an IPv4 row.
+  for (const std::string& row : RowTexts(read.tcp))
+    EXPECT_EQ(row.find(":" + std::to_string(listenPort) + " "), std::string::npos) << row;
+}
+
 TEST_P(RunningSystemTest, ListenerOfAProcessWhoseMainThreadExitedHasThatProcess) {
   const test_support::ZombieLeaderChild child;
   ASSERT_TRUE(child.ready());
@@ -369,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, RunningSystemTest,
                                                                                 : "Netlink";
                          });
 
-TEST(NetlinkTablesTest, DualStackSocketsAreListedOnTheAnyAddressAndV6OnlyOnesAreNot) {
+TEST(NetlinkTablesTest, DualStackSocketsAreListedOnBothAnyAddressesAndV6OnlyOnesOnIpv6Only) {
   const Descriptor dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
   const Descriptor v6only(BoundToIpv6Any(SOCK_STREAM, 1));
   const Descriptor dualStackUdp(BoundToIpv6Any(SOCK_DGRAM, 0));
@@ -383,12 +448,16 @@ TEST(NetlinkTablesTest, DualStackSocketsAreListedOnTheAnyAddressAndV6OnlyOnesAre
   const std::uint16_t udpPort = LocalPort<sockaddr_in6>(dualStackUdp.get());
 
   const std::unique_ptr<IConnectionTables> tables = MakeLinuxConnectionTables();
-  const std::vector<std::string> tcp = RowTexts(tables->ReadTables().tcp);
+  const RawTables read = tables->ReadTables();
+  const std::vector<std::string> tcp = RowTexts(read.tcp);
+  const std::vector<std::string> tcp6 = RowTexts(read.tcp6);
   EXPECT_THAT(tcp, Contains("2 0.0.0.0:" + std::to_string(dualPort) + " 0.0.0.0:0 pid " + Pid()));
+  EXPECT_THAT(tcp6, Contains("2 [::]:" + std::to_string(dualPort) + " [::]:0 pid " + Pid()));
   EXPECT_THAT(tcp,
               Not(Contains("2 0.0.0.0:" + std::to_string(v6onlyPort) + " 0.0.0.0:0 pid " + Pid())));
-  EXPECT_THAT(RowTexts(tables->ReadTables().udp),
-              Contains("0.0.0.0:" + std::to_string(udpPort) + " pid " + Pid()));
+  EXPECT_THAT(tcp6, Contains("2 [::]:" + std::to_string(v6onlyPort) + " [::]:0 pid " + Pid()));
+  EXPECT_THAT(RowTexts(read.udp), Contains("0.0.0.0:" + std::to_string(udpPort) + " pid " + Pid()));
+  EXPECT_THAT(RowTexts(read.udp6), Contains("[::]:" + std::to_string(udpPort) + " pid " + Pid()));
 }
 
 // The sockets of the ports given, in the order listed.
@@ -429,16 +498,17 @@ TEST(NetlinkTablesTest, OneWalkOverBothFamiliesGivesWhatADumpOfEachFamilyGives) 
   }
   const std::vector<std::uint16_t> ports = {dualPort, v4Port};
 
-  const std::optional<std::vector<SocketEntry>> both = DumpIpv4TcpSocketsOfBothFamilies();
-  const std::optional<std::vector<SocketEntry>> ipv4 = DumpIpv4Sockets(AF_INET, IPPROTO_TCP);
-  const std::optional<std::vector<SocketEntry>> ipv6 = DumpIpv4Sockets(AF_INET6, IPPROTO_TCP);
+  const std::optional<std::vector<SocketEntry>> both = DumpTcpSocketsOfBothFamilies();
+  const std::optional<std::vector<SocketEntry>> ipv4 = DumpSockets(AF_INET, IPPROTO_TCP);
+  const std::optional<std::vector<SocketEntry>> ipv6 = DumpSockets(AF_INET6, IPPROTO_TCP);
   if (!both || !ipv4 || !ipv6) {
     GTEST_SKIP() << "no sock_diag dumps on this system";
   }
   std::vector<SocketEntry> oneAfterTheOther = OnPorts(*ipv4, ports);
   const std::vector<SocketEntry> ofIpv6 = OnPorts(*ipv6, ports);
   oneAfterTheOther.insert(oneAfterTheOther.end(), ofIpv6.begin(), ofIpv6.end());
-  EXPECT_EQ(ofIpv6.size(), 3u);  // the listener and the connections it accepted
+  // The listener on both families, and the connections it accepted, IPv4 only.
+  EXPECT_EQ(ofIpv6.size(), 4u);
   EXPECT_EQ(OnPorts(*both, ports), oneAfterTheOther);
 }
 
@@ -463,7 +533,7 @@ TEST(NetlinkTablesTest, BoundOnlyTcpSocketIsClosed) {
               Contains("1 " + LoopbackEnd(port) + " 0.0.0.0:0 pid " + Pid()));
 }
 
-TEST(ProcFilesTablesTest, DualStackListenerIsNotListedForTheFileCannotTellItApart) {
+TEST(ProcFilesTablesTest, DualStackListenerIsListedAsIpv6OnlyForTheFileCannotTellItApart) {
   const Descriptor dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
   if (dualStack.get() < 0) {
     GTEST_SKIP() << "no IPv6 on this system";
@@ -471,8 +541,11 @@ TEST(ProcFilesTablesTest, DualStackListenerIsNotListedForTheFileCannotTellItApar
   ASSERT_EQ(::listen(dualStack.get(), 8), 0);
   const std::uint16_t port = LocalPort<sockaddr_in6>(dualStack.get());
   LinuxConnectionTables tables("/proc", TableSource::kProcFilesOnly);
-  EXPECT_THAT(RowTexts(tables.ReadTables().tcp),
+  const RawTables read = tables.ReadTables();
+  EXPECT_THAT(RowTexts(read.tcp),
               Not(Contains("2 0.0.0.0:" + std::to_string(port) + " 0.0.0.0:0 pid " + Pid())));
+  EXPECT_THAT(RowTexts(read.tcp6),
+              Contains("2 [::]:" + std::to_string(port) + " [::]:0 pid " + Pid()));
 }
 
 }  // namespace

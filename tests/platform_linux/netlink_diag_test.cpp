@@ -24,6 +24,7 @@ namespace halvane {
 namespace {
 
 using test_support::Entry;
+using test_support::Entry6;
 using Bytes = std::vector<std::byte>;
 
 constexpr std::uint64_t kNoCookie = ~std::uint64_t{0};
@@ -40,6 +41,7 @@ struct DiagSocket {
   std::uint32_t inode = 0;
   std::optional<std::uint8_t> v6only;  // the INET_DIAG_SKV6ONLY attribute, when sent
   std::uint32_t uid = 0;
+  std::uint32_t interfaceIndex = 0;  // idiag_if: the device the socket is bound to
 };
 
 Ipv6Bytes V4(const std::string& dotted) {
@@ -95,6 +97,7 @@ Bytes SocketPayload(const DiagSocket& socket) {
   msg.id.idiag_cookie[1] = static_cast<std::uint32_t>(socket.cookie >> 32);
   msg.idiag_inode = socket.inode;
   msg.idiag_uid = socket.uid;
+  msg.id.idiag_if = socket.interfaceIndex;
   Bytes payload;
   AppendRaw(payload, msg);
   const Bytes shutdown = Attribute(INET_DIAG_SHUTDOWN, 0);
@@ -196,6 +199,12 @@ std::vector<ReplyCase> ReplyCases() {
   dualStack.v6only = 0;
   DiagSocket v6only = anyListener;
   v6only.v6only = 1;
+  DiagSocket linkLocal{
+      AF_INET6, TCP_ESTABLISHED, fakes::Addr6("fe80::1"), 22, fakes::Addr6("fe80::2"), 50000, 5,
+      46,       std::nullopt};
+  linkLocal.interfaceIndex = 3;
+  DiagSocket boundGlobal = pureV6;
+  boundGlobal.interfaceIndex = 3;  // a scope belongs to link-local addresses only
   DiagSocket unixSocket = kWebClient;
   unixSocket.family = AF_UNIX;
 
@@ -215,23 +224,32 @@ std::vector<ReplyCase> ReplyCases() {
        {Join({SocketMessage(mapped), Done()})},
        DiagDumpStatus::kDone,
        {Entry(TCP_ESTABLISHED, "192.168.1.5", 443, "10.0.0.9", 60000, 43)}},
-      {"PureIpv6RowSkipped",
+      {"PureIpv6RowIsIpv6",
        {Join({SocketMessage(pureV6), SocketMessage(kWebClient), Done()})},
        DiagDumpStatus::kDone,
-       {kWebClientEntry}},
-      {"DualStackListenerIsAnyIpv4Address",
+       {Entry6(TCP_ESTABLISHED, "::1", 22, "::1", 50000, 44), kWebClientEntry}},
+      {"DualStackListenerIsBothFamilies",
        {Join({SocketMessage(dualStack), Done()})},
        DiagDumpStatus::kDone,
-       {Entry(TCP_LISTEN, "0.0.0.0", 8443, "0.0.0.0", 0, 45)}},
-      {"V6OnlyListenerSkipped", {Join({SocketMessage(v6only), Done()})}, DiagDumpStatus::kDone, {}},
-      {"AnyAddressWithoutV6OnlyAttributeSkipped",
+       {Entry(TCP_LISTEN, "0.0.0.0", 8443, "0.0.0.0", 0, 45),
+        Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45)}},
+      {"V6OnlyListenerIsIpv6Only",
+       {Join({SocketMessage(v6only), Done()})},
+       DiagDumpStatus::kDone,
+       {Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45)}},
+      {"AnyAddressWithoutV6OnlyAttributeIsIpv6Only",
        {Join({SocketMessage(anyListener), Done()})},
        DiagDumpStatus::kDone,
-       {}},
+       {Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45)}},
       {"OversizedAttributeSkipsDualStackCheck",
        {Join({Message(SOCK_DIAG_BY_FAMILY, badAttribute), Done()})},
        DiagDumpStatus::kDone,
-       {}},
+       {Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45)}},
+      {"LinkLocalEndsTakeTheBoundInterface",
+       {Join({SocketMessage(linkLocal), SocketMessage(boundGlobal), Done()})},
+       DiagDumpStatus::kDone,
+       {Entry6(TCP_ESTABLISHED, "fe80::1", 22, "fe80::2", 50000, 46, 3),
+        Entry6(TCP_ESTABLISHED, "::1", 22, "::1", 50000, 44)}},
       {"OtherFamilySkipped",
        {Join({SocketMessage(unixSocket), Done()})},
        DiagDumpStatus::kDone,
@@ -291,7 +309,7 @@ std::vector<ReplyCase> ReplyCases() {
 
 class DiagReplyTest : public ::testing::TestWithParam<ReplyCase> {};
 
-TEST_P(DiagReplyTest, CollectsIpv4Sockets) {
+TEST_P(DiagReplyTest, CollectsSocketEndpoints) {
   DiagReplyCollector collector;
   EXPECT_EQ(FeedAll(collector, GetParam().datagrams), GetParam().status);
   EXPECT_EQ(collector.entries(), GetParam().entries);
@@ -316,7 +334,8 @@ TEST(DiagReplyCollectorTest, Ipv4FirstKeepsTheOrderWithinEachFamily) {
             (std::vector<SocketEntry>{
                 kWebClientEntry, Entry(TCP_SYN_SENT, "127.0.0.1", 80, "10.1.2.3", 8080, 46),
                 Entry(TCP_ESTABLISHED, "192.168.1.5", 443, "10.0.0.9", 60000, 43),
-                Entry(TCP_LISTEN, "0.0.0.0", 8443, "0.0.0.0", 0, 45)}));
+                Entry(TCP_LISTEN, "0.0.0.0", 8443, "0.0.0.0", 0, 45),
+                Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45)}));
   EXPECT_TRUE(collector.entries().empty());
 }
 
@@ -350,18 +369,23 @@ std::vector<RecordedCase> RecordedCases() {
         Entry(TCP_ESTABLISHED, "127.0.0.1", 40021, "127.0.0.1", 40003, 17322),
         Entry(TCP_ESTABLISHED, "127.0.0.1", 40003, "127.0.0.1", 40021, 17323)}},
       {"sock_diag_tcp6.hex",
-       {Entry(TCP_LISTEN, "0.0.0.0", 40001, "0.0.0.0", 0, 17317),
+       {Entry6(TCP_LISTEN, "::", 40002, "::", 0, 17318),
+        Entry(TCP_LISTEN, "0.0.0.0", 40001, "0.0.0.0", 0, 17317),
+        Entry6(TCP_LISTEN, "::", 40001, "::", 0, 17317),
         Entry(TCP_ESTABLISHED, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
       {"sock_diag_udp4.hex",
        {Entry(TCP_CLOSE, "127.0.0.1", 40007, "0.0.0.0", 0, 17326),
         Entry(TCP_ESTABLISHED, "127.0.0.1", 40008, "127.0.0.1", 40007, 17327)}},
-      {"sock_diag_udp6.hex", {Entry(TCP_CLOSE, "0.0.0.0", 40005, "0.0.0.0", 0, 17324)}},
+      {"sock_diag_udp6.hex",
+       {Entry(TCP_CLOSE, "0.0.0.0", 40005, "0.0.0.0", 0, 17324),
+        Entry6(TCP_CLOSE, "::", 40005, "::", 0, 17324),
+        Entry6(TCP_CLOSE, "::1", 40006, "::", 0, 17325)}},
   };
 }
 
 class RecordedDumpTest : public ::testing::TestWithParam<RecordedCase> {};
 
-TEST_P(RecordedDumpTest, GivesTheIpv4Sockets) {
+TEST_P(RecordedDumpTest, GivesTheSocketEndpoints) {
   const auto datagrams = test_support::ReadHexDatagrams(test_support::DataFile(GetParam().file));
   ASSERT_FALSE(datagrams.empty());
   DiagReplyCollector collector;
@@ -425,11 +449,11 @@ TEST_P(RecordedDumpTest, NoCorruptedByteMakesTheParserReadPastTheEnd) {
   }
 }
 
-TEST(DumpIpv4SocketsTest, SocketOfThisProcessHasItsAccount) {
+TEST(DumpSocketsTest, SocketOfThisProcessHasItsAccount) {
   test_support::LoopbackListener listener;
   const std::uint16_t port = listener.port();
   ASSERT_NE(port, 0);
-  const std::optional<std::vector<SocketEntry>> dumped = DumpIpv4Sockets(AF_INET, IPPROTO_TCP);
+  const std::optional<std::vector<SocketEntry>> dumped = DumpSockets(AF_INET, IPPROTO_TCP);
   listener.Close();
   if (!dumped) {
     GTEST_SKIP() << "no sock_diag dumps on this system";

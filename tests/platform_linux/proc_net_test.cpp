@@ -16,6 +16,7 @@ namespace halvane {
 namespace {
 
 using test_support::Entry;
+using test_support::Entry6;
 
 constexpr int kEstablished = 1;
 constexpr int kTimeWait = 6;
@@ -39,6 +40,15 @@ std::string Line(const std::string& local, const std::string& remote, const std:
 }
 
 // The socket of a Line, whose account is 1000 unless given.
+SocketEntry Ipv6LineEntry(int linuxState, const std::string& localIp, std::uint16_t localPort,
+                          const std::string& remoteIp, std::uint16_t remotePort,
+                          std::uint64_t inode, std::uint32_t uid = 1000) {
+  SocketEntry entry =
+      test_support::Entry6(linuxState, localIp, localPort, remoteIp, remotePort, inode);
+  entry.uid = uid;
+  return entry;
+}
+
 SocketEntry LineEntry(int linuxState, const std::string& localIp, std::uint16_t localPort,
                       const std::string& remoteIp, std::uint16_t remotePort, std::uint64_t inode,
                       std::uint32_t uid = 1000) {
@@ -71,14 +81,19 @@ std::vector<TextCase> TextCases() {
        Line("0000000000000000FFFF00000100007F:9C41", "0000000000000000FFFF00000100007F:9C54", "01",
             "17321"),
        {LineEntry(kEstablished, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
-      {"Ipv6AnyAddressSkippedForItMayBeV6Only",
+      // The file does not say whether a socket on :: takes IPv4 too: it stands for IPv6 only.
+      {"Ipv6AnyAddressIsAnIpv6Listener",
        Line("00000000000000000000000000000000:9C41", "00000000000000000000000000000000:0000", "0A",
             "17317"),
-       {}},
-      {"Ipv6LoopbackSkipped",
+       {Ipv6LineEntry(kListen, "::", 40001, "::", 0, 17317)}},
+      {"Ipv6LoopbackByteOrder",
        Line("00000000000000000000000001000000:9C46", "00000000000000000000000000000000:0000", "07",
             "17325"),
-       {}},
+       {Ipv6LineEntry(kClose, "::1", 40006, "::", 0, 17325)}},
+      {"Ipv6GlobalAddressByteOrder",
+       Line("B80D0120000000000000000005000000:01BB", "B80D0120000000000000000001000000:C350", "01",
+            "17400"),
+       {Ipv6LineEntry(kEstablished, "2001:db8::5", 443, "2001:db8::1", 50000, 17400)}},
       {"MalformedLinesSkipped",
        "garbage\n"                                                                   // one word
            + Line("0100007F:0050", "00000000:0000", "0A", "1").substr(0, 40) + "\n"  // cut short
@@ -114,7 +129,7 @@ std::vector<TextCase> TextCases() {
 
 class ProcNetTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(ProcNetTextTest, GivesTheIpv4Sockets) {
+TEST_P(ProcNetTextTest, GivesTheSocketEndpoints) {
   EXPECT_EQ(ParseProcNetTable(GetParam().text), GetParam().entries);
 }
 
@@ -122,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ProcNetTextTest, ::testing::ValuesIn(TextCases()
                          [](const auto& instance) { return instance.param.name; });
 
 // Files recorded beside the sock_diag dumps of the same sockets: the files lack the bound-only
-// socket, and list the dual-stack sockets only as [::].
+// socket, and list the dual-stack sockets only as [::], so they give only their IPv6 endpoints.
 struct RecordedCase {
   std::string file;
   std::vector<SocketEntry> entries;
@@ -143,17 +158,20 @@ std::vector<RecordedCase> RecordedCases() {
         Entry(kTimeWait, "127.0.0.1", 40011, "127.0.0.1", 40003, 0),
         Entry(kEstablished, "127.0.0.1", 40021, "127.0.0.1", 40003, 17322),
         Entry(kEstablished, "127.0.0.1", 40003, "127.0.0.1", 40021, 17323)}},
-      {"tcp6", {Entry(kEstablished, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
+      {"tcp6",
+       {Entry6(kListen, "::", 40002, "::", 0, 17318), Entry6(kListen, "::", 40001, "::", 0, 17317),
+        Entry(kEstablished, "127.0.0.1", 40001, "127.0.0.1", 40020, 17321)}},
       {"udp",
        {Entry(kClose, "127.0.0.1", 40007, "0.0.0.0", 0, 17326),
         Entry(kEstablished, "127.0.0.1", 40008, "127.0.0.1", 40007, 17327)}},
-      {"udp6", {}},
+      {"udp6",
+       {Entry6(kClose, "::", 40005, "::", 0, 17324), Entry6(kClose, "::1", 40006, "::", 0, 17325)}},
   };
 }
 
 class ProcNetRecordedTest : public ::testing::TestWithParam<RecordedCase> {};
 
-TEST_P(ProcNetRecordedTest, GivesTheIpv4Sockets) {
+TEST_P(ProcNetRecordedTest, GivesTheSocketEndpoints) {
   const std::string text =
       test_support::ReadTextFile(test_support::DataFile("proc_net_" + GetParam().file + ".txt"));
   ASSERT_FALSE(text.empty());

@@ -15,14 +15,18 @@
 
 #include "fakes/fake_connection_tables.h"
 #include "platform/linux/socket_entry.h"
+#include "snapshot/ipv6_text.h"
 #include "snapshot/text_forms.h"
 
 namespace halvane {
 
 inline void PrintTo(const SocketEntry& entry, std::ostream* out) {
-  *out << "{state " << entry.linuxState << ", " << Ipv4Text(entry.localAddr) << ':'
-       << entry.localPort << " -> " << Ipv4Text(entry.remoteAddr) << ':' << entry.remotePort
-       << ", inode " << entry.inode << '}';
+  const std::string local =
+      entry.ipv6 ? "[" + Ipv6Text(entry.localAddr6, entry.scope) + "]" : Ipv4Text(entry.localAddr);
+  const std::string remote = entry.ipv6 ? "[" + Ipv6Text(entry.remoteAddr6, entry.scope) + "]"
+                                        : Ipv4Text(entry.remoteAddr);
+  *out << "{state " << entry.linuxState << ", " << local << ':' << entry.localPort << " -> "
+       << remote << ':' << entry.remotePort << ", inode " << entry.inode << '}';
 }
 
 namespace test_support {
@@ -37,6 +41,22 @@ inline SocketEntry Entry(int linuxState, const std::string& localIp, std::uint16
   entry.remoteAddr = fakes::Addr(remoteIp);
   entry.remotePort = remotePort;
   entry.inode = inode;
+  return entry;
+}
+
+// An IPv6 endpoint as the tables list it, its addresses as "2001:db8::1" text.
+inline SocketEntry Entry6(int linuxState, const std::string& localIp, std::uint16_t localPort,
+                          const std::string& remoteIp, std::uint16_t remotePort,
+                          std::uint64_t inode, std::uint32_t scope = 0) {
+  SocketEntry entry;
+  entry.linuxState = linuxState;
+  entry.ipv6 = true;
+  entry.localAddr6 = fakes::Addr6(localIp);
+  entry.localPort = localPort;
+  entry.remoteAddr6 = fakes::Addr6(remoteIp);
+  entry.remotePort = remotePort;
+  entry.inode = inode;
+  entry.scope = scope;
   return entry;
 }
 

@@ -20,6 +20,8 @@ constexpr std::uint32_t kPort80 = 0x5000;        // 00 50
 struct FakeTableCalls {
   std::vector<std::byte> tcpBlock;
   std::vector<std::byte> udpBlock;
+  std::vector<std::byte> tcp6Block = LittleEndianWords({0});  // what AF_INET6 asks give
+  std::vector<std::byte> udp6Block = LittleEndianWords({0});
   bool giveNoBlock = false;
   HANDLE heapSeen = nullptr;
   DWORD flagsSeen = 0;
@@ -63,14 +65,14 @@ DWORD WINAPI FakeExtendedTcp(void* table, DWORD* size, BOOL, ULONG family,
                              TCP_TABLE_CLASS tableClass, ULONG) {
   calls->familySeen = family;
   calls->classSeen = tableClass;
-  return Fill(table, size, calls->tcpBlock);
+  return Fill(table, size, family == AF_INET6 ? calls->tcp6Block : calls->tcpBlock);
 }
 
 DWORD WINAPI FakeExtendedUdp(void* table, DWORD* size, BOOL, ULONG family,
                              UDP_TABLE_CLASS tableClass, ULONG) {
   calls->familySeen = family;
   calls->classSeen = tableClass;
-  return Fill(table, size, calls->udpBlock);
+  return Fill(table, size, family == AF_INET6 ? calls->udp6Block : calls->udpBlock);
 }
 
 // The blocks still allocated in a heap.
@@ -168,6 +170,36 @@ TEST_F(IpHelperTablesTest, WithoutTheInternalExportsTheDocumentedTablesGiveTheSa
   EXPECT_FALSE(tables.LastTcpFromInternal());
   EXPECT_FALSE(tables.LastUdpFromInternal());
   EXPECT_EQ(calls_.internalCalls, 0);
+}
+
+TEST_F(IpHelperTablesTest, TheIpv6TablesFollowWithMappedRowsAsIpv4) {
+  calls_.tcpBlock = LittleEndianWords({1, 5, kLoopback, kPort80, kLoopback, 0x00C0, 42});
+  calls_.udpBlock = LittleEndianWords({0});
+  // ::1 port 22 listening (scope 0), and ::ffff:127.0.0.1 port 80 established to port 49152.
+  calls_.tcp6Block =
+      LittleEndianWords({2,       0, 0, 0,          0x01000000, 0, 0x1600, 0,          0,         0,
+                         0,       0, 0, 2,          70,         0, 0,      0xFFFF0000, kLoopback, 0,
+                         kPort80, 0, 0, 0xFFFF0000, kLoopback,  0, 0x00C0, 5,          71});
+  calls_.udp6Block = LittleEndianWords({1, 0x000080FE, 0, 0, 0x01000000, 12, 0x2202, 72});
+  WindowsConnectionTables tables(ExtendedOnly(), heap_);
+
+  const RawTables read = tables.ReadTables();
+
+  ASSERT_EQ(read.tcp.size(), 2u);
+  EXPECT_EQ(read.tcp[1].localAddr, (Ipv4Bytes{127, 0, 0, 1}));
+  EXPECT_EQ(read.tcp[1].localPort, 80);
+  EXPECT_EQ(read.tcp[1].pid, 71u);
+  ASSERT_EQ(read.tcp6.size(), 1u);
+  EXPECT_EQ(read.tcp6[0].local.addr[15], 1);
+  EXPECT_EQ(read.tcp6[0].local.port, 22);
+  EXPECT_EQ(read.tcp6[0].state, 2);
+  EXPECT_EQ(read.tcp6[0].pid, 70u);
+  ASSERT_EQ(read.udp6.size(), 1u);
+  EXPECT_EQ(read.udp6[0].local.addr[0], 0xFE);  // fe80::1
+  EXPECT_EQ(read.udp6[0].local.addr[1], 0x80);
+  EXPECT_EQ(read.udp6[0].local.scope, 12u);
+  EXPECT_EQ(read.udp6[0].local.port, 546);
+  EXPECT_EQ(read.udp6[0].pid, 72u);
 }
 
 TEST_F(IpHelperTablesTest, NoFunctionAtAllGivesEmptyTables) {

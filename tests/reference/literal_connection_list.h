@@ -2,6 +2,7 @@
 #include <string>
 
 #include "connlist/connection_list.h"
+#include "fakes/appending_view_model.h"
 
 namespace halvane {
 
@@ -9,7 +10,7 @@ namespace halvane {
 // full sort per added row. Slow, and kept as the reference the fast list must agree with.
 class LiteralConnectionList {
  public:
-  LiteralConnectionList(ConnectionSnapshot& snapshot, IListView& view, IListWindow& window,
+  LiteralConnectionList(ConnectionSnapshot& snapshot, AppendingViewModel& view, IListWindow& window,
                         PathlessDescriptions descriptions)
       : snapshot_(snapshot), view_(view), window_(window), texts_(std::move(descriptions)) {}
 
@@ -27,7 +28,7 @@ class LiteralConnectionList {
   void ShowProgramCount();
 
   ConnectionSnapshot& snapshot_;
-  IListView& view_;
+  AppendingViewModel& view_;
   IListWindow& window_;
   PathlessDescriptions texts_;
   std::string programCountText_;

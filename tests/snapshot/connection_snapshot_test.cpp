@@ -342,5 +342,72 @@ TEST_F(ReadConnectionTablesTest, EveryRowOfAProcessCarriesItsStartTime) {
   EXPECT_EQ(snapshot.UdpRecs[1].StartTime, 7u);
 }
 
+TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithTheParentsName) {
+  identity.AddProcess(1, "systemd", "/usr/lib/systemd/systemd");
+  identity.AddProcess(812, "sshd", "/usr/sbin/sshd");
+  ProcessDetails details;
+  details.account = "root";
+  details.commandLine = "sshd: /usr/sbin/sshd -D [listener]";
+  details.parentPid = 1;
+  details.parentKnown = true;
+  details.service = "ssh.service";
+  details.started = "2026-12-13 05:00:01";
+  identity.details[812] = details;
+  tables.tcp = {Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 812),
+                Tcp(5, "10.0.0.1", 22, "10.0.0.2", 50000, 812)};
+  tables.udp = {Udp("0.0.0.0", 5353, 77)};
+
+  snapshot.ReadConnectionTables();
+
+  for (const File_Rec& rec : snapshot.TcpRecs) {
+    EXPECT_EQ(rec.User, "root");
+    EXPECT_EQ(rec.CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
+    EXPECT_EQ(rec.ParentPID, "1");
+    EXPECT_EQ(rec.ParentName, "systemd");
+    EXPECT_EQ(rec.Started, "2026-12-13 05:00:01");
+    EXPECT_EQ(rec.Service, "ssh.service");
+  }
+  // A process without details, or whose parent is unknown, shows them empty.
+  EXPECT_EQ(snapshot.UdpRecs[0].User, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].ParentPID, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].ParentName, "");
+}
+
+TEST_F(ReadConnectionTablesTest, PortsAreNamedFromTheServicesDatabaseByProtocol) {
+  tables.services = "ssh 22/tcp\ndomain 53/udp\nhttps 443/tcp\n";
+  tables.tcp = {Tcp(5, "10.0.0.1", 50000, "10.0.0.2", 443, 9),
+                Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 9)};
+  tables.udp = {Udp("0.0.0.0", 53, 9), Udp("0.0.0.0", 22, 9)};
+  tables.tcp6 = {fakes::Tcp6(5, "::1", 22, "::1", 40000, 9)};
+
+  snapshot.ReadConnectionTables();
+
+  ASSERT_EQ(snapshot.TcpRecs.size(), 3u);
+  EXPECT_EQ(snapshot.TcpRecs[0].LocalService, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].RemoteService, "https");
+  EXPECT_EQ(snapshot.TcpRecs[1].LocalService, "ssh");
+  EXPECT_EQ(snapshot.TcpRecs[2].LocalService, "ssh");
+  EXPECT_EQ(snapshot.UdpRecs[0].LocalService, "domain");
+  EXPECT_EQ(snapshot.UdpRecs[1].LocalService, "");  // 22 is named for TCP only
+  EXPECT_EQ(snapshot.UdpRecs[0].RemoteService, "");
+
+  // The database changed: the next read names by the new one.
+  tables.services = "";
+  snapshot.ReadConnectionTables();
+  EXPECT_EQ(snapshot.TcpRecs[1].LocalService, "");
+}
+
+TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
+  identity.accounts[1001] = "alice";
+  tables.tcp = {UnreadableTcp(2, "0.0.0.0", 8080, "0.0.0.0", 0, 1001),
+                UnreadableTcp(2, "0.0.0.0", 8081, "0.0.0.0", 0, 4242)};
+
+  snapshot.ReadConnectionTables();
+
+  EXPECT_EQ(snapshot.TcpRecs[0].User, "alice");
+  EXPECT_EQ(snapshot.TcpRecs[1].User, "4242");
+  EXPECT_EQ(snapshot.TcpRecs[0].CommandLine, "");
+}
+
 }  // namespace
 }  // namespace halvane

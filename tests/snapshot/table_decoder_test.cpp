@@ -312,5 +312,69 @@ TEST(UdpTableDecoding, ReadsAddressPortAndUnsignedPidOfEachRow) {
   EXPECT_EQ(PidText(rows[2].pid), "0");
 }
 
+// One end of an IPv6 row: 16 address bytes, the scope, then a port field of four raw bytes.
+void AppendEnd6(Bytes& out, const Bytes& addr, std::uint32_t scope, const Bytes& port) {
+  out.insert(out.end(), addr.begin(), addr.end());
+  AppendLe32(out, scope);
+  out.insert(out.end(), port.begin(), port.end());
+}
+
+const Bytes kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+const Bytes kAny6(16, 0);
+const Bytes kLinkLocal = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+const Bytes kMapped = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 192, 168, 1, 5};
+
+void AppendTcp6Row(Bytes& out, const Bytes& local, std::uint32_t localScope, const Bytes& remote,
+                   std::uint32_t state, std::uint32_t pid) {
+  AppendEnd6(out, local, localScope, {0x1F, 0x90, 0xAA, 0xAA});
+  AppendEnd6(out, remote, 0, {0x00, 0x16, 0, 0});
+  AppendLe32(out, state);
+  AppendLe32(out, pid);
+}
+
+TEST(Ipv6TableDecoding, TcpRowsKeepTheirScopesAndMappedRowsBecomeIpv4Rows) {
+  Bytes block;
+  AppendLe32(block, 3);
+  AppendTcp6Row(block, kLoopback6, 0, kLoopback6, 5, 700);
+  AppendTcp6Row(block, kLinkLocal, 12, kAny6, 2, 0x80000001u);
+  AppendTcp6Row(block, kMapped, 0, kMapped, 5, 42);
+  RawTables tables;
+  DecodeTcp6TableOwnerPid(ExactBlock(block).span(), tables);
+  ASSERT_EQ(tables.tcp6.size(), 2u);
+  EXPECT_EQ(tables.tcp6[0].local.addr[15], 1);
+  EXPECT_EQ(tables.tcp6[0].local.port, 8080);
+  EXPECT_EQ(tables.tcp6[0].remote.port, 22);
+  EXPECT_EQ(tables.tcp6[0].state, 5);
+  EXPECT_EQ(tables.tcp6[0].pid, 700u);
+  EXPECT_EQ(tables.tcp6[1].local.scope, 12u);
+  EXPECT_EQ(PidText(tables.tcp6[1].pid), "2147483649");
+  ASSERT_EQ(tables.tcp.size(), 1u);
+  EXPECT_EQ(Ipv4Text(tables.tcp[0].localAddr), "192.168.1.5");
+  EXPECT_EQ(tables.tcp[0].localPort, 8080);
+  EXPECT_EQ(tables.tcp[0].pid, 42u);
+}
+
+TEST(Ipv6TableDecoding, UdpRowsAndBlocksShorterThanTheirCount) {
+  Bytes block;
+  AppendLe32(block, 5);  // claims more rows than it holds
+  AppendEnd6(block, kAny6, 0, {0x14, 0xE9, 1, 2});
+  AppendLe32(block, 9);
+  AppendEnd6(block, kMapped, 0, {0x00, 0x35, 0, 0});
+  AppendLe32(block, 10);
+  block.insert(block.end(), 27, 0xEE);  // one byte short of a row
+  RawTables tables;
+  DecodeUdp6TableOwnerPid(ExactBlock(block).span(), tables);
+  ASSERT_EQ(tables.udp6.size(), 1u);
+  EXPECT_EQ(tables.udp6[0].local.port, 5353);
+  EXPECT_EQ(tables.udp6[0].pid, 9u);
+  ASSERT_EQ(tables.udp.size(), 1u);
+  EXPECT_EQ(PortText(tables.udp[0].localPort), "53");
+
+  RawTables none;
+  DecodeTcp6TableOwnerPid(ExactBlock(Bytes{1, 0}).span(), none);
+  DecodeUdp6TableOwnerPid({}, none);
+  EXPECT_TRUE(none.tcp6.empty() && none.udp6.empty() && none.tcp.empty() && none.udp.empty());
+}
+
 }  // namespace
 }  // namespace halvane

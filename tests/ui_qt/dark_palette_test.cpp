@@ -8,6 +8,7 @@
 
 #include "app/access_note_texts.h"
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -177,7 +178,8 @@ TEST_F(DarkPaletteTest, TheDetailsDialogLooksAsUnderTheLightPalette) {
   Open();
   const int row = RowOfProcess("sshd");
   ASSERT_GE(row, 0);
-  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
+  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+                    CellCentre(row, Index(Column::LocalIp)));
   window->PmTree->hide();
   surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
     QCoreApplication::processEvents();  // activated: BTNOK shows its focus

@@ -4,6 +4,7 @@
 
 #include "app/app_urls.h"
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -23,7 +24,8 @@ class RowCommandsWindowTest : public WindowTest {
   void OpenMenuOn(const QString& process) {
     const int row = RowOfProcess(process);
     ASSERT_GE(row, 0) << process.toStdString();
-    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
+    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+                      CellCentre(row, Index(Column::LocalIp)));
     ASSERT_TRUE(window->PmTree->isVisible());
   }
 
@@ -35,7 +37,8 @@ class RowCommandsWindowTest : public WindowTest {
   void DoubleClick(const QString& process) {
     const int row = RowOfProcess(process);
     ASSERT_GE(row, 0);
-    QTest::mouseDClick(window->VTS->viewport(), Qt::LeftButton, {}, CellCentre(row, 4));
+    QTest::mouseDClick(window->VTS->viewport(), Qt::LeftButton, {},
+                       CellCentre(row, Index(Column::LocalIp)));
   }
 };
 

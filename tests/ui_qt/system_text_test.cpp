@@ -4,6 +4,7 @@
 
 #include "ui_qt/shown_text.h"
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -30,8 +31,8 @@ TEST_F(SystemTextWindowTest, TheCellShowsTheNameOnOneLineWithItsEscapes) {
   Open();
   const int row = HostileRow();
   ASSERT_GE(row, 0);
-  EXPECT_EQ(Cell(row, 10), QStringLiteral("/opt/<i>x</i>\\n/bin"));
-  EXPECT_EQ(Cell(row, 12), QStringLiteral("Co\\x1b[31m&amp;"));
+  EXPECT_EQ(Cell(row, Index(Column::FilePath)), QStringLiteral("/opt/<i>x</i>\\n/bin"));
+  EXPECT_EQ(Cell(row, Index(Column::Company)), QStringLiteral("Co\\x1b[31m&amp;"));
 }
 
 TEST_F(SystemTextWindowTest, TheCellTooltipShowsMarkupLiterallyOnOneLine) {
@@ -39,7 +40,7 @@ TEST_F(SystemTextWindowTest, TheCellTooltipShowsMarkupLiterallyOnOneLine) {
   const int row = HostileRow();
   ASSERT_GE(row, 0);
   window->VTS->setColumnWidth(1, 40);
-  const QPoint at = CellCentre(row, 1);
+  const QPoint at = CellCentre(row, Index(Column::Process));
   QHelpEvent help(QEvent::ToolTip, at, window->VTS->viewport()->mapToGlobal(at));
   QApplication::sendEvent(window->VTS->viewport(), &help);
   ASSERT_TRUE(QToolTip::isVisible());
@@ -51,7 +52,8 @@ TEST_F(SystemTextWindowTest, TheDetailsDialogShowsEveryTextLiterallyAndLocatesTh
   Open();
   const int row = HostileRow();
   ASSERT_GE(row, 0);
-  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
+  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+                    CellCentre(row, Index(Column::LocalIp)));
   window->PmTree->hide();
   surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
     const struct {

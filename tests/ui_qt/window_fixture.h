@@ -17,6 +17,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/proc_info_dialog.h"
 #include "ui/qt/qt_window_surface.h"
+#include "view/column_table.h"
 
 namespace halvane::testing_qt {
 
@@ -178,7 +179,7 @@ class WindowTest : public ::testing::Test {
   }
   int RowOfProcess(const QString& name) const {
     for (int row = 0; row < window->VTS->model()->rowCount(); ++row) {
-      if (Cell(row, 1) == name)
+      if (Cell(row, Index(Column::Process)) == name)
         return row;
     }
     return -1;

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 #include "view/columns.h"
 
 namespace halvane::testing_qt {
@@ -11,17 +12,19 @@ TEST_F(WindowTest, OpensAlreadyFilledFromTheFirstSnapshot) {
   Open(/*show=*/false);
   // The list is filled before the window is first shown.
   ASSERT_EQ(window->VTS->model()->rowCount(), 5);
-  const QStringList processes{Cell(0, 1), Cell(1, 1), Cell(2, 1), Cell(3, 1), Cell(4, 1)};
+  const QStringList processes{Cell(0, Index(Column::Process)), Cell(1, Index(Column::Process)),
+                              Cell(2, Index(Column::Process)), Cell(3, Index(Column::Process)),
+                              Cell(4, Index(Column::Process))};
   EXPECT_EQ(processes, (QStringList{"avahi-daemon", "firefox", "sshd", "System", "System"}));
   const int firefox = RowOfProcess("firefox");
-  EXPECT_EQ(Cell(firefox, 3), "TCP");
-  EXPECT_EQ(Cell(firefox, 4), "192.168.1.5");
-  EXPECT_EQ(Cell(firefox, 5), "40000");
-  EXPECT_EQ(Cell(firefox, 6), "93.184.216.34");
-  EXPECT_EQ(Cell(firefox, 7), "443");
-  EXPECT_EQ(Cell(firefox, 10), "/usr/lib/firefox/firefox");
-  EXPECT_EQ(Cell(firefox, 2), QStringLiteral("未启用"));
-  EXPECT_EQ(Cell(firefox, 9), "");
+  EXPECT_EQ(Cell(firefox, Index(Column::Protocol)), "TCP");
+  EXPECT_EQ(Cell(firefox, Index(Column::LocalIp)), "192.168.1.5");
+  EXPECT_EQ(Cell(firefox, Index(Column::LocalPort)), "40000");
+  EXPECT_EQ(Cell(firefox, Index(Column::RemoteIp)), "93.184.216.34");
+  EXPECT_EQ(Cell(firefox, Index(Column::RemotePort)), "443");
+  EXPECT_EQ(Cell(firefox, Index(Column::FilePath)), "/usr/lib/firefox/firefox");
+  EXPECT_EQ(Cell(firefox, Index(Column::SecurityLevel)), QStringLiteral("未启用"));
+  EXPECT_EQ(Cell(firefox, Index(Column::Manage)), "");
   EXPECT_EQ(window->PTop->LabNetCount->text(), "5");
   EXPECT_EQ(window->PTop->LabAppCount->text().toStdString(), form->AppCountText());
   EXPECT_NE(window->PTop->LabAppCount->text(), "0");

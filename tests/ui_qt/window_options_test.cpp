@@ -1,6 +1,7 @@
 #include <QCloseEvent>
 
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -63,7 +64,8 @@ TEST_F(WindowOptionsTest, StoredOptionsShowInTheBoxesAtStart) {
   EXPECT_FALSE(window->PBottom->CBAlwaysTop->isChecked());
   EXPECT_FALSE(window->IsTopmost());
   EXPECT_TRUE(window->Timer1->isActive());
-  for (int column : {10, 11, 12})
+  for (int column :
+       {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
     EXPECT_FALSE(window->VTS->isColumnHidden(column)) << column;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui_qt/shown_text.h"
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
 #include "view/columns.h"
 
 namespace halvane::testing_qt {
@@ -30,15 +31,15 @@ class WindowViewTest : public WindowTest {
 
 TEST_F(WindowViewTest, HeaderClicksSortAndFlipTheDirection) {
   Open();
-  ClickCaption(1);
+  ClickCaption(Index(Column::Process));
   EXPECT_EQ(form->VTS().SortColumn(), 1);
   EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
   EXPECT_EQ(Processes(), (QStringList{"System", "System", "sshd", "firefox", "avahi-daemon"}));
-  ClickCaption(1);
+  ClickCaption(Index(Column::Process));
   EXPECT_EQ(form->VTS().Direction(), SortDirection::Ascending);
   EXPECT_EQ(Processes().front(), "avahi-daemon");
   // Another column: sorted by it, and the direction flips again.
-  ClickCaption(3);
+  ClickCaption(Index(Column::Protocol));
   EXPECT_EQ(form->VTS().SortColumn(), 3);
   EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
   EXPECT_EQ(Protocols(), (QStringList{"UDP", "UDP", "TCP", "TCP", "TCP"}));
@@ -47,8 +48,9 @@ TEST_F(WindowViewTest, HeaderClicksSortAndFlipTheDirection) {
 TEST_F(WindowViewTest, PressOnOneCaptionAndReleaseOnAnotherLeavesNoSortColumn) {
   Open();
   const QStringList before = Processes();
-  QTest::mousePress(HeaderArea(*window), Qt::LeftButton, {}, CaptionCentre(1));
-  QTest::mouseRelease(HeaderArea(*window), Qt::LeftButton, {}, CaptionCentre(4));
+  QTest::mousePress(HeaderArea(*window), Qt::LeftButton, {}, CaptionCentre(Index(Column::Process)));
+  QTest::mouseRelease(HeaderArea(*window), Qt::LeftButton, {},
+                      CaptionCentre(Index(Column::LocalIp)));
   EXPECT_EQ(form->VTS().SortColumn(), -1);
   EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
   EXPECT_EQ(Processes(), before);
@@ -69,7 +71,8 @@ TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile)
   };
   for (const Case& c : {Case{"System", false}, Case{"sshd", true}, Case{"avahi-daemon", false}}) {
     const int row = RowOfProcess(c.process);
-    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, CellCentre(row, 4));
+    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+                      CellCentre(row, Index(Column::LocalIp)));
     PmTreeMenu& menu = *window->PmTree;
     ASSERT_TRUE(menu.isVisible()) << c.process;
     EXPECT_EQ(form->VTS().FocusedRow(), form->VTS().RowAt(static_cast<std::size_t>(row)));
@@ -95,7 +98,8 @@ TEST_F(WindowViewTest, TheMenuHasItsSevenItemsInOrder) {
 
 TEST_F(WindowViewTest, RightClickBelowTheLastRowShowsNoMenu) {
   Open();
-  const QPoint below(CellCentre(0, 4).x(), window->VTS->viewport()->height() - 3);
+  const QPoint below(CellCentre(0, Index(Column::LocalIp)).x(),
+                     window->VTS->viewport()->height() - 3);
   ASSERT_FALSE(window->VTS->indexAt(below).isValid());
   QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, below);
   EXPECT_FALSE(window->PmTree->isVisible());
@@ -109,14 +113,16 @@ TEST_F(WindowViewTest, ALeftClickOnTheManagePictureOpensTheMenuForThatRow) {
   EXPECT_FALSE(window->PmTree->NEndProc->isEnabled());
   window->PmTree->hide();
   // Another column opens nothing.
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {}, CellCentre(row, 4));
+  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+                    CellCentre(row, Index(Column::LocalIp)));
   EXPECT_FALSE(window->PmTree->isVisible());
 }
 
 TEST_F(WindowViewTest, TheSelectionFollowsTheModel) {
   Open();
   const int row = RowOfProcess("firefox");
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {}, CellCentre(row, 3));
+  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+                    CellCentre(row, Index(Column::Protocol)));
   EXPECT_EQ(form->VTS().SelectedCount(), 1u);
   EXPECT_TRUE(
       window->VTS->model()->index(row, 3).data(ConnectionTableModel::SelectedRole).toBool());
@@ -148,12 +154,14 @@ TEST_F(WindowViewTest, ShowInfoShowsTheFileColumnsWithoutMovingTheOthers) {
   Open();
   const int stateLeft = window->VTS->columnViewportPosition(8);
   window->PBottom->CBShowInfo->click();
-  for (int column : {10, 11, 12})
+  for (int column :
+       {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
     EXPECT_FALSE(window->VTS->isColumnHidden(column)) << column;
   EXPECT_EQ(window->VTS->columnWidth(10), 260);
   EXPECT_EQ(window->VTS->columnViewportPosition(8), stateLeft);
   window->PBottom->CBShowInfo->click();
-  for (int column : {10, 11, 12})
+  for (int column :
+       {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
     EXPECT_TRUE(window->VTS->isColumnHidden(column)) << column;
 }
 

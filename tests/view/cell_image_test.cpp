@@ -1,4 +1,5 @@
 #include "view/cell_image.h"
+#include "view/column_table.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,9 @@ TEST_F(ProcessIconTest, ProcessColumnAsksForTheProgramsIcon) {
   icons_.indexes = {{"/usr/bin/ssh", 4}, {"/usr/sbin/sshd", 9}};
   const TMyRec ssh = Rec("/usr/bin/ssh");
   const TMyRec sshd = Rec("/usr/sbin/sshd");
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, 1), 0);
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &sshd, 1), 1);
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, 1), 0);
+  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
+  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &sshd, Index(Column::Process)), 1);
+  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
   EXPECT_EQ(store_.count, 2);
 }
 
@@ -61,13 +62,13 @@ TEST_F(ProcessIconTest, OtherColumnsHaveNoIconAndAskNothing) {
 }
 
 TEST_F(ProcessIconTest, NoRowHasNoIcon) {
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, nullptr, 1), -1);
+  EXPECT_EQ(VTSGetImageIndex(smallIcons_, nullptr, Index(Column::Process)), -1);
   EXPECT_TRUE(icons_.asked.empty());
 }
 
 TEST_F(ProcessIconTest, FileWithoutIconShowsNone) {
   const TMyRec unknown = Rec("");  // System and Idle: asked like any name, no icon here
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &unknown, 1), -1);
+  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &unknown, Index(Column::Process)), -1);
   EXPECT_EQ(icons_.asked, std::vector<std::string>{""});
 }
 

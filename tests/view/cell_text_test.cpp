@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "view/column_table.h"
 #include "view/columns.h"
 
 namespace halvane {
@@ -69,7 +70,10 @@ TEST(CellText, NoRowGivesEmptyTextInEveryColumn) {
 
 TEST(CellText, EmptyFieldsGiveEmptyText) {
   const TMyRec udp;  // UDP rows have no state, remote address or port
-  for (int column : {0, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}) {
+  for (int column : {Index(Column::ProcessId), Index(Column::Process), Index(Column::Protocol),
+                     Index(Column::LocalIp), Index(Column::LocalPort), Index(Column::RemoteIp),
+                     Index(Column::RemotePort), Index(Column::State), Index(Column::FilePath),
+                     Index(Column::FileDescription), Index(Column::Company), Index(Column::Note)}) {
     EXPECT_EQ(CellText(&udp, column, kNotEnabled), "") << "column " << column;
   }
 }

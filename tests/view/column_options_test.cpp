@@ -1,4 +1,5 @@
 #include "view/column_options.h"
+#include "view/column_table.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@ TEST(ColumnOptions, VisibilityAtStartFollowsTheColumnTable) {
   for (const ColumnInfo& column : ViewColumns()) {
     EXPECT_EQ(options.IsVisible(column.index), column.visibleAtStart) << "column " << column.index;
   }
-  for (int hidden : {0, 2, 10, 11, 12, 13})
+  for (int hidden :
+       {Index(Column::ProcessId), Index(Column::SecurityLevel), Index(Column::FilePath),
+        Index(Column::FileDescription), Index(Column::Company), Index(Column::Note)})
     EXPECT_FALSE(options.IsVisible(hidden));
   for (int shown : {1, 3, 4, 5, 6, 7, 8, 9})
     EXPECT_TRUE(options.IsVisible(shown));
@@ -25,12 +28,14 @@ TEST(ColumnOptions, VisibilityAtStartFollowsTheColumnTable) {
 TEST(ColumnOptions, FileInfoColumnsShowAndHideTogether) {
   ColumnOptions options;
   options.ShowFileInfoColumns(true);
-  for (int column : {10, 11, 12})
+  for (int column :
+       {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
     EXPECT_EQ(options.Options(column), kShownColumnOptions);
-  for (int column : {0, 2, 13})
+  for (int column : {Index(Column::ProcessId), Index(Column::SecurityLevel), Index(Column::Note)})
     EXPECT_FALSE(options.IsVisible(column));
   options.ShowFileInfoColumns(false);
-  for (int column : {10, 11, 12})
+  for (int column :
+       {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
     EXPECT_EQ(options.Options(column), kHiddenColumnOptions);
   EXPECT_TRUE(options.IsVisible(9));
 }
@@ -45,10 +50,10 @@ TEST(ColumnOptions, SetsReplaceTheWholeOptionSet) {
 TEST(ColumnOptions, IndexesOutsideTheColumnsAreIgnored) {
   ColumnOptions options;
   options.SetOptions(-1, kShownColumnOptions);
-  options.SetOptions(14, kShownColumnOptions);
+  options.SetOptions(kColumnCount, kShownColumnOptions);
   EXPECT_EQ(options.Options(-1), 0);
-  EXPECT_EQ(options.Options(14), 0);
-  EXPECT_FALSE(options.IsVisible(14));
+  EXPECT_EQ(options.Options(kColumnCount), 0);
+  EXPECT_FALSE(options.IsVisible(kColumnCount));
 }
 
 }  // namespace

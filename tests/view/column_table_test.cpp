@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/appending_view_model.h"
 #include "view/column_options.h"
 #include "view/columns.h"
 #include "view/header_click.h"
@@ -31,9 +32,11 @@ TEST(ColumnTable, NamesTheColumnsInDisplayOrder) {
     EXPECT_EQ(FindColumn(info.index), &info);
     captions.push_back(info.caption);
   }
-  EXPECT_EQ(captions, (std::vector<std::string>{"进程ID", "进程", "安全等级", "协议", "本地IP",
-                                                "本地端口", "目标IP", "目标端口", "状态", "管理",
-                                                "文件路径", "文件说明", "公司", "备注"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "进程ID",   "进程",      "安全等级", "协议",    "本地IP",   "本地端口",
+                          "目标IP",   "目标端口",  "状态",     "管理",    "文件路径", "文件说明",
+                          "公司",     "备注",      "用户",     "命令行",  "父进程ID", "父进程",
+                          "启动时间", "服务/容器", "本地服务", "目标服务"}));
   EXPECT_EQ(FindColumn(-1), nullptr);
   EXPECT_EQ(FindColumn(kColumnCount), nullptr);
 }
@@ -42,7 +45,7 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   const TMyRec rec = NamedRecord();
   for (const ColumnInfo& info : ViewColumns()) {
     std::string expected;
-    if (info.cell == CellSource::Field)
+    if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath)
       expected = (rec.*info.field).str();
     else if (info.cell == CellSource::NotEnabledText)
       expected = kNotEnabled;
@@ -50,6 +53,12 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   }
   EXPECT_EQ(CellText(&rec, Index(Column::SecurityLevel), kNotEnabled), kNotEnabled);
   EXPECT_EQ(CellText(&rec, kManageColumn, kNotEnabled), "");
+  // A program whose file was deleted while it runs keeps its path, marked.
+  TMyRec deleted = rec;
+  deleted.ProgramDeleted = true;
+  EXPECT_EQ(CellText(&deleted, Index(Column::FilePath), kNotEnabled),
+            std::string("ProcessPath") + kDeletedProgramMark);
+  EXPECT_EQ(CellText(&deleted, Index(Column::Process), kNotEnabled), "ProcessName");
 }
 
 TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
@@ -74,7 +83,7 @@ TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
 
 TEST(ColumnTable, OnlyTheManageCaptionLeavesTheSortAsItIs) {
   for (const ColumnInfo& info : ViewColumns()) {
-    ConnectionViewModel view;
+    AppendingViewModel view;
     view.SetSortColumn(Index(Column::Protocol));
     VTSHeaderClick(view, info.index);
     EXPECT_EQ(view.SortColumn() == info.index, info.clickSorts) << info.caption;
@@ -99,9 +108,26 @@ TEST(ColumnTable, RecordFieldsKeepTheRecordsOrder) {
   std::vector<std::string> names;
   for (const ColumnInfo* info : RecordFieldColumns())
     names.push_back(info->fieldName);
-  EXPECT_EQ(names, (std::vector<std::string>{"Protocol", "State", "LocalIP", "LocalPort",
-                                             "RemoteIP", "RemotePort", "PID", "ProcessName",
-                                             "ProcessPath", "Description", "Company", "Mark"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Protocol",   "State",   "LocalIP",     "LocalPort",    "RemoteIP",
+                       "RemotePort", "PID",     "ProcessName", "ProcessPath",  "Description",
+                       "Company",    "Mark",    "User",        "CommandLine",  "ParentPID",
+                       "ParentName", "Started", "Service",     "LocalService", "RemoteService"}));
+}
+
+TEST(ColumnTable, TheHeaderMenuOffersThePidAndTheOwnerColumns) {
+  std::vector<Column> choosable;
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (info.choosable) {
+      choosable.push_back(info.column);
+      EXPECT_FALSE(info.visibleAtStart) << info.caption;
+      EXPECT_FALSE(info.fileInfo) << info.caption;
+    }
+  }
+  EXPECT_EQ(choosable,
+            (std::vector<Column>{Column::ProcessId, Column::User, Column::CommandLine,
+                                 Column::ParentPid, Column::ParentName, Column::Started,
+                                 Column::Service, Column::LocalService, Column::RemoteService}));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "view/header_click.h"
+#include "fakes/appending_view_model.h"
+#include "view/column_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,10 +26,10 @@ TMyRec Rec(std::string pid, std::string name, std::string protocol) {
 
 // The view as the window leaves it after the first fill: sorted by process name, ascending.
 // By name (letters folded): alpha.exe 3, Chrome.exe 2, svchost.exe 1, System 4.
-void FillAsAfterStart(ConnectionViewModel& view) {
+void FillAsAfterStart(AppendingViewModel& view) {
   AppendRowsInOrder(view, {Rec("1", "svchost.exe", "TCP"), Rec("2", "Chrome.exe", "UDP"),
                            Rec("3", "alpha.exe", "TCP"), Rec("4", "System", "UDP")});
-  view.SetSortColumn(1);
+  view.SetSortColumn(Index(Column::Process));
 }
 
 struct ClickCase {
@@ -42,7 +44,7 @@ class HeaderClickSequence : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(HeaderClickSequence, LeavesSortStateAndOrder) {
   const ClickCase& c = GetParam();
-  ConnectionViewModel view;
+  AppendingViewModel view;
   FillAsAfterStart(view);
   for (int column : c.clicks)
     VTSHeaderClick(view, column);
@@ -78,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.name); });
 
 TEST(HeaderClick, EmptyViewOnlyChangesState) {
-  ConnectionViewModel view;
-  VTSHeaderClick(view, 5);
+  AppendingViewModel view;
+  VTSHeaderClick(view, Index(Column::LocalPort));
   EXPECT_EQ(view.SortColumn(), 5);
   EXPECT_EQ(view.Direction(), kDesc);
   EXPECT_EQ(view.RowCount(), 0u);

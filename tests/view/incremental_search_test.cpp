@@ -1,4 +1,5 @@
 #include "view/incremental_search.h"
+#include "fakes/appending_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class IncrementalSearchTest : public ::testing::Test {
     return static_cast<int>(row->index);
   }
 
-  ConnectionViewModel view_;
+  AppendingViewModel view_;
   IncrementalSearch search_;
 };
 
@@ -136,7 +137,7 @@ TEST_F(IncrementalSearchTest, NoFocusColumnMatchesNothing) {
 }
 
 TEST(IncrementalSearch, ComparesCaseSensitively) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   TMyRec upper = RecWithPid("1");
   upper.ProcessName = "Chrome.exe";
   TMyRec lower = RecWithPid("2");
@@ -152,7 +153,7 @@ TEST(IncrementalSearch, ComparesCaseSensitively) {
 
 TEST(IncrementalSearch, SearchesTheCellTextOfTheFocusColumn) {
   // Column 2 shows the same text for every row, so the first row from the top matches.
-  ConnectionViewModel view;
+  AppendingViewModel view;
   AppendRowsInOrder(view, {RecWithPid("1"), RecWithPid("2")});
   IncrementalSearch search;
   EXPECT_EQ(search.KeyTyped(view, "未", 0, 2, kNotEnabled), IncrementalSearch::Result::Found);
@@ -162,7 +163,7 @@ TEST(IncrementalSearch, SearchesTheCellTextOfTheFocusColumn) {
 }
 
 TEST(IncrementalSearch, EmptyViewFindsNothing) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   IncrementalSearch search;
   EXPECT_EQ(search.KeyTyped(view, "1", 0, 0, kNotEnabled), IncrementalSearch::Result::NotFound);
   EXPECT_EQ(view.FocusedRow(), nullptr);

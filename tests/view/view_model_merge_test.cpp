@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/appending_view_model.h"
 #include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view_rows.h"
@@ -13,7 +14,11 @@
 namespace halvane {
 namespace {
 
-const std::vector<int> kColumns = {1, 3, 4, 5, 6, 7, 8, 10, 11, 12};
+const std::vector<int> kColumns = {Index(Column::Process),         Index(Column::Protocol),
+                                   Index(Column::LocalIp),         Index(Column::LocalPort),
+                                   Index(Column::RemoteIp),        Index(Column::RemotePort),
+                                   Index(Column::State),           Index(Column::FilePath),
+                                   Index(Column::FileDescription), Index(Column::Company)};
 
 std::string RandomText(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {"", "a", "A", "b", "B", "_", "\xe7\xb3\xbb"};
@@ -52,7 +57,7 @@ Batch RandomBatch(std::mt19937& random) {
   return batch;
 }
 
-void StartWith(ConnectionViewModel& view, const Batch& batch, int column, SortDirection direction) {
+void StartWith(AppendingViewModel& view, const Batch& batch, int column, SortDirection direction) {
   view_test::AppendRowsInOrder(view, batch.kept);
   view.SetDirection(direction);
   view.SetSortColumn(column);
@@ -64,7 +69,7 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
     const Batch batch = RandomBatch(random);
     for (const int column : kColumns) {
       for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
-        ConnectionViewModel oneByOne;
+        AppendingViewModel oneByOne;
         StartWith(oneByOne, batch, column, direction);
         for (std::size_t i = 0; i < batch.added.size(); ++i) {
           ListRow* row = oneByOne.AddRow();
@@ -77,7 +82,7 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
             expectedFirst ? expectedFirst->record.PID.str() : "none";
         oneByOne.SortRows();
 
-        ConnectionViewModel merged;
+        AppendingViewModel merged;
         StartWith(merged, batch, column, direction);
         RowAdditions additions;
         for (std::size_t i = 0; i < batch.added.size(); ++i)

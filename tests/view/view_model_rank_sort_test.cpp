@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/appending_view_model.h"
 #include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view/row_compare.h"
@@ -14,7 +15,11 @@
 namespace halvane {
 namespace {
 
-const std::vector<int> kColumns = {1, 3, 4, 5, 6, 7, 8, 10, 11, 12};
+const std::vector<int> kColumns = {Index(Column::Process),         Index(Column::Protocol),
+                                   Index(Column::LocalIp),         Index(Column::LocalPort),
+                                   Index(Column::RemoteIp),        Index(Column::RemotePort),
+                                   Index(Column::State),           Index(Column::FilePath),
+                                   Index(Column::FileDescription), Index(Column::Company)};
 
 // Short texts over a few letters in both cases, '_' (between the cases once folded), a
 // Chinese character and a high byte: ties, case variants, prefixes and bytes above 0x7f.
@@ -67,7 +72,7 @@ void ExpectRankSortEqualsComparisonSort(bool withZeroBytes) {
     const std::vector<TMyRec> records = RandomRecords(random, count, withZeroBytes);
     for (const int column : kColumns) {
       for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
-        ConnectionViewModel view;
+        AppendingViewModel view;
         view_test::AppendRowsInOrder(view, records);
         view.SetDirection(direction);
         view.SetSortColumn(column);
@@ -98,7 +103,7 @@ TEST(ViewModelRankSortTest, SortingTheSortedRowsAgainInTheOtherDirection) {
   std::mt19937 random(3);
   const std::vector<TMyRec> records = RandomRecords(random, 500, false);
   for (const int column : kColumns) {
-    ConnectionViewModel view;
+    AppendingViewModel view;
     view_test::AppendRowsInOrder(view, records);
     view.SetSortColumn(column);
     const std::vector<TMyRec> before = RecordsInOrder(view);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/appending_view_model.h"
 #include "view/connection_view_model.h"
 
 namespace halvane {
@@ -14,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Rows given as "name/id"; the id goes into PID, which never orders rows.
-void AddRows(ConnectionViewModel& view, const std::vector<std::string>& rows) {
+void AddRows(AppendingViewModel& view, const std::vector<std::string>& rows) {
   const int column = view.SortColumn();
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const std::string& row : rows) {
@@ -51,7 +52,7 @@ class StableSort : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(StableSort, KeepsEqualRowsInTheirOrderInBothDirections) {
   const SortCase& c = GetParam();
-  ConnectionViewModel view;
+  AppendingViewModel view;
   view.SetDirection(c.direction);
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   AddRows(view, c.rows);
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, StableSort,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ViewModelSort, FlippingTheDirectionSortsAtOnce) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   AddRows(view, {"b/1", "a/2", "a/3"});
   EXPECT_THAT(Order(view), ElementsAre("a/2", "a/3", "b/1"));
   view.SetDirection(SortDirection::Descending);
@@ -109,7 +110,7 @@ class AddedRowPlacement : public ::testing::TestWithParam<AddedRowCase> {};
 
 TEST_P(AddedRowPlacement, PlacesTheRowByItsEmptyRecord) {
   const AddedRowCase& c = GetParam();
-  ConnectionViewModel view;
+  AppendingViewModel view;
   view.SetDirection(c.direction);
   view.SetSortColumn(c.column);
   AddRows(view, c.rows);
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ViewModelRows, WalkDeleteAndSelection) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   AddRows(view, {"a/1", "b/2", "c/3"});
   ListRow* first = view.FirstRow();

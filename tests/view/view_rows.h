@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "connlist/my_rec.h"
+#include "fakes/appending_view_model.h"
 #include "view/connection_view_model.h"
 
 namespace halvane::view_test {
 
 // Appends the records in the given order: the view's sort column is none afterwards, so adding
 // does not move them.
-inline void AppendRowsInOrder(ConnectionViewModel& view, const std::vector<TMyRec>& records) {
+inline void AppendRowsInOrder(AppendingViewModel& view, const std::vector<TMyRec>& records) {
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const TMyRec& rec : records)
     *view.RecordOf(view.AddRow()) = rec;

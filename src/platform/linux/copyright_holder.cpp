@@ -1,5 +1,6 @@
 #include "platform/linux/copyright_holder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/linux/deb822.h"
@@ -144,6 +145,81 @@ std::string HolderName(std::string_view holder_line) {
   }
   return std::string(
       WithoutTrailingSeparators(WithoutRightsReserved(FirstOfSeveral(WithoutAddress(text)))));
+}
+
+namespace {
+
+constexpr std::string_view kUpstreamAuthorLabels[] = {
+    "upstream authors:", "upstream author:", "upstream-author:", "upstream-authors:"};
+
+// "Guido van Rossum <guido@cwi.nl> and others." gives "Guido van Rossum".
+std::string PersonName(std::string_view text) {
+  text = TrimBlanks(WithoutAddress(text));
+  for (const std::string_view tail : {" and others.", " and others", " et al.", " et al"}) {
+    if (text.size() > tail.size() &&
+        StartsWithIgnoringCase(text.substr(text.size() - tail.size()), tail))
+      text.remove_suffix(tail.size());
+  }
+  return std::string(WithoutTrailingSeparators(text));
+}
+
+// The name after an "Upstream Author:" label at the start of a line of a free-form file.
+std::string FreeFormUpstreamAuthor(std::string_view file) {
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = std::min(file.find('\n', at), file.size());
+    const std::string_view line = TrimBlanks(file.substr(at, end - at));
+    at = end + 1;
+    for (const std::string_view label : kUpstreamAuthorLabels) {
+      if (!StartsWithIgnoringCase(line, label))
+        continue;
+      std::string name = PersonName(line.substr(label.size()));
+      if (name.empty() && at < file.size()) {
+        const std::size_t next = std::min(file.find('\n', at), file.size());
+        name = PersonName(file.substr(at, next - at));
+      }
+      return name;
+    }
+  }
+  return {};
+}
+
+// "chet@po.cwru.edu" or "https://example.org/": an address, not a name.
+bool IsBareAddress(std::string_view text) {
+  return text.find('@') != std::string_view::npos || text.find("://") != std::string_view::npos;
+}
+
+// The holder of the first line that starts with "Copyright" and names a year.
+std::string FreeFormFirstHolder(std::string_view file) {
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = std::min(file.find('\n', at), file.size());
+    const std::string_view line = TrimBlanks(file.substr(at, end - at));
+    at = end + 1;
+    if (!StartsWithIgnoringCase(line, "copyright") ||
+        line.find_first_of("0123456789") == std::string_view::npos)
+      continue;
+    if (std::string name = HolderName(line); !name.empty())
+      return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string UpstreamName(std::string_view copyright_file) {
+  const std::vector<Deb822Paragraph> paragraphs = ParseDeb822(copyright_file);
+  if (IsMachineReadable(paragraphs)) {
+    if (std::string holder = FirstCopyrightHolder(copyright_file); !holder.empty())
+      return holder;
+    std::string_view contact = paragraphs.front().Field("Upstream-Contact");
+    contact = contact.substr(0, contact.find('\n'));
+    std::string person = PersonName(contact);
+    return IsBareAddress(person) ? std::string() : person;
+  }
+  if (std::string author = FreeFormUpstreamAuthor(copyright_file); !author.empty())
+    return author;
+  return FreeFormFirstHolder(copyright_file);
 }
 
 std::string FirstCopyrightHolder(std::string_view copyright_file) {

@@ -107,12 +107,9 @@ const std::string& FileIdentity::CompanyOf(const PackageRecord& package) {
       break;
     }
   }
-  if (company.empty()) {
-    company = FirstCopyrightHolder(ReadUnderRoot("/usr/share/doc/" + package.name + "/copyright"));
-  }
-  if (company.empty()) {
-    company = NameWithoutAddress(package.maintainer);
-  }
+  // The upstream, never the Debian maintainer who packaged it.
+  if (company.empty())
+    company = UpstreamName(ReadUnderRoot("/usr/share/doc/" + package.name + "/copyright"));
   return companies_.emplace(&package, std::move(company)).first->second;
 }
 

@@ -4,12 +4,18 @@
 #include "platform/linux/capabilities.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/privileged_access.h"
+#include "platform/linux/process_details.h"
 #include "platform/linux/process_snapshot.h"
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
+#include "platform/linux/root_files.h"
 
 namespace halvane {
 namespace {
+
+// /proc/stat holds a line per processor; "btime" comes within the first few KiB even with
+// hundreds of them.
+constexpr std::size_t kStatFileLimit = 1 << 20;
 
 // A process snapshot whose names are looked up in what the helper reported first. The lookups
 // come after the tables were read, so they see the facts of that read.
@@ -40,6 +46,7 @@ std::unique_ptr<IProcessSnapshot> LinuxProcessIdentity::CreateProcessSnapshot() 
   // A refresh takes one snapshot: that is when packages installed or removed since the last
   // refresh are noticed.
   files_.Revalidate();
+  bootTime_ = BootTimeFromStat(ReadFileBytes(UnderRoot(root_, "/proc/stat"), kStatFileLimit));
   std::unique_ptr<IProcessSnapshot> own = LinuxProcessSnapshot::Take(root_);
   if (!privileged_)
     return own;
@@ -77,6 +84,10 @@ std::uint64_t LinuxProcessIdentity::ProcessStartTime(std::uint32_t pid) {
       return facts->startTime;
   }
   return ReadProcessStartTime(root_, pid).value_or(0);
+}
+
+ProcessDetails LinuxProcessIdentity::GetProcessDetails(std::uint32_t pid) {
+  return ReadProcessDetails(root_, pid, bootTime_);
 }
 
 std::string LinuxProcessIdentity::AccountName(std::uint32_t uid) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/linux/file_identity.h"
 #include "snapshot/table_sources.h"
@@ -28,10 +29,12 @@ class LinuxProcessIdentity final : public IProcessIdentity {
   // Through the running system's name services, whatever the root.
   std::string AccountName(std::uint32_t uid) override;
   std::uint64_t ProcessStartTime(std::uint32_t pid) override;
+  ProcessDetails GetProcessDetails(std::uint32_t pid) override;
 
  private:
   std::filesystem::path root_;
   FileIdentity files_;
+  std::optional<std::int64_t> bootTime_;  // read with each process snapshot
   std::shared_ptr<PrivilegedAccess> privileged_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_tables.h"
 
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -10,9 +11,13 @@
 #include "platform/linux/netlink_diag.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/proc_net.h"
+#include "platform/linux/root_files.h"
 
 namespace halvane {
 namespace {
+
+// Debian's file is some 12 KiB; a larger one is read this far.
+constexpr std::size_t kServicesFileLimit = 1 << 20;
 
 // Kernel TCP states 0-13 (TCP_ESTABLISHED = 1 ... TCP_NEW_SYN_RECV = 12,
 // TCP_BOUND_INACTIVE = 13) in the TcpStateText numbering.
@@ -54,13 +59,25 @@ void SetOwner(const SocketEntry& socket, const SocketOwnerIndex& owners, Row& ro
   }
 }
 
-// The rows of the dumped sockets, in their order, with their owners.
-std::vector<RawTcpRow> TcpRowsOf(const std::vector<SocketEntry>& sockets,
-                                 const SocketOwnerIndex& owners) {
-  std::vector<RawTcpRow> rows;
-  rows.reserve(sockets.size());
+Ipv6End End6(const Ipv6Bytes& addr, std::uint16_t port, std::uint32_t scope) {
+  return Ipv6End{addr, scope, port};
+}
+
+// The rows of the dumped endpoints, in their order, with their owners: the IPv4 ones into
+// `tcp`, the IPv6 ones into `tcp6`.
+void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex& owners,
+                RawTables& tables) {
+  tables.tcp.reserve(sockets.size());
   for (const SocketEntry& socket : sockets) {
-    RawTcpRow& row = rows.emplace_back();
+    if (socket.ipv6) {
+      RawTcp6Row& row = tables.tcp6.emplace_back();
+      row.state = MibTcpStateOfLinux(socket.linuxState);
+      row.local = End6(socket.localAddr6, socket.localPort, socket.scope);
+      row.remote = End6(socket.remoteAddr6, socket.remotePort, socket.scope);
+      SetOwner(socket, owners, row);
+      continue;
+    }
+    RawTcpRow& row = tables.tcp.emplace_back();
     row.state = MibTcpStateOfLinux(socket.linuxState);
     row.localAddr = socket.localAddr;
     row.localPort = socket.localPort;
@@ -68,20 +85,34 @@ std::vector<RawTcpRow> TcpRowsOf(const std::vector<SocketEntry>& sockets,
     row.remotePort = socket.remotePort;
     SetOwner(socket, owners, row);
   }
-  return rows;
 }
 
-std::vector<RawUdpRow> UdpRowsOf(const std::vector<SocketEntry>& sockets,
-                                 const SocketOwnerIndex& owners) {
-  std::vector<RawUdpRow> rows;
-  rows.reserve(sockets.size());
+void AddUdpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex& owners,
+                RawTables& tables) {
+  tables.udp.reserve(sockets.size());
   for (const SocketEntry& socket : sockets) {
-    RawUdpRow& row = rows.emplace_back();
+    if (socket.ipv6) {
+      RawUdp6Row& row = tables.udp6.emplace_back();
+      row.local = End6(socket.localAddr6, socket.localPort, socket.scope);
+      SetOwner(socket, owners, row);
+      continue;
+    }
+    RawUdpRow& row = tables.udp.emplace_back();
     row.localAddr = socket.localAddr;
     row.localPort = socket.localPort;
     SetOwner(socket, owners, row);
   }
-  return rows;
+}
+
+// The names of the interfaces that scope link-local endpoints, each looked up once.
+void NameScopes(const std::vector<SocketEntry>& sockets, RawTables& tables) {
+  for (const SocketEntry& socket : sockets) {
+    if (socket.scope == 0 || tables.interfaceNames.contains(socket.scope))
+      continue;
+    char name[IF_NAMESIZE] = {};
+    const bool named = ::if_indextoname(socket.scope, name) != nullptr;
+    tables.interfaceNames.emplace(socket.scope, named ? std::string(name) : std::string());
+  }
 }
 
 }  // namespace
@@ -100,7 +131,7 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadFamily(std::uint8_t family,
                                                            std::uint8_t protocol,
                                                            std::string_view file) const {
   if (source_ == TableSource::kNetlinkOrProcFiles) {
-    if (std::optional<std::vector<SocketEntry>> dumped = DumpIpv4Sockets(family, protocol)) {
+    if (std::optional<std::vector<SocketEntry>> dumped = DumpSockets(family, protocol)) {
       return std::move(*dumped);
     }
   }
@@ -111,7 +142,7 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
                                                             std::string_view ipv4File,
                                                             std::string_view ipv6File) const {
   if (source_ == TableSource::kNetlinkOrProcFiles && protocol == IPPROTO_TCP) {
-    if (std::optional<std::vector<SocketEntry>> dumped = DumpIpv4TcpSocketsOfBothFamilies()) {
+    if (std::optional<std::vector<SocketEntry>> dumped = DumpTcpSocketsOfBothFamilies()) {
       return std::move(*dumped);
     }
   }
@@ -126,7 +157,16 @@ RawTables LinuxConnectionTables::ReadTables() {
   const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
   const SocketOwnerIndex owners = ReadOwners();
-  return RawTables{TcpRowsOf(tcp, owners), UdpRowsOf(udp, owners)};
+  RawTables tables;
+  AddTcpRows(tcp, owners, tables);
+  AddUdpRows(udp, owners, tables);
+  NameScopes(tcp, tables);
+  NameScopes(udp, tables);
+  return tables;
+}
+
+std::string LinuxConnectionTables::ServicesDatabase() {
+  return ReadFileBytes("/etc/services", kServicesFileLimit);
 }
 
 void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged) {

@@ -25,8 +25,9 @@ enum class TableSource {
 // (1); an unknown state is 0.
 std::int32_t MibTcpStateOfLinux(int linuxState);
 
-// The IPv4 TCP and UDP tables of the running system with their owning processes: first the
-// AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump.
+// The TCP and UDP tables of the running system with their owning processes. The IPv4 rows: first
+// the AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump;
+// the IPv6 rows: the IPv6 endpoints of AF_INET6 sockets in the order of the dump.
 //
 // The owners come from one pass over <procRoot>/[pid]/fd on two threads, made after both
 // dumps; it serves both tables. A socket that stands for a file but that no process the pass could
@@ -43,6 +44,8 @@ class LinuxConnectionTables : public IConnectionTables {
 
   // The TCP dump, the UDP dump, then the owner pass.
   RawTables ReadTables() override;
+  // /etc/services.
+  std::string ServicesDatabase() override;
 
  private:
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,

@@ -59,29 +59,25 @@ std::optional<std::uint8_t> FindU8Attribute(std::span<const std::byte> attrs, st
   return std::nullopt;
 }
 
-std::optional<SocketEntry> EntryOf(const inet_diag_msg& msg, std::span<const std::byte> attrs) {
-  SocketEntry entry;
+SocketEndpoints EndpointsOf(const inet_diag_msg& msg, std::span<const std::byte> attrs) {
+  SocketEntry base;
+  base.linuxState = msg.idiag_state;
+  base.localPort = PortFromNetworkOrder(msg.id.idiag_sport);
+  base.remotePort = PortFromNetworkOrder(msg.id.idiag_dport);
+  base.inode = msg.idiag_inode;
+  base.uid = msg.idiag_uid;
+  SocketEndpoints endpoints;
   if (msg.idiag_family == AF_INET) {
-    entry.localAddr = AddressBytes<Ipv4Bytes>(msg.id.idiag_src);
-    entry.remoteAddr = AddressBytes<Ipv4Bytes>(msg.id.idiag_dst);
+    base.localAddr = AddressBytes<Ipv4Bytes>(msg.id.idiag_src);
+    base.remoteAddr = AddressBytes<Ipv4Bytes>(msg.id.idiag_dst);
+    endpoints.Add(base);
   } else if (msg.idiag_family == AF_INET6) {
     const bool dualStack = FindU8Attribute(attrs, INET_DIAG_SKV6ONLY) == std::uint8_t{0};
-    const auto ends = Ipv4EndpointsOfIpv6(AddressBytes<Ipv6Bytes>(msg.id.idiag_src),
-                                          AddressBytes<Ipv6Bytes>(msg.id.idiag_dst), dualStack);
-    if (!ends) {
-      return std::nullopt;
-    }
-    entry.localAddr = ends->first;
-    entry.remoteAddr = ends->second;
-  } else {
-    return std::nullopt;
+    endpoints = EndpointsOfIpv6Socket(base, AddressBytes<Ipv6Bytes>(msg.id.idiag_src),
+                                      AddressBytes<Ipv6Bytes>(msg.id.idiag_dst), dualStack,
+                                      msg.id.idiag_if);
   }
-  entry.linuxState = msg.idiag_state;
-  entry.localPort = PortFromNetworkOrder(msg.id.idiag_sport);
-  entry.remotePort = PortFromNetworkOrder(msg.id.idiag_dport);
-  entry.inode = msg.idiag_inode;
-  entry.uid = msg.idiag_uid;
-  return entry;
+  return endpoints;
 }
 
 DiagDumpStatus StatusOfDone(std::span<const std::byte> payload) {
@@ -206,8 +202,8 @@ void DiagReplyCollector::AddSocket(std::span<const std::byte> payload) {
   }
   const auto msg = ReadAt<inet_diag_msg>(payload, 0);
   const std::size_t attrsOffset = std::min<std::size_t>(NLMSG_ALIGN(sizeof msg), payload.size());
-  const std::optional<SocketEntry> entry = EntryOf(msg, payload.subspan(attrsOffset));
-  if (!entry) {
+  const SocketEndpoints endpoints = EndpointsOf(msg, payload.subspan(attrsOffset));
+  if (endpoints.count == 0) {
     return;
   }
   const std::uint64_t cookie =
@@ -215,8 +211,10 @@ void DiagReplyCollector::AddSocket(std::span<const std::byte> payload) {
   if (cookie != kNoCookie && !cookies_.insert(cookie).second) {
     return;
   }
-  entries_.push_back(*entry);
-  fromIpv6_.push_back(msg.idiag_family == AF_INET6);
+  for (std::size_t i = 0; i < endpoints.count; ++i) {
+    entries_.push_back(endpoints.items[i]);
+    fromIpv6_.push_back(msg.idiag_family == AF_INET6);
+  }
 }
 
 std::vector<SocketEntry> DiagReplyCollector::TakeEntriesIpv4First() {
@@ -268,8 +266,7 @@ std::optional<DiagReplyCollector> RunDump(SendRequest sendRequest) {
 
 }  // namespace
 
-std::optional<std::vector<SocketEntry>> DumpIpv4Sockets(std::uint8_t family,
-                                                        std::uint8_t protocol) {
+std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol) {
   std::optional<DiagReplyCollector> reply =
       RunDump([&](int fd) { return SendDumpRequest(fd, family, protocol); });
   if (!reply) {
@@ -278,7 +275,7 @@ std::optional<std::vector<SocketEntry>> DumpIpv4Sockets(std::uint8_t family,
   return reply->TakeEntries();
 }
 
-std::optional<std::vector<SocketEntry>> DumpIpv4TcpSocketsOfBothFamilies() {
+std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies() {
   std::optional<DiagReplyCollector> reply = RunDump(SendBothFamiliesTcpRequest);
   if (!reply) {
     return std::nullopt;

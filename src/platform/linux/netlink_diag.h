@@ -18,12 +18,14 @@ enum class DiagDumpStatus {
   kFailed,  // NLMSG_ERROR, or NLMSG_DONE carrying an error: the dump is not usable
 };
 
-// Collects the IPv4 sockets of one SOCK_DIAG_BY_FAMILY dump from its reply datagrams.
+// Collects the socket endpoints of one SOCK_DIAG_BY_FAMILY dump from its reply datagrams.
 //
-// AF_INET sockets are taken as they are. AF_INET6 sockets are taken when they serve IPv4: a
-// local address ::ffff:a.b.c.d, or a local address :: on a socket whose INET_DIAG_SKV6ONLY
-// attribute is present and 0 (the kernel sends it, unasked, for listening and unconnected
-// sockets, which are the only ones that can stay bound to ::). Other IPv6 sockets are skipped.
+// AF_INET sockets are taken as they are. An AF_INET6 socket gives an IPv4 endpoint when it
+// serves IPv4: a local address ::ffff:a.b.c.d, or a local address :: on a socket whose
+// INET_DIAG_SKV6ONLY attribute is present and 0 (the kernel sends it, unasked, for listening and
+// unconnected sockets, which are the only ones that can stay bound to ::). It gives an IPv6
+// endpoint unless its local address is IPv4-mapped: a dual-stack socket on :: gives both, the
+// IPv4 one first. A link-local endpoint takes the socket's bound interface as its scope.
 //
 // Socket records come as SOCK_DIAG_BY_FAMILY messages, or as TCPDIAG_GETSOCK messages in the
 // reply to the older request that dumps the TCP sockets of both families in one walk.
@@ -56,11 +58,11 @@ class DiagReplyCollector {
 // Dumps every socket of one address family (AF_INET or AF_INET6) and protocol (IPPROTO_TCP or
 // IPPROTO_UDP), in all states, over a NETLINK_SOCK_DIAG socket of its own. The result keeps
 // the order of the dump; none when netlink is unavailable or the dump fails.
-std::optional<std::vector<SocketEntry>> DumpIpv4Sockets(std::uint8_t family, std::uint8_t protocol);
+std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol);
 
 // The TCP sockets of both families in one walk of the kernel's tables (the TCPDIAG_GETSOCK
-// request), in the order DumpIpv4Sockets for AF_INET and then for AF_INET6 gives them; none when
+// request), in the order DumpSockets for AF_INET and then for AF_INET6 gives them; none when
 // the kernel does not answer that request.
-std::optional<std::vector<SocketEntry>> DumpIpv4TcpSocketsOfBothFamilies();
+std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies();
 
 }  // namespace halvane

@@ -111,10 +111,10 @@ Ipv4Bytes FirstFour(const Ipv6Bytes& addr) {
   return {addr[0], addr[1], addr[2], addr[3]};
 }
 
-std::optional<SocketEntry> ParseLine(std::string_view line) {
+SocketEndpoints ParseLine(std::string_view line) {
   const Columns columns = SplitColumns(line);
   if (columns.count < kColumnsRead || columns.words[0].back() != ':') {
-    return std::nullopt;
+    return {};
   }
   const auto local = ParseEnd(columns.words[kLocalColumn]);
   const auto remote = ParseEnd(columns.words[kRemoteColumn]);
@@ -122,26 +122,23 @@ std::optional<SocketEntry> ParseLine(std::string_view line) {
   const auto uid = ParseNumber<std::uint32_t>(columns.words[kUidColumn], 10);
   const auto inode = ParseNumber<std::uint64_t>(columns.words[kInodeColumn], 10);
   if (!local || !remote || !state || !uid || !inode || local->ipv6 != remote->ipv6) {
-    return std::nullopt;
+    return {};
   }
-  SocketEntry entry;
+  SocketEntry base;
+  base.linuxState = *state;
+  base.localPort = local->port;
+  base.remotePort = remote->port;
+  base.inode = *inode;
+  base.uid = *uid;
   if (local->ipv6) {
-    const auto ends = Ipv4EndpointsOfIpv6(local->addr, remote->addr, false);
-    if (!ends) {
-      return std::nullopt;
-    }
-    entry.localAddr = ends->first;
-    entry.remoteAddr = ends->second;
-  } else {
-    entry.localAddr = FirstFour(local->addr);
-    entry.remoteAddr = FirstFour(remote->addr);
+    // The file names no interface: a link-local endpoint is listed without its zone.
+    return EndpointsOfIpv6Socket(base, local->addr, remote->addr, false, 0);
   }
-  entry.linuxState = *state;
-  entry.localPort = local->port;
-  entry.remotePort = remote->port;
-  entry.inode = *inode;
-  entry.uid = *uid;
-  return entry;
+  base.localAddr = FirstFour(local->addr);
+  base.remoteAddr = FirstFour(remote->addr);
+  SocketEndpoints endpoints;
+  endpoints.Add(base);
+  return endpoints;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -174,12 +171,14 @@ std::vector<SocketEntry> ParseProcNetTable(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t end = std::min(text.find('\n', pos), text.size());
-    const std::optional<SocketEntry> entry = ParseLine(text.substr(pos, end - pos));
+    const SocketEndpoints endpoints = ParseLine(text.substr(pos, end - pos));
     pos = end + 1;
-    if (!entry || (entry->inode != 0 && !inodes.insert(entry->inode).second)) {
+    if (endpoints.count == 0 ||
+        (endpoints.items[0].inode != 0 && !inodes.insert(endpoints.items[0].inode).second)) {
       continue;
     }
-    entries.push_back(*entry);
+    for (std::size_t i = 0; i < endpoints.count; ++i)
+      entries.push_back(endpoints.items[i]);
   }
   return entries;
 }

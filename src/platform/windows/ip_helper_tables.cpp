@@ -13,6 +13,8 @@ namespace {
 constexpr DWORD kInternalTableFlags = 2;
 // The documented tables can grow between the size query and the read; a few tries suffice.
 constexpr int kExtendedTableAttempts = 4;
+// The system's services file is some 17 KiB; a larger one is read this far.
+constexpr std::size_t kServicesFileLimit = 1 << 20;
 
 template <typename Function>
 Function Bound(HMODULE library, const char* name) {
@@ -102,11 +104,52 @@ std::vector<std::byte> WindowsConnectionTables::ReadExtendedUdp() const {
   });
 }
 
+std::vector<std::byte> WindowsConnectionTables::ReadExtendedTcp6() const {
+  if (entries_.GetExtendedTcpTable == nullptr)
+    return {};
+  return ReadSizedTable([this](void* table, DWORD* size) {
+    return entries_.GetExtendedTcpTable(table, size, FALSE, AF_INET6, TCP_TABLE_OWNER_PID_ALL, 0);
+  });
+}
+
+std::vector<std::byte> WindowsConnectionTables::ReadExtendedUdp6() const {
+  if (entries_.GetExtendedUdpTable == nullptr)
+    return {};
+  return ReadSizedTable([this](void* table, DWORD* size) {
+    return entries_.GetExtendedUdpTable(table, size, FALSE, AF_INET6, UDP_TABLE_OWNER_PID, 0);
+  });
+}
+
+// The IPv4 tables, then the IPv6 ones; the IPv4 traffic of dual-mode sockets, which only the
+// IPv6 tables list, follows the IPv4 rows of its table. A zone is written as the interface's
+// index, as Windows writes it.
 RawTables WindowsConnectionTables::ReadTables() {
   RawTables tables;
   tables.tcp = ReadTcpTable();
   tables.udp = ReadUdpTable();
+  DecodeTcp6TableOwnerPid(ReadExtendedTcp6(), tables);
+  DecodeUdp6TableOwnerPid(ReadExtendedUdp6(), tables);
   return tables;
+}
+
+std::string WindowsConnectionTables::ServicesDatabase() {
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return {};
+  const std::wstring path = std::wstring(system, length) + L"\\drivers\\etc\\services";
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {};
+  std::string text;
+  char chunk[16 * 1024];
+  DWORD got = 0;
+  while (text.size() < kServicesFileLimit && ReadFile(file, chunk, sizeof chunk, &got, nullptr) &&
+         got > 0)
+    text.append(chunk, got);
+  CloseHandle(file);
+  return text;
 }
 
 std::vector<RawTcpRow> WindowsConnectionTables::ReadTcpTable() {

@@ -5,6 +5,7 @@
 #include <iphlpapi.h>
 // clang-format on
 
+#include <string>
 #include <vector>
 
 #include "snapshot/table_sources.h"
@@ -30,18 +31,20 @@ struct IpHelperEntryPoints {
 // Loads `library` and binds the four functions by name; all null when it cannot be loaded.
 IpHelperEntryPoints BindIpHelperEntryPoints(const wchar_t* library = L"iphlpapi.dll");
 
-// The IPv4 tables with owning process IDs. The internal functions are used where the library
-// has them; else the documented GetExtendedTcpTable (TCP_TABLE_OWNER_PID_ALL) and
-// GetExtendedUdpTable (UDP_TABLE_OWNER_PID), decoded into the same rows. A table that cannot be
-// read is empty.
+// The connection tables with owning process IDs. For IPv4 the internal functions are used where
+// the library has them; else the documented GetExtendedTcpTable (TCP_TABLE_OWNER_PID_ALL) and
+// GetExtendedUdpTable (UDP_TABLE_OWNER_PID), decoded into the same rows. The IPv6 tables come
+// from the documented functions with AF_INET6. A table that cannot be read is empty.
 class WindowsConnectionTables : public IConnectionTables {
  public:
   // The internal functions' blocks come from `heap` and go back to it on every path.
   WindowsConnectionTables(IpHelperEntryPoints entries, HANDLE heap)
       : entries_(entries), heap_(heap) {}
 
-  // The TCP table, then the UDP table.
+  // The TCP table, the UDP table, then the IPv6 tables.
   RawTables ReadTables() override;
+  // The "services" file in the system's drivers\etc folder.
+  std::string ServicesDatabase() override;
   std::vector<RawTcpRow> ReadTcpTable();
   std::vector<RawUdpRow> ReadUdpTable();
 
@@ -53,6 +56,8 @@ class WindowsConnectionTables : public IConnectionTables {
   std::vector<std::byte> ReadInternal(IpHelperEntryPoints::InternalTableFunction function) const;
   std::vector<std::byte> ReadExtendedTcp() const;
   std::vector<std::byte> ReadExtendedUdp() const;
+  std::vector<std::byte> ReadExtendedTcp6() const;
+  std::vector<std::byte> ReadExtendedUdp6() const;
 
   IpHelperEntryPoints entries_;
   HANDLE heap_;

@@ -1,5 +1,6 @@
 #include "platform/windows/process_path.h"
 
+#include "platform/windows/owned_handle.h"
 #include "platform/windows/wide_text.h"
 
 namespace halvane {
@@ -9,27 +10,10 @@ namespace {
 constexpr DWORD kQueryAndReadAccess = 0x410;
 // Room for 1024 characters and the NUL; a longer path comes back cut by the system.
 constexpr DWORD kPathBufferLength = 1025;
-
-// A process handle closed with the object, on every path.
-class ProcessHandle {
- public:
-  explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-  ~ProcessHandle() {
-    if (handle_ != nullptr)
-      CloseHandle(handle_);
-  }
-  ProcessHandle(const ProcessHandle&) = delete;
-  ProcessHandle& operator=(const ProcessHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 }  // namespace
 
 std::string ProcessPathByPid(PsapiFunctions& psapi, std::uint32_t pid) {
-  const ProcessHandle process(OpenProcess(kQueryAndReadAccess, FALSE, pid));
+  const OwnedHandle process(OpenProcess(kQueryAndReadAccess, FALSE, pid));
   if (process.get() == nullptr)
     return {};
   // The system lists the executable module first: room for exactly that one.

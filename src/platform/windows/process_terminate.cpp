@@ -1,5 +1,6 @@
 #include "platform/windows/process_terminate.h"
 
+#include "platform/windows/owned_handle.h"
 #include "platform/windows/wide_text.h"
 
 namespace halvane {
@@ -8,23 +9,6 @@ namespace {
 constexpr DWORD kEndAndQueryAccess = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
 constexpr DWORD kFirstPathBuffer = MAX_PATH;
 constexpr DWORD kLongestPath = 32768;  // the longest path the system knows, with its NUL
-
-// A process handle closed with the object, on every path.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-  ~OwnedHandle() {
-    if (handle_ != nullptr)
-      CloseHandle(handle_);
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 }  // namespace
 
 std::string ProcessImagePath(HANDLE process) {

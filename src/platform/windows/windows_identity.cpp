@@ -1,5 +1,6 @@
 #include "platform/windows/windows_identity.h"
 
+#include "platform/windows/process_details.h"
 #include "platform/windows/process_path.h"
 #include "platform/windows/process_snapshot.h"
 #include "platform/windows/process_terminate.h"
@@ -9,6 +10,7 @@
 namespace halvane {
 
 std::unique_ptr<IProcessSnapshot> WindowsProcessIdentity::CreateProcessSnapshot() {
+  detailsRead_ = false;
   return ToolHelpProcessSnapshot::Take(toolHelp_);
 }
 
@@ -27,6 +29,25 @@ bool WindowsProcessIdentity::EnableDebugPrivilege() {
 
 std::uint64_t WindowsProcessIdentity::ProcessStartTime(std::uint32_t pid) {
   return ProcessCreationTimeByPid(pid);
+}
+
+ProcessDetails WindowsProcessIdentity::GetProcessDetails(std::uint32_t pid) {
+  if (!detailsRead_) {
+    parents_ = ParentsOfProcesses(toolHelp_);
+    services_ = ServicesOfProcesses();
+    detailsRead_ = true;
+  }
+  ProcessDetails details;
+  details.account = ProcessAccountByPid(pid);
+  details.commandLine = ProcessCommandLineByPid(pid);
+  if (const auto parent = parents_.find(pid); parent != parents_.end()) {
+    details.parentPid = parent->second;
+    details.parentKnown = true;
+  }
+  if (const auto hosted = services_.find(pid); hosted != services_.end())
+    details.service = hosted->second;
+  details.started = LocalTimeTextOfFileTime(ProcessCreationTimeByPid(pid));
+  return details;
 }
 
 }  // namespace halvane

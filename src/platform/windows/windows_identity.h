@@ -1,4 +1,7 @@
 #pragma once
+#include <map>
+#include <string>
+
 #include "platform/windows/psapi_functions.h"
 #include "platform/windows/tool_help.h"
 #include "snapshot/table_sources.h"
@@ -18,11 +21,18 @@ class WindowsProcessIdentity : public IProcessIdentity {
   std::string GetProcessPathByPid(std::uint32_t pid) override;
   std::string GetFileVersionStrings(const std::string& path, std::string& company) override;
   bool EnableDebugPrivilege() override;
+  // Windows names a socket's owner by process only: no account number reaches this.
+  std::string AccountName(std::uint32_t /*uid*/) override { return std::string(); }
   std::uint64_t ProcessStartTime(std::uint32_t pid) override;
+  ProcessDetails GetProcessDetails(std::uint32_t pid) override;
 
  private:
   ToolHelpFunctions toolHelp_;
   PsapiFunctions psapi_;
+  // Read once per process snapshot, at the first details asked for after it.
+  bool detailsRead_ = false;
+  std::map<std::uint32_t, std::uint32_t> parents_;
+  std::map<std::uint32_t, std::string> services_;
 };
 
 }  // namespace halvane

@@ -66,6 +66,8 @@ QCheckBox* BottomPanel::Box(OptionBox box) const {
       return CBAlwaysTop;
     case OptionBox::ShowInfo:
       return CBShowInfo;
+    case OptionBox::ShowIpv6:
+      break;  // an item of the options menu
   }
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "ui/qt/connection_table_model.h"
 
+#include <unordered_map>
+
 #include "view/columns.h"
 #include "view/visible_text.h"
 
@@ -10,7 +12,7 @@ ConnectionTableModel::ConnectionTableModel(TFormNetrova& form, const PixmapImage
     : QAbstractTableModel(parent), form_(form), smallImages_(smallImages) {}
 
 int ConnectionTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shownRows_;
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int ConnectionTableModel::columnCount(const QModelIndex& parent) const {
@@ -18,6 +20,11 @@ int ConnectionTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 ListRow* ConnectionTableModel::RowAt(int position) const {
+  if (announcing_) {
+    if (position < 0 || static_cast<std::size_t>(position) >= shown_.size())
+      return nullptr;
+    return shown_[static_cast<std::size_t>(position)].row;
+  }
   const ConnectionViewModel& view = form_.VTS();
   if (position < 0 || static_cast<std::size_t>(position) >= view.RowCount())
     return nullptr;
@@ -66,58 +73,104 @@ Qt::ItemFlags ConnectionTableModel::flags(const QModelIndex& index) const {
 }
 
 void ConnectionTableModel::Refresh() {
-  const int rows = static_cast<int>(form_.VTS().RowCount());
-  if (OnlyReordered())
-    AnnounceNewOrder();
-  else
-    AnnounceNewCount(rows);
-  NoteShownRows();
+  const ConnectionViewModel& view = form_.VTS();
+  if (view.Generation() != shownGeneration_ || shown_.size() != view.RowCount()) {
+    announcing_ = true;
+    RemoveGoneRows();
+    ReorderKeptRows();
+    InsertNewRows();
+    announcing_ = false;
+    shownGeneration_ = view.Generation();
+  }
+  const int rows = static_cast<int>(shown_.size());
   if (rows > 0)
     emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
 }
 
-// No row was added or deleted since the last announcement, but the order changed.
-bool ConnectionTableModel::OnlyReordered() const {
+// Rows that went are removed, a run of neighbours at a time, from the bottom up.
+void ConnectionTableModel::RemoveGoneRows() {
   const ConnectionViewModel& view = form_.VTS();
-  return view.Generation() != shownGeneration_ && view.RowSetGeneration() == shownRowSet_ &&
-         shownOrder_.size() == view.RowCount() && shownRows_ == static_cast<int>(view.RowCount());
+  std::unordered_map<std::uint64_t, ListRow*> current;
+  current.reserve(view.RowCount());
+  for (std::size_t i = 0; i < view.RowCount(); ++i)
+    current.emplace(view.RowAt(i)->serial, view.RowAt(i));
+  for (ShownRow& shown : shown_) {
+    const auto found = current.find(shown.serial);
+    shown.row = found == current.end() ? nullptr : found->second;
+  }
+  for (std::size_t end = shown_.size(); end > 0;) {
+    if (shown_[end - 1].row != nullptr) {
+      --end;
+      continue;
+    }
+    std::size_t begin = end - 1;
+    while (begin > 0 && shown_[begin - 1].row == nullptr)
+      --begin;
+    beginRemoveRows(QModelIndex(), static_cast<int>(begin), static_cast<int>(end - 1));
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(begin),
+                 shown_.begin() + static_cast<std::ptrdiff_t>(end));
+    endRemoveRows();
+    end = begin;
+  }
 }
 
-void ConnectionTableModel::AnnounceNewOrder() {
+// The rows kept take the order they have in the view among themselves; indexes held follow.
+void ConnectionTableModel::ReorderKeptRows() {
+  const ConnectionViewModel& view = form_.VTS();
+  std::unordered_map<std::uint64_t, std::size_t> keptAt;  // serial -> position among the kept
+  keptAt.reserve(shown_.size());
+  for (const ShownRow& shown : shown_)
+    keptAt.emplace(shown.serial, 0);
+  std::vector<ShownRow> order;
+  order.reserve(shown_.size());
+  for (std::size_t i = 0; i < view.RowCount(); ++i) {
+    ListRow* row = view.RowAt(i);
+    const auto kept = keptAt.find(row->serial);
+    if (kept == keptAt.end())
+      continue;
+    kept->second = order.size();
+    order.push_back({row->serial, row});
+  }
+  bool moved = false;
+  for (std::size_t i = 0; i < order.size() && !moved; ++i)
+    moved = order[i].serial != shown_[i].serial;
+  if (!moved)
+    return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex& old : before) {
-    const ListRow* row = shownOrder_[static_cast<std::size_t>(old.row())];
-    after.push_back(index(static_cast<int>(row->index), old.column()));
+    const std::size_t to = keptAt.at(shown_[static_cast<std::size_t>(old.row())].serial);
+    after.push_back(index(static_cast<int>(to), old.column()));
   }
+  shown_ = std::move(order);
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-// Rows were added or deleted: the count changes at the end of the list.
-void ConnectionTableModel::AnnounceNewCount(int rows) {
-  if (rows > shownRows_) {
-    beginInsertRows(QModelIndex(), shownRows_, rows - 1);
-    shownRows_ = rows;
-    endInsertRows();
-  } else if (rows < shownRows_) {
-    beginRemoveRows(QModelIndex(), rows, shownRows_ - 1);
-    shownRows_ = rows;
-    endRemoveRows();
-  }
-}
-
-void ConnectionTableModel::NoteShownRows() {
+// New rows are inserted where they stand in the view, a run of neighbours at a time, from the
+// top down.
+void ConnectionTableModel::InsertNewRows() {
   const ConnectionViewModel& view = form_.VTS();
-  if (view.Generation() == shownGeneration_ && shownOrder_.size() == view.RowCount())
-    return;
-  shownOrder_.resize(view.RowCount());
-  for (std::size_t i = 0; i < shownOrder_.size(); ++i)
-    shownOrder_[i] = view.RowAt(i);
-  shownGeneration_ = view.Generation();
-  shownRowSet_ = view.RowSetGeneration();
+  for (std::size_t at = 0; at < view.RowCount();) {
+    if (at < shown_.size() && shown_[at].serial == view.RowAt(at)->serial) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    const std::uint64_t nextKept = at < shown_.size() ? shown_[at].serial : 0;
+    while (end < view.RowCount() && view.RowAt(end)->serial != nextKept)
+      ++end;
+    beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(end - 1));
+    std::vector<ShownRow> run;
+    run.reserve(end - at);
+    for (std::size_t i = at; i < end; ++i)
+      run.push_back({view.RowAt(i)->serial, view.RowAt(i)});
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+    endInsertRows();
+    at = end;
+  }
 }
 
 }  // namespace halvane

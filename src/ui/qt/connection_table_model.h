@@ -27,23 +27,27 @@ class ConnectionTableModel : public QAbstractTableModel {
 
   // The row at a display position, or null.
   ListRow* RowAt(int position) const;
-  // The rows changed: announce the new count and repaint every cell, keeping the scroll place.
-  // Rows only put in another order are announced as a new layout, so that persistent indexes
-  // (the selection, the current index) follow their rows.
+  // The rows changed: announces what happened to them since the last call, as Qt's views and
+  // accessibility expect it (rows that went as removed, new rows as inserted where they now
+  // stand, rows put in another order as a new layout, so that the selection and the current
+  // index follow their rows), then repaints every cell, keeping the scroll place.
   void Refresh();
 
  private:
-  bool OnlyReordered() const;
-  void AnnounceNewOrder();
-  void AnnounceNewCount(int rows);
-  void NoteShownRows();
+  struct ShownRow {
+    std::uint64_t serial;
+    ListRow* row;  // null once the row has gone
+  };
+
+  void RemoveGoneRows();
+  void ReorderKeptRows();
+  void InsertNewRows();
 
   TFormNetrova& form_;
   const PixmapImageStore& smallImages_;
-  int shownRows_ = 0;
-  std::vector<const ListRow*> shownOrder_;  // the rows as last announced, in display order
+  std::vector<ShownRow> shown_;  // the rows as announced so far, in display order
+  bool announcing_ = false;      // while true, positions follow `shown_`, not the view
   std::uint64_t shownGeneration_ = 0;
-  std::uint64_t shownRowSet_ = 0;
 };
 
 }  // namespace halvane

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "ui/qt/column_menu.h"
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/window_style.h"
 #include "view/columns.h"
@@ -51,6 +52,14 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
     form_.HandleEvent([&] { form_.VTSHeaderClick(column); });
     SyncFromModel();
   });
+  // A right click on the header chooses columns; a column's new width is kept.
+  header_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header_, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    ColumnMenu menu(form_, this);
+    menu.exec(header_->viewport()->mapToGlobal(at));
+  });
+  connect(header_, &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) { form_.ColumnResized(column, width); });
   sinceStart_.start();
   searchClock_ = [this] { return sinceStart_.elapsed(); };
 }

@@ -65,6 +65,9 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
       form_.HandleEvent([&] { form_.OptionBoxClicked(box, checked); });
     });
   }
+  connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
+  });
   connect(Timer1, &QTimer::timeout, this,
           [this] { form_.HandleEvent([&] { form_.Timer1Timer(); }); });
   connect(PBottom->LabMailLink, &QLabel::linkActivated, this,

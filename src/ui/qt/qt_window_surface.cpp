@@ -67,6 +67,11 @@ void QtWindowSurface::SetNetCountText(const std::string& text) {
 void QtWindowSurface::ShowChecked(OptionBox box, bool checked) {
   if (window_ == nullptr)
     return;
+  if (QAction* item = window_->PTop->BTNOptions->Item(box)) {
+    const QSignalBlocker quiet(item);
+    item->setChecked(checked);
+    return;
+  }
   QCheckBox* control = window_->PBottom->Box(box);
   const QSignalBlocker quiet(control);
   control->setChecked(checked);
@@ -95,6 +100,11 @@ void QtWindowSurface::SetTopmost(bool topmost) {
 void QtWindowSurface::SetColumnVisible(int column, bool visible) {
   if (window_)
     window_->VTS->setColumnHidden(column, !visible);
+}
+
+void QtWindowSurface::SetColumnWidth(int column, int width) {
+  if (window_)
+    window_->VTS->setColumnWidth(column, width);
 }
 
 void QtWindowSurface::ViewChanged() {

@@ -24,6 +24,7 @@ class QtWindowSurface : public IMainWindowSurface {
   void StopTimer() override;
   void SetTopmost(bool topmost) override;
   void SetColumnVisible(int column, bool visible) override;
+  void SetColumnWidth(int column, int width) override;
   void ViewChanged() override;
   void FocusView() override;
   void ShowMessage(const std::string& text) override;

@@ -50,6 +50,7 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   Label5 = SentenceLabel(QStringLiteral("个连接。"), this);
   LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
   LabAccessNote->hide();
+  BTNOptions = new OptionsMenuButton(this);
   BTNHelp = LinkButton(QStringLiteral("帮助"), QuestionMarkGlyph(), 74, this);
   BTNUpdate = LinkButton(QStringLiteral("更新"), DownArrowGlyph(), 86, this);
   BTNHomePage = LinkButton(QStringLiteral("主页"), GlobeGlyph(), 86, this);
@@ -60,6 +61,7 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
   layout->addStretch(1);
+  layout->addWidget(BTNOptions, 0, Qt::AlignVCenter);
   for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})
     layout->addWidget(button, 0, Qt::AlignVCenter);
 }

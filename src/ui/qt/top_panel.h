@@ -3,10 +3,12 @@
 #include <QWidget>
 
 #include "ui/qt/glyph_button.h"
+#include "ui/qt/options_menu.h"
 
 namespace halvane {
 
-// PTop: the counter sentence packed from the left and the three link buttons at the right.
+// PTop: the counter sentence packed from the left, the options menu and the three link buttons
+// at the right.
 class TopPanel : public QWidget {
   Q_OBJECT
  public:
@@ -19,6 +21,7 @@ class TopPanel : public QWidget {
   QLabel* LabNetCount;
   QLabel* Label5;
   QLabel* LabAccessNote;  // hidden while the program sees every account's processes
+  OptionsMenuButton* BTNOptions;
   GlyphButton* BTNHelp;
   GlyphButton* BTNUpdate;
   GlyphButton* BTNHomePage;

@@ -87,7 +87,8 @@ void ConnectionListView::InsertColumn(int position, int column) {
   LVCOLUMNW item{};
   item.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   item.fmt = info.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT;
-  item.cx = scale_(info.width);
+  const auto given = widths_.find(column);
+  item.cx = scale_(given == widths_.end() ? info.width : given->second);
   item.pszText = caption.data();
   item.iSubItem = column;
   ListView_InsertColumn(list_, position, &item);
@@ -138,6 +139,13 @@ void ConnectionListView::SetColumnVisible(int column, bool visible) {
   }
   ShowSortGlyph();
   InvalidateRect(list_, nullptr, FALSE);
+}
+
+void ConnectionListView::SetColumnWidth(int column, int width) {
+  widths_[column] = width;
+  const int position = columns_.PositionOf(column);
+  if (list_ != nullptr && position >= 0)
+    ListView_SetColumnWidth(list_, position, scale_(width));
 }
 
 void ConnectionListView::ShowSortGlyph() {

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <string>
 
 #include "app/form_netrova.h"
@@ -36,6 +37,8 @@ class ConnectionListView {
   // The model's rows, order, selection or focus changed: show them.
   void SyncFromModel();
   void SetColumnVisible(int column, bool visible);
+  // The width the user gave the column, in design pixels; kept for when it is shown.
+  void SetColumnWidth(int column, int width);
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
 
   // WM_NOTIFY from the list view, sent to its parent. Sets `handled` when it answered.
@@ -79,6 +82,7 @@ class ConnectionListView {
   HWND header_ = nullptr;
   HIMAGELIST rowHeightImages_ = nullptr;
   ColumnMap columns_;
+  std::map<int, int> widths_;  // widths the user gave, by column
   IncrementalSearch search_;
   int focusColumn_ = -1;      // none until the user first clicks into the rows
   int leftPressColumn_ = -1;  // the column under the last left press in the rows area

@@ -221,6 +221,8 @@ void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
 }
 
 void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {
+  if (box == OptionBox::ShowIpv6)
+    return;  // an item of the options menu
   const int id = kCBShowLocal + static_cast<int>(box) - 1;
   Button_SetCheck(Control(id), checked ? BST_CHECKED : BST_UNCHECKED);
 }

@@ -77,6 +77,11 @@ void Win32WindowSurface::SetColumnVisible(int column, bool visible) {
     window_->VTS().SetColumnVisible(column, visible);
 }
 
+void Win32WindowSurface::SetColumnWidth(int column, int width) {
+  if (window_)
+    window_->VTS().SetColumnWidth(column, width);
+}
+
 void Win32WindowSurface::ViewChanged() {
   if (window_)
     window_->VTS().SyncFromModel();

@@ -26,6 +26,7 @@ class Win32WindowSurface : public IMainWindowSurface {
   void StopTimer() override;
   void SetTopmost(bool topmost) override;
   void SetColumnVisible(int column, bool visible) override;
+  void SetColumnWidth(int column, int width) override;
   void ViewChanged() override;
   void FocusView() override;
   void ShowMessage(const std::string& text) override;

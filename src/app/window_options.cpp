@@ -1,0 +1,79 @@
+#include "app/window_options.h"
+
+#include "app/column_choice.h"
+#include "app/ini_file.h"
+#include "app/settings_file.h"
+#include "app/settings_value.h"
+
+namespace halvane {
+namespace {
+
+// GetPrivateProfileString's buffer: a longer value is cut to this size less its NUL.
+constexpr std::size_t kValueBufferSize = 2048;
+
+bool ReadOption(const IniFile& file, OptionBox box, bool defaultOn) {
+  std::string value =
+      file.ReadString(kSettingsSection, SettingKeyForTag(static_cast<int>(box))).value_or("");
+  if (value.size() > kValueBufferSize - 1)
+    value.resize(kValueBufferSize - 1);
+  return SettingIsOn(value, defaultOn);
+}
+
+}  // namespace
+
+bool WindowOptions::Set(OptionBox box, bool checked) {
+  bool& state = checked_[Slot(box)];
+  if (state == checked)
+    return false;
+  state = checked;
+  return true;
+}
+
+WindowOptions::States WindowOptions::Load(const std::string& exeDir) {
+  ChooseFile(exeDir);
+  const IniFile file(file_, environment_.FileStore());
+  States stored{};
+  for (const OptionBox box : kOptionBoxes)
+    stored[Slot(box)] = ReadOption(file, box, Of(kLayout, box));
+  return stored;
+}
+
+void WindowOptions::Save(OptionBox box, const std::string& exeDir) {
+  const char* key = SettingKeyForTag(static_cast<int>(box));
+  if (key == nullptr)
+    return;
+  // A window whose creation stopped before Load finds its file now.
+  if (file_.empty())
+    ChooseFile(exeDir);
+  if (!IniFile(file_, environment_.FileStore())
+           .WriteString(kSettingsSection, key, SettingText(Checked(box)))) {
+    throw SettingsWriteError(file_);
+  }
+}
+
+WindowOptions::ColumnLayout WindowOptions::LoadColumns() const {
+  ColumnLayout layout;
+  if (file_.empty())
+    return layout;
+  const IniFile file(file_, environment_.FileStore());
+  layout.shown = ParseShownColumns(file.ReadString(kColumnsSection, kShownColumnsKey).value_or(""));
+  layout.widths =
+      ParseColumnWidths(file.ReadString(kColumnsSection, kColumnWidthsKey).value_or(""));
+  return layout;
+}
+
+void WindowOptions::SaveColumns(const ColumnLayout& layout, const std::string& exeDir) {
+  if (file_.empty())
+    ChooseFile(exeDir);
+  const IniFile file(file_, environment_.FileStore());
+  if (!file.WriteString(kColumnsSection, kShownColumnsKey, ShownColumnsText(layout.shown)) ||
+      !file.WriteString(kColumnsSection, kColumnWidthsKey, ColumnWidthsText(layout.widths))) {
+    throw SettingsWriteError(file_);
+  }
+}
+
+void WindowOptions::ChooseFile(const std::string& exeDir) {
+  file_ = ChooseSettingsFile(exeDir, environment_.UserConfigDirectory(), environment_.FileStore());
+}
+
+}  // namespace halvane

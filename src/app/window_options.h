@@ -1,0 +1,60 @@
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/window_surface.h"
+
+namespace halvane {
+
+// The options in their order: the boxes on the panel, then the menu's.
+inline constexpr std::array<OptionBox, 5> kOptionBoxes = {
+    OptionBox::ShowLocal, OptionBox::AutoRefresh, OptionBox::AlwaysTop, OptionBox::ShowInfo,
+    OptionBox::ShowIpv6};
+
+// The options' states and the settings file they are kept in. Each option is held
+// here once; the window applies its effect.
+class WindowOptions {
+ public:
+  using States = std::array<bool, kOptionBoxes.size()>;  // by OptionBox, ShowLocal first
+
+  explicit WindowOptions(IProgramEnvironment& environment) : environment_(environment) {}
+
+  bool Checked(OptionBox box) const { return Of(checked_, box); }
+  static bool Of(const States& states, OptionBox box) { return states[Slot(box)]; }
+  // False when the box had that state already.
+  bool Set(OptionBox box, bool checked);
+
+  // Chooses the settings file beside the program (`exeDir`) or in the user's configuration
+  // directory, and returns the states it stores; the boxes keep the layout's states.
+  States Load(const std::string& exeDir);
+  // Writes the box's state to the settings file, choosing the file first when no Load did.
+  // Throws SettingsWriteError when the file refuses it.
+  void Save(OptionBox box, const std::string& exeDir);
+  const std::string& FilePath() const { return file_; }
+
+  // The user's choice of columns and their widths, kept in a section of their own; nothing
+  // where the file holds none or garbage. Read after Load.
+  struct ColumnLayout {
+    std::vector<int> shown;     // the choosable columns shown
+    std::map<int, int> widths;  // by column
+  };
+  ColumnLayout LoadColumns() const;
+  // Writes them; throws SettingsWriteError when the file refuses it.
+  void SaveColumns(const ColumnLayout& layout, const std::string& exeDir);
+
+  // The boxes' states as the layout has them.
+  static constexpr States kLayout = {true, false, true, false, true};
+
+ private:
+  static std::size_t Slot(OptionBox box) { return static_cast<std::size_t>(box) - 1; }
+  void ChooseFile(const std::string& exeDir);
+
+  IProgramEnvironment& environment_;
+  States checked_ = kLayout;
+  std::string file_;
+};
+
+}  // namespace halvane

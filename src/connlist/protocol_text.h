@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+namespace halvane {
+
+// The protocol column's texts.
+inline constexpr std::string_view kTcpText = "TCP";
+inline constexpr std::string_view kUdpText = "UDP";
+inline constexpr std::string_view kTcp6Text = "TCPv6";
+inline constexpr std::string_view kUdp6Text = "UDPv6";
+
+inline constexpr std::string_view ProtocolText(bool tcp, bool ipv6) {
+  if (tcp)
+    return ipv6 ? kTcp6Text : kTcpText;
+  return ipv6 ? kUdp6Text : kUdpText;
+}
+
+// TCP rows of either family follow the same rules: states, marks, five key fields.
+inline bool IsTcpProtocol(std::string_view protocol) {
+  return protocol == kTcpText || protocol == kTcp6Text;
+}
+
+}  // namespace halvane

@@ -1,0 +1,21 @@
+#include "ui/qt/column_menu.h"
+
+#include "view/column_table.h"
+
+namespace halvane {
+
+ColumnMenu::ColumnMenu(TFormNetrova& form, QWidget* parent) : QMenu(parent) {
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (!info.choosable)
+      continue;
+    QAction* item = addAction(QString::fromUtf8(info.caption));
+    item->setCheckable(true);
+    item->setChecked(form.ColumnVisible(info.index));
+    const int column = info.index;
+    connect(item, &QAction::toggled, this, [&form, column](bool shown) {
+      form.HandleEvent([&] { form.ChooseColumn(column, shown); });
+    });
+  }
+}
+
+}  // namespace halvane

@@ -1,0 +1,27 @@
+#include "ui/qt/options_menu.h"
+
+#include <QMenu>
+
+#include "ui/qt/window_style.h"
+
+namespace halvane {
+
+OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
+  setText(QStringLiteral("选项"));
+  setFont(WindowFont(kWindowFontPixels));
+  setPopupMode(QToolButton::InstantPopup);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  setAutoRaise(true);
+  setFixedHeight(32);
+  auto* menu = new QMenu(this);
+  NShowIpv6 = menu->addAction(QStringLiteral("显示IPv6连接"));
+  NShowIpv6->setCheckable(true);
+  NShowIpv6->setChecked(true);
+  setMenu(menu);
+}
+
+QAction* OptionsMenuButton::Item(OptionBox box) const {
+  return box == OptionBox::ShowIpv6 ? NShowIpv6 : nullptr;
+}
+
+}  // namespace halvane

@@ -1,0 +1,22 @@
+#pragma once
+#include <QAction>
+#include <QToolButton>
+
+#include "app/window_surface.h"
+
+namespace halvane {
+
+// "选项": a button of the top panel whose menu holds the options beyond the four boxes of the
+// bottom panel, each a checkable item.
+class OptionsMenuButton : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit OptionsMenuButton(QWidget* parent = nullptr);
+
+  // The menu's item of an option; null for the boxes of the bottom panel.
+  QAction* Item(OptionBox box) const;
+
+  QAction* NShowIpv6;
+};
+
+}  // namespace halvane

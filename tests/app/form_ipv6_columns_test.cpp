@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/ini_file.h"
+#include "form_fixture.h"
+#include "view/column_table.h"
+
+// The IPv6 option of the options menu and the header's choice of columns: both kept in the
+// settings file, both effective at once.
+
+namespace halvane {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+class Ipv6OptionTest : public FormTest {
+ protected:
+  void SetUp() override {
+    UseStandardSnapshot();
+    services.tables.rows.tcp6 = {fakes::Tcp6(2, "::", 22, "::", 0, 1200)};
+  }
+  std::size_t Ipv6Rows() {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < Form().VTS().RowCount(); ++i)
+      count += Form().VTS().RowAt(i)->record.Protocol == "TCPv6" ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(Ipv6OptionTest, ShownByDefaultAndLeftOutAtOnceWhenUnchecked) {
+  Created();
+  EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_EQ(Ipv6Rows(), 1u);
+
+  Click(OptionBox::ShowIpv6, false);
+  RunPosted();
+  EXPECT_EQ(Ipv6Rows(), 0u);
+  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowIPv6=0\n");
+
+  Click(OptionBox::ShowIpv6, true);
+  RunPosted();
+  EXPECT_EQ(Ipv6Rows(), 1u);
+}
+
+TEST_F(Ipv6OptionTest, ASavedChoiceHoldsFromTheFirstFill) {
+  WriteFileBytes(IniBeside(), "[Set]\nShowIPv6=0\n");
+  Form().FormCreate();
+  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_EQ(Ipv6Rows(), 0u);
+  EXPECT_THAT(surface.errors, IsEmpty());
+}
+
+using ColumnChoiceFormTest = FormTest;
+
+TEST_F(ColumnChoiceFormTest, AChosenColumnShowsAtOnceAndStaysChosen) {
+  Created();
+  const int user = Index(Column::User);
+  EXPECT_FALSE(Form().ColumnVisible(user));
+  Form().HandleEvent([&] { Form().ChooseColumn(user, true); });
+  EXPECT_TRUE(Form().ColumnVisible(user));
+  EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(user) + " 1"));
+  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Columns]\nShown=User\nWidths=\n");
+
+  // Columns tied to other options, and indexes that are no column, are no choice.
+  Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::FilePath), true); });
+  Form().HandleEvent([&] { Form().ChooseColumn(99, true); });
+  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
+}
+
+TEST_F(ColumnChoiceFormTest, ALaterStartShowsTheChoiceAndTheWidthsGiven) {
+  WriteFileBytes(
+      IniBeside(),
+      "[Columns]\nShown=CommandLine,ProcessPath,garbage\nWidths=ProcessName:200,State:1\n");
+  Form().FormCreate();
+  EXPECT_TRUE(Form().ColumnVisible(Index(Column::CommandLine)));
+  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
+  EXPECT_THAT(log, Contains("ColumnWidth " + std::to_string(Index(Column::Process)) + " 200"));
+  EXPECT_THAT(
+      log, ::testing::Not(Contains("ColumnWidth " + std::to_string(Index(Column::State)) + " 1")));
+}
+
+TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
+  Created();
+  Form().ColumnResized(Index(Column::Process), 180);
+  Form().ColumnResized(Index(Column::Process), 3);  // narrower than any column: not taken
+  EXPECT_FALSE(fs::exists(IniBeside()));
+  Form().FormClose();
+  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Columns]\nShown=\nWidths=ProcessName:180\n");
+}
+
+}  // namespace
+}  // namespace halvane
