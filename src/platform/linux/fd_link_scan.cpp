@@ -1,6 +1,7 @@
 #include "platform/linux/fd_link_scan.h"
 
 #include "platform/linux/resource_error.h"
+#include "snapshot/whole_number.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -28,16 +28,6 @@ constexpr std::size_t kLinksPerSlice = 1024;
 constexpr std::size_t kDirBufferSize = 128 * 1024;
 // A link target longer than this is no socket.
 constexpr std::size_t kLinkBufferSize = 64;
-
-std::optional<std::uint32_t> ParsePid(std::string_view text) {
-  std::uint32_t value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 bool IsRefusal(int error) {
   return error == EACCES || error == EPERM;
@@ -90,7 +80,7 @@ std::vector<std::uint32_t> ListProcesses(int procFd) {
     return pids;
   }
   while (const dirent* entry = ::readdir(dir)) {
-    if (const auto pid = ParsePid(entry->d_name)) {
+    if (const auto pid = WholeNumber<std::uint32_t>(entry->d_name)) {
       pids.push_back(*pid);
     }
   }
@@ -137,7 +127,7 @@ std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
     return tids;
   }
   ForEachEntry(dir.get(), buffer, [&](const dirent64& entry) {
-    const std::optional<std::uint32_t> tid = ParsePid(entry.d_name);
+    const std::optional<std::uint32_t> tid = WholeNumber<std::uint32_t>(entry.d_name);
     if (tid && *tid != pid) {
       tids.push_back(*tid);
     }
@@ -193,13 +183,7 @@ std::optional<std::uint64_t> SocketInodeOfLink(std::string_view target) {
   }
   target.remove_prefix(kSocketLinkPrefix.size());
   target.remove_suffix(1);
-  std::uint64_t value{};
-  const char* end = target.data() + target.size();
-  const auto [stop, error] = std::from_chars(target.data(), end, value);
-  if (target.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumber<std::uint64_t>(target);
 }
 
 // The shared state of one pass: processes not yet listed, slices not yet read, and how many
