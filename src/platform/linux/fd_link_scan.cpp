@@ -1,6 +1,7 @@
 #include "platform/linux/fd_link_scan.h"
 
 #include "platform/linux/resource_error.h"
+#include "platform/linux/unique_fd.h"
 #include "snapshot/whole_number.h"
 
 #include <dirent.h>
@@ -32,28 +33,6 @@ constexpr std::size_t kLinkBufferSize = 64;
 bool IsRefusal(int error) {
   return error == EACCES || error == EPERM;
 }
-
-class OpenFd {
- public:
-  OpenFd() = default;
-  explicit OpenFd(int fd) : fd_(fd) {}
-  OpenFd(OpenFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  OpenFd(const OpenFd&) = delete;
-  OpenFd& operator=(const OpenFd&) = delete;
-  OpenFd& operator=(OpenFd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~OpenFd() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 // The descriptor directory below the open proc directory: <pid>/fd, or with a task ID
 // <pid>/task/<tid>/fd; -1 when it cannot be opened.
@@ -122,7 +101,7 @@ std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
   std::vector<std::uint32_t> tids;
   char path[32];
   std::snprintf(path, sizeof path, "%u/task", pid);
-  const OpenFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) {
     return tids;
   }
@@ -160,7 +139,7 @@ bool ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
 
 // The descriptors of one process as one directory lists them.
 struct DescriptorListing {
-  OpenFd dir;
+  UniqueFd dir;
   std::uint32_t tid = 0;  // 0: the process's own directory <pid>/fd; else task <tid>'s
   std::string names;      // each ended by a 0 byte
   bool refused = false;   // the directory could not be opened for lack of rights
@@ -272,7 +251,7 @@ class FdLinkScan::Work {
   }
 
   void ReadSlice(const Slice& slice, std::vector<SocketHolding>& found) {
-    const OpenFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
+    const UniqueFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
     if (dir.get() < 0) {
       if (IsRefusal(errno)) {
         NoteRefusal();
@@ -347,7 +326,7 @@ class FdLinkScan::Work {
       listing.refused = IsRefusal(errno);
       return listing;
     }
-    listing.dir = OpenFd(fd);
+    listing.dir = UniqueFd(fd);
     listing.names = ListLinkNames(fd, buffer);
     return listing;
   }
