@@ -7,8 +7,6 @@
 // Names are made of the numbers only; TARGET and TEXT are any bytes. Every socket has one of
 // its holders for owner, every socket of a listed descriptor directory is found, and the scan
 // sees everything it was allowed to.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "platform/linux/fd_link_scan.h"
 #include "platform/linux/socket_owners.h"
 #include "snapshot/whole_number.h"
+#include "support/temp_dir.h"
 
 using halvane::WholeNumber;
 using halvane::fuzz::Require;
@@ -40,26 +39,6 @@ constexpr std::uint32_t kMostDescriptor = 1u << 20;
 struct Holdings {
   std::map<std::uint64_t, std::set<std::uint32_t>> holders;  // by inode, own or a task's
   std::set<std::uint64_t> inOwnDirectories;  // those a process's own directory lists
-};
-
-// A folder of this process's own below TMPDIR, removed as the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "halvane-owners-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder");
-    path_ = pattern;
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 // The next word of the line, up to a space; the line goes on after that space.
@@ -119,7 +98,8 @@ void AddEntry(const fs::path& root, std::string_view line, Holdings& holdings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder scratch;
+  // A folder of this process's own below TMPDIR, removed as the process ends.
+  static const halvane::test_support::TempDir scratch("halvane-owners-");
   const fs::path root = scratch.path() / "proc";
   std::error_code error;
   fs::remove_all(root, error);
