@@ -15,6 +15,7 @@
 #include "app/form_netrova.h"
 #include "fakes/app_fakes.h"
 #include "fakes/fake_background_runner.h"
+#include "support/row_lookup.h"
 #include "support/temp_dir.h"
 
 namespace halvane {
@@ -134,12 +135,7 @@ class FormTest : public ::testing::Test {
 
   // The first row of the process in display order, or null.
   ListRow* RowOf(const std::string& processName) {
-    for (std::size_t i = 0; i < Form().VTS().RowCount(); ++i) {
-      ListRow* row = Form().VTS().RowAt(i);
-      if (row->record.ProcessName == processName)
-        return row;
-    }
-    return nullptr;
+    return test_support::RowOfProcess(Form().VTS(), processName);
   }
 
   long Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
