@@ -37,7 +37,9 @@ TEST(TempDir, MakesAFreshDirectoryOfItsOwnAndRemovesItWithItsContent) {
       made = dir.path();
       ASSERT_TRUE(fs::is_directory(made)) << c.what;
       EXPECT_TRUE(fs::is_empty(made)) << c.what;
-      EXPECT_TRUE(fs::equivalent(made.parent_path(), fs::temp_directory_path())) << c.what;
+      EXPECT_EQ((made.parent_path() / "").lexically_normal(),
+                (fs::temp_directory_path() / "").lexically_normal())
+          << c.what;
       EXPECT_EQ(made.filename().string().rfind("halvane-support-test-", 0), 0u) << c.what;
       c.fill(made);
     }
