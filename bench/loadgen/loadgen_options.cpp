@@ -1,6 +1,9 @@
 #include "loadgen/loadgen_options.h"
 
 #include <cstdlib>
+#include <optional>
+
+#include "common/strtol_number.h"
 
 namespace halvane::bench {
 
@@ -22,9 +25,11 @@ bool ParseNumber(const std::string& text, double& value) {
 }
 
 bool ParseCount(const std::string& text, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && end != nullptr && *end == '\0' && value >= 0;
+  const std::optional<long> count = StrtolWholeNumber(text);
+  if (!count || *count < 0)
+    return false;
+  value = *count;
+  return true;
 }
 
 std::string Check(const LoadgenOptions& o) {

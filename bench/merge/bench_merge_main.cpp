@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/guarded_child.h"
 #include "common/measured_row.h"
 #include "common/run_stats.h"
+#include "common/strtol_number.h"
 #include "merge/merge_measurements.h"
 #include "view/column_table.h"
 
@@ -53,11 +55,10 @@ bool ParseList(const std::string& text, std::vector<long>& values) {
   values.clear();
   std::istringstream in(text);
   for (std::string item; std::getline(in, item, ',');) {
-    char* end = nullptr;
-    const long value = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0' || value < 0)
+    const std::optional<long> value = StrtolWholeNumber(item);
+    if (!value || *value < 0)
       return false;
-    values.push_back(value);
+    values.push_back(*value);
   }
   return !values.empty();
 }

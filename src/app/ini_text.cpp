@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "app/ini_file.h"
+#include "snapshot/ascii_case.h"
 
 namespace halvane {
 namespace {
@@ -38,20 +39,6 @@ std::string_view Trimmed(std::string_view text) {
     return {};
   const std::size_t last = text.find_last_not_of(kBlanks);
   return text.substr(first, last + 1 - first);
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i]))
-      return false;
-  }
-  return true;
 }
 
 // The name of a section header line ("[Name]"), or nothing for any other line.
@@ -103,7 +90,7 @@ std::optional<SectionRange> FindSection(const std::vector<IniLine>& lines,
                                         std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto name = SectionName(lines[i].content, i == 0);
-    if (!name || !SameName(*name, section))
+    if (!name || !EqualsIgnoringAsciiCase(*name, section))
       continue;
     std::size_t end = i + 1;
     while (end < lines.size() && !SectionName(lines[end].content, false))
@@ -122,7 +109,7 @@ std::optional<FoundKey> FindKey(const std::vector<IniLine>& lines, SectionRange 
                                 std::string_view key) {
   for (std::size_t i = range.begin + 1; i < range.end; ++i) {
     const auto parsed = ParseKeyLine(lines[i].content);
-    if (parsed && SameName(parsed->name, key))
+    if (parsed && EqualsIgnoringAsciiCase(parsed->name, key))
       return FoundKey{i, *parsed};
   }
   return std::nullopt;

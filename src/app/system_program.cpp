@@ -2,14 +2,6 @@
 
 namespace halvane {
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool IsSystemProgram(const std::string& path, const std::vector<std::string>& systemDirsUpper) {
   const std::string pathUpper = AsciiUpper(path);
   for (const std::string& dir : systemDirsUpper) {

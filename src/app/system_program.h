@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-namespace halvane {
+#include "snapshot/ascii_case.h"
 
-// The text with the ASCII letters a to z upper-cased, byte by byte; every other byte stays.
-std::string AsciiUpper(std::string text);
+namespace halvane {
 
 // True when one of the upper-cased system directories occurs anywhere in the upper-cased path,
 // also as the first part of a longer folder name. Empty directories never match.

@@ -1,7 +1,8 @@
 #include "cli/cli_options.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 
@@ -24,19 +25,15 @@ const char* const kCliUsage =
 namespace {
 
 std::optional<double> ParsePositiveSeconds(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0 || value > 86400)
+  const std::optional<double> value = WholeNumber<double>(text);
+  if (!value || !std::isfinite(*value) || *value <= 0 || *value > 86400)
     return std::nullopt;
   return value;
 }
 
 std::optional<long> ParsePositiveCount(const std::string& text) {
-  long value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value <= 0)
+  const std::optional<long> value = WholeNumber<long>(text);
+  if (!value || *value <= 0)
     return std::nullopt;
   return value;
 }

@@ -1,12 +1,14 @@
 #include "view/row_compare.h"
 
+#include "snapshot/ascii_case.h"
 #include "view/column_table.h"
 
 namespace halvane {
 namespace {
 
-unsigned char Fold(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? c - 32 : c;
+// The byte as the comparison weighs it: a-z as A-Z, unsigned.
+constexpr unsigned char Fold(char c) {
+  return static_cast<unsigned char>(AsciiUpper(c));
 }
 
 }  // namespace
@@ -14,16 +16,16 @@ unsigned char Fold(unsigned char c) {
 int CompareFolded(std::string_view a, std::string_view b) {
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-    const unsigned char y = Fold(static_cast<unsigned char>(b[i]));
+    const unsigned char x = Fold(a[i]);
+    const unsigned char y = Fold(b[i]);
     if (x != y)
       return static_cast<int>(x) - static_cast<int>(y);
   }
   // The shorter text ends with its 0 byte first.
   if (a.size() == b.size())
     return 0;
-  return a.size() < b.size() ? -static_cast<int>(Fold(static_cast<unsigned char>(b[common])))
-                             : static_cast<int>(Fold(static_cast<unsigned char>(a[common])));
+  return a.size() < b.size() ? -static_cast<int>(Fold(b[common]))
+                             : static_cast<int>(Fold(a[common]));
 }
 
 const RecText* SortFieldOf(const TMyRec& rec, int column) {

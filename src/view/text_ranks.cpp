@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "snapshot/ascii_case.h"
 #include "view/row_compare.h"
 
 namespace halvane {
@@ -29,9 +30,7 @@ struct KeyedText {
 std::uint64_t FoldedBytes(std::string_view text, std::size_t from) {
   std::uint64_t key = 0;
   for (std::size_t i = from; i < from + 8; ++i) {
-    unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<unsigned char>(c - 32);
+    const unsigned char c = i < text.size() ? static_cast<unsigned char>(AsciiUpper(text[i])) : 0;
     key = key << 8 | c;
   }
   return key;

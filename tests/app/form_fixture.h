@@ -15,6 +15,8 @@
 #include "app/form_netrova.h"
 #include "fakes/app_fakes.h"
 #include "fakes/fake_background_runner.h"
+#include "support/row_lookup.h"
+#include "support/temp_dir.h"
 
 namespace halvane {
 
@@ -41,22 +43,13 @@ inline void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 // directory: <root>/bin/halvane, the user's configuration directory <root>/config.
 class FormTest : public ::testing::Test {
  protected:
-  FormTest() : surface(log), services(log), root_(MakeRoot()) {
+  FormTest() : surface(log), services(log) {
     surface.queuePosted = true;  // completions wait for RunPosted, as for a message loop
     fs::create_directories(BinDir());
     services.programFilePath = (BinDir() / "halvane").string();
     services.systemDirectory = "/usr/lib/x86_64-linux-gnu";
-    services.userConfigDirectory = (root_ / "config").string();
+    services.userConfigDirectory = (Root() / "config").string();
     UseStandardSnapshot();
-  }
-
-  ~FormTest() override {
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, error)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(root_, error);
   }
 
   // Two programs with ordinary endpoints, one with only a loopback connection, and the
@@ -124,12 +117,12 @@ class FormTest : public ::testing::Test {
     Form().HandleEvent([&] { Form().OptionBoxClicked(box, checked); });
   }
 
-  fs::path Root() const { return root_; }
-  fs::path BinDir() const { return root_ / "bin"; }
+  fs::path Root() const { return root_.path(); }
+  fs::path BinDir() const { return Root() / "bin"; }
   // With the trailing separator the system uses in the program's path.
   std::string ExeDir() const { return (BinDir() / "").string(); }
   fs::path IniBeside() const { return BinDir() / "Netrova.ini"; }
-  fs::path IniInConfig() const { return root_ / "config" / "halvane" / "Netrova.ini"; }
+  fs::path IniInConfig() const { return Root() / "config" / "halvane" / "Netrova.ini"; }
 
   // The process names of the rows in display order.
   std::vector<std::string> RowNames() {
@@ -142,12 +135,7 @@ class FormTest : public ::testing::Test {
 
   // The first row of the process in display order, or null.
   ListRow* RowOf(const std::string& processName) {
-    for (std::size_t i = 0; i < Form().VTS().RowCount(); ++i) {
-      ListRow* row = Form().VTS().RowAt(i);
-      if (row->record.ProcessName == processName)
-        return row;
-    }
-    return nullptr;
+    return test_support::RowOfProcess(Form().VTS(), processName);
   }
 
   long Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
@@ -168,16 +156,7 @@ class FormTest : public ::testing::Test {
   ThreadRunner* threads = nullptr;
 
  private:
-  static fs::path MakeRoot() {
-    std::random_device random;
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("halvane-app-test-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(root);
-    return root;
-  }
-
-  fs::path root_;
+  test_support::TempDir root_{"halvane-app-test-"};
   bool useThreads_ = false;
   std::unique_ptr<TFormNetrova> form_;
 };

@@ -1,28 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "app/ini_file.h"
 #include "fakes/system_file_store.h"
 #include "form_fixture.h"
+#include "support/temp_dir.h"
 
 namespace halvane {
 namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  IniFileTest() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("halvane-ini-test-" + std::to_string(random()));
-    fs::create_directories(root_);
-  }
-  ~IniFileTest() override {
-    std::error_code error;
-    fs::remove_all(root_, error);
-  }
-
-  fs::path root_;
+  test_support::TempDir dir_{"halvane-ini-test-"};
+  const fs::path root_ = dir_.path();
   fakes::SystemFileStore files_;
 };
 

@@ -11,6 +11,7 @@
 #include "fakes/fake_list_window.h"
 #include "fakes/fake_process_identity.h"
 #include "snapshot/connection_snapshot.h"
+#include "support/row_lookup.h"
 #include "view/connection_view_model.h"
 
 namespace halvane {
@@ -76,12 +77,7 @@ class ConnectionListTest : public ::testing::Test {
 
   // The row whose PID and local port are given, or null.
   ListRow* RowOf(const std::string& pid, const std::string& localPort) const {
-    for (std::size_t i = 0; i < view.RowCount(); ++i) {
-      const TMyRec& r = view.RowAt(i)->record;
-      if (r.PID == pid && r.LocalPort == localPort)
-        return view.RowAt(i);
-    }
-    return nullptr;
+    return test_support::RowOfPidAndPort(view, pid, localPort);
   }
 
   fakes::FakeProcessIdentity identity;

@@ -7,9 +7,6 @@
 // Names are made of the numbers only; TARGET and TEXT are any bytes. Every socket has one of
 // its holders for owner, every socket of a listed descriptor directory is found, and the scan
 // sees everything it was allowed to.
-#include <stdlib.h>
-
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +22,10 @@
 #include "fuzz_check.h"
 #include "platform/linux/fd_link_scan.h"
 #include "platform/linux/socket_owners.h"
+#include "snapshot/whole_number.h"
+#include "support/temp_dir.h"
 
+using halvane::WholeNumber;
 using halvane::fuzz::Require;
 
 namespace {
@@ -40,34 +40,6 @@ struct Holdings {
   std::map<std::uint64_t, std::set<std::uint32_t>> holders;  // by inode, own or a task's
   std::set<std::uint64_t> inOwnDirectories;  // those a process's own directory lists
 };
-
-// A folder of this process's own below TMPDIR, removed as the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "halvane-owners-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder");
-    path_ = pattern;
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::optional<std::uint32_t> Number(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
 
 // The next word of the line, up to a space; the line goes on after that space.
 std::string_view NextWord(std::string_view& line) {
@@ -96,24 +68,24 @@ void AddLink(const fs::path& folder, std::uint32_t pid, std::uint32_t descriptor
 
 // Writes one entry below `root`; lines that describe none are skipped.
 void AddEntry(const fs::path& root, std::string_view line, Holdings& holdings) {
-  const auto pid = Number(NextWord(line));
+  const auto pid = WholeNumber<std::uint32_t>(NextWord(line));
   const std::string_view kind = NextWord(line);
   if (!pid)
     return;
   const fs::path process = root / std::to_string(*pid);
   std::error_code error;
   if (kind == "fd") {
-    if (const auto descriptor = Number(NextWord(line)))
+    if (const auto descriptor = WholeNumber<std::uint32_t>(NextWord(line)))
       AddLink(process / "fd", *pid, *descriptor, line, true, holdings);
   } else if (kind == "task") {
-    const auto tid = Number(NextWord(line));
+    const auto tid = WholeNumber<std::uint32_t>(NextWord(line));
     const bool fd = NextWord(line) == "fd";
-    const auto descriptor = Number(NextWord(line));
+    const auto descriptor = WholeNumber<std::uint32_t>(NextWord(line));
     if (tid && fd && descriptor)
       AddLink(process / "task" / std::to_string(*tid) / "fd", *pid, *descriptor, line, false,
               holdings);
   } else if (kind == "file") {
-    const auto descriptor = Number(NextWord(line));
+    const auto descriptor = WholeNumber<std::uint32_t>(NextWord(line));
     if (descriptor && *descriptor <= kMostDescriptor &&
         fs::create_directories(process / "fd", error))
       std::ofstream(process / "fd" / std::to_string(*descriptor));
@@ -126,7 +98,8 @@ void AddEntry(const fs::path& root, std::string_view line, Holdings& holdings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder scratch;
+  // A folder of this process's own below TMPDIR, removed as the process ends.
+  static const halvane::test_support::TempDir scratch("halvane-owners-");
   const fs::path root = scratch.path() / "proc";
   std::error_code error;
   fs::remove_all(root, error);

@@ -13,6 +13,7 @@
 #include "platform/linux/process_terminate.h"
 #include "platform_linux/listening_child.h"
 #include "platform_linux/socket_test_support.h"
+#include "support/row_lookup.h"
 
 namespace halvane {
 namespace {
@@ -68,13 +69,10 @@ class EndProcessFormTest : public ::testing::Test {
   ListRow* ChildRow() {
     const std::string pid = std::to_string(child.pid());
     const std::string port = std::to_string(child.port());
-    for (std::size_t i = 0; i < form.VTS().RowCount(); ++i) {
-      ListRow* row = form.VTS().RowAt(i);
-      if (row->record.PID == pid && row->record.LocalPort == port &&
-          row->record.LocalIP == "127.0.0.1" && row->record.Protocol == "TCP")
-        return row;
-    }
-    return nullptr;
+    return test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
+      return record.PID == pid && record.LocalPort == port && record.LocalIP == "127.0.0.1" &&
+             record.Protocol == "TCP";
+    });
   }
 
   test_support::TempDir dir;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 namespace halvane::identity_test {
 
 // A file of tests/data/platform_linux/identity; HALVANE_TEST_DATA names tests/data when set.
@@ -32,23 +34,9 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
 // the system would name them ("/usr/bin/bash").
 class FakeRoot {
  public:
-  FakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "halvane-root-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot make a temporary root";
-    }
-    path_ = pattern;
-  }
-  ~FakeRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FakeRoot(const FakeRoot&) = delete;
-  FakeRoot& operator=(const FakeRoot&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
   std::filesystem::path At(std::string_view system_path) const {
-    return path_ / std::filesystem::path(system_path).relative_path();
+    return dir_.path() / std::filesystem::path(system_path).relative_path();
   }
 
   void Write(std::string_view system_path, std::string_view content) const {
@@ -76,7 +64,7 @@ class FakeRoot {
   }
 
  private:
-  std::filesystem::path path_;
+  test_support::TempDir dir_{"halvane-root-"};
 };
 
 }  // namespace halvane::identity_test

@@ -17,6 +17,7 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/netlink_diag.h"
+#include "platform/linux/unique_fd.h"
 #include "platform_linux/listening_child.h"
 #include "platform_linux/socket_test_support.h"
 #include "platform_linux/without_root.h"
@@ -222,22 +223,6 @@ TEST(LinuxConnectionTablesTest, RootWithoutTablesGivesEmptyTables) {
 
 // ---- the running system, through netlink and through the /proc files
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 sockaddr_in Loopback(std::uint16_t port) {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -300,16 +285,16 @@ class RunningSystemTest : public ::testing::TestWithParam<TableSource> {
     ASSERT_EQ(::connect(client_.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server),
               0);
     clientPort_ = LocalPort<sockaddr_in>(client_.get());
-    accepted_ = std::make_unique<Descriptor>(::accept4(listener_.get(), nullptr, nullptr, 0));
+    accepted_ = std::make_unique<UniqueFd>(::accept4(listener_.get(), nullptr, nullptr, 0));
     ASSERT_GE(accepted_->get(), 0);
     ASSERT_TRUE(BindLoopback(udp_.get()));
     udpPort_ = LocalPort<sockaddr_in>(udp_.get());
   }
 
-  Descriptor listener_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-  Descriptor client_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-  Descriptor udp_{::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
-  std::unique_ptr<Descriptor> accepted_;
+  UniqueFd listener_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  UniqueFd client_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  UniqueFd udp_{::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)};
+  std::unique_ptr<UniqueFd> accepted_;
   std::uint16_t listenPort_ = 0;
   std::uint16_t clientPort_ = 0;
   std::uint16_t udpPort_ = 0;
@@ -333,7 +318,7 @@ TEST_P(RunningSystemTest, ListsTheUdpSocketWithThisProcess) {
 }
 
 TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {
-  Descriptor client6(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  UniqueFd client6(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (client6.get() < 0) {
     GTEST_SKIP() << "no IPv6 on this system";
   }
@@ -369,19 +354,19 @@ std::string Loopback6End(std::uint16_t port) {
 }
 
 TEST_P(RunningSystemTest, ListsIpv6LoopbackConnectionsAndUdpAsIpv6Rows) {
-  const Descriptor listener6(BoundToIpv6Loopback(SOCK_STREAM));
-  const Descriptor udp6(BoundToIpv6Loopback(SOCK_DGRAM));
+  const UniqueFd listener6(BoundToIpv6Loopback(SOCK_STREAM));
+  const UniqueFd udp6(BoundToIpv6Loopback(SOCK_DGRAM));
   if (listener6.get() < 0 || udp6.get() < 0)
     GTEST_SKIP() << "no IPv6 loopback (::1) on this system";
   const std::uint16_t listenPort = LocalPort<sockaddr_in6>(listener6.get());
-  const Descriptor client6(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const UniqueFd client6(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in6 server{};
   server.sin6_family = AF_INET6;
   server.sin6_addr = in6addr_loopback;
   server.sin6_port = htons(listenPort);
   ASSERT_EQ(::connect(client6.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
   const std::uint16_t clientPort = LocalPort<sockaddr_in6>(client6.get());
-  const Descriptor accepted(::accept4(listener6.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  const UniqueFd accepted(::accept4(listener6.get(), nullptr, nullptr, SOCK_CLOEXEC));
   ASSERT_GE(accepted.get(), 0);
 
   const RawTables read = tables_.ReadTables();
@@ -435,9 +420,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, RunningSystemTest,
                          });
 
 TEST(NetlinkTablesTest, DualStackSocketsAreListedOnBothAnyAddressesAndV6OnlyOnesOnIpv6Only) {
-  const Descriptor dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
-  const Descriptor v6only(BoundToIpv6Any(SOCK_STREAM, 1));
-  const Descriptor dualStackUdp(BoundToIpv6Any(SOCK_DGRAM, 0));
+  const UniqueFd dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
+  const UniqueFd v6only(BoundToIpv6Any(SOCK_STREAM, 1));
+  const UniqueFd dualStackUdp(BoundToIpv6Any(SOCK_DGRAM, 0));
   if (dualStack.get() < 0 || v6only.get() < 0 || dualStackUdp.get() < 0) {
     GTEST_SKIP() << "no IPv6 on this system";
   }
@@ -478,19 +463,19 @@ std::vector<SocketEntry> OnPorts(const std::vector<SocketEntry>& entries,
 // A dual-stack listener with an IPv4 and an IPv6-mapped client, and an IPv4 listener with a
 // client: both families mixed in the kernel's tables.
 TEST(NetlinkTablesTest, OneWalkOverBothFamiliesGivesWhatADumpOfEachFamilyGives) {
-  const Descriptor dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
+  const UniqueFd dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
   if (dualStack.get() < 0) {
     GTEST_SKIP() << "no IPv6 on this system";
   }
   ASSERT_EQ(::listen(dualStack.get(), 8), 0);
   const std::uint16_t dualPort = LocalPort<sockaddr_in6>(dualStack.get());
-  const Descriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   ASSERT_TRUE(BindLoopback(listener.get()));
   ASSERT_EQ(::listen(listener.get(), 8), 0);
   const std::uint16_t v4Port = LocalPort<sockaddr_in>(listener.get());
-  std::vector<std::unique_ptr<Descriptor>> ends;
+  std::vector<std::unique_ptr<UniqueFd>> ends;
   for (const std::uint16_t port : {dualPort, v4Port, dualPort}) {
-    ends.push_back(std::make_unique<Descriptor>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)));
+    ends.push_back(std::make_unique<UniqueFd>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)));
     const sockaddr_in server = Loopback(port);
     ASSERT_EQ(
         ::connect(ends.back()->get(), reinterpret_cast<const sockaddr*>(&server), sizeof server),
@@ -525,7 +510,7 @@ TEST(NetlinkTablesTest, BoundOnlyTcpSocketIsClosed) {
   if (!KernelListsBoundOnlySockets()) {
     GTEST_SKIP() << "this kernel does not list bound-only sockets";
   }
-  const Descriptor bound(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const UniqueFd bound(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   ASSERT_TRUE(BindLoopback(bound.get()));
   const std::uint16_t port = LocalPort<sockaddr_in>(bound.get());
   LinuxConnectionTables tables;
@@ -534,7 +519,7 @@ TEST(NetlinkTablesTest, BoundOnlyTcpSocketIsClosed) {
 }
 
 TEST(ProcFilesTablesTest, DualStackListenerIsListedAsIpv6OnlyForTheFileCannotTellItApart) {
-  const Descriptor dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
+  const UniqueFd dualStack(BoundToIpv6Any(SOCK_STREAM, 0));
   if (dualStack.get() < 0) {
     GTEST_SKIP() << "no IPv6 on this system";
   }

@@ -17,6 +17,7 @@
 #include "platform/linux/socket_entry.h"
 #include "snapshot/ipv6_text.h"
 #include "snapshot/text_forms.h"
+#include "support/temp_dir.h"
 
 namespace halvane {
 
@@ -89,27 +90,6 @@ inline std::vector<std::vector<std::byte>> ReadHexDatagrams(const std::filesyste
   }
   return datagrams;
 }
-
-// A directory that is removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "halvane-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A /proc look-alike: process directories with fd links and stat files, and net/ tables.
 class FakeProcRoot {

@@ -5,10 +5,10 @@
 // clang-format on
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "platform/windows/wide_text.h"
+#include "support/temp_dir.h"
 
 namespace halvane::testing_windows {
 
@@ -40,23 +40,15 @@ inline std::string Utf8Path(const fs::path& path) {
 // with the object.
 class TemporaryFolder {
  public:
-  explicit TemporaryFolder(const std::wstring& leaf = L"") {
-    std::random_device random;
-    base_ = fs::temp_directory_path() / (L"halvane-win-test-" + std::to_wstring(random()));
-    path_ = leaf.empty() ? base_ : base_ / leaf;
+  explicit TemporaryFolder(const std::wstring& leaf = L"")
+      : path_(leaf.empty() ? base_.path() : base_.path() / leaf) {
     fs::create_directories(path_);
   }
-  ~TemporaryFolder() {
-    std::error_code error;
-    fs::remove_all(base_, error);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   const fs::path& Path() const { return path_; }
 
  private:
-  fs::path base_;
+  test_support::TempDir base_{"halvane-win-test-"};
   fs::path path_;
 };
 

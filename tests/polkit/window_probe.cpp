@@ -10,6 +10,7 @@
 #include <string>
 
 #include "connlist/tcp_state_text.h"
+#include "support/row_lookup.h"
 #include "ui/qt/window_assembly.h"
 
 namespace {
@@ -21,13 +22,10 @@ constexpr std::int32_t kListening = 2;
 
 const TMyRec* RowOfPort(TFormNetrova& form, const std::string& port) {
   const std::string listening = TcpStateText(kListening);
-  ConnectionViewModel& view = form.VTS();
-  for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    const TMyRec& record = view.RowAt(i)->record;
-    if (record.Protocol == "TCP" && record.LocalPort == port && record.State == listening)
-      return &record;
-  }
-  return nullptr;
+  const ListRow* row = test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
+    return record.Protocol == "TCP" && record.LocalPort == port && record.State == listening;
+  });
+  return row ? &row->record : nullptr;
 }
 
 // Runs the message loop until the row has an owner or the window has said it cannot see one.

@@ -7,17 +7,20 @@
 #include <QTimer>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/form_netrova.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "support/row_lookup.h"
 #include "ui/qt/icon_backends.h"
 #include "ui/qt/linux_app_services.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/proc_info_dialog.h"
 #include "ui/qt/qt_window_surface.h"
 #include "view/column_table.h"
+#include "view/visible_text.h"
 
 namespace halvane::testing_qt {
 
@@ -177,12 +180,14 @@ class WindowTest : public ::testing::Test {
   QPoint CellCentre(int row, int column) const {
     return window->VTS->visualRect(window->VTS->model()->index(row, column)).center();
   }
+  // The first row whose process cell shows `name` among the rows the table shows, or -1.
   int RowOfProcess(const QString& name) const {
-    for (int row = 0; row < window->VTS->model()->rowCount(); ++row) {
-      if (Cell(row, Index(Column::Process)) == name)
-        return row;
-    }
-    return -1;
+    const std::optional<std::size_t> row =
+        test_support::PositionWhere(form->VTS(), [&](const TMyRec& record) {
+          return QString::fromStdString(VisibleText(record.ProcessName.view())) == name;
+        });
+    const int shown = window->VTS->model()->rowCount();
+    return row && *row < static_cast<std::size_t>(shown) ? static_cast<int>(*row) : -1;
   }
   QPoint CaptionCentre(int column) const {
     const QHeaderView* header = window->VTS->horizontalHeader();

@@ -2,9 +2,9 @@
 // Halvane.exe started for a test, and what the tests around it need: a listener of a known port
 // and a copy of the program in a folder of its own.
 #include <cstdint>
-#include <random>
 
 #include "desktop_process.h"
+#include "support/temp_dir.h"
 
 namespace halvane::testing_win32 {
 
@@ -61,25 +61,16 @@ class LoopbackListener {
 class InstalledCopy {
  public:
   InstalledCopy() {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / (L"halvane-window-test-" + std::to_wstring(random()));
-    fs::create_directories(folder_);
     for (const wchar_t* name : {L"Halvane.exe", L"NetrovaHelp.chm", L"NetrovaHelp.html"}) {
       std::error_code error;
-      fs::copy_file(OwnDirectory() / name, folder_ / name, error);
+      fs::copy_file(OwnDirectory() / name, folder_.path() / name, error);
     }
   }
-  ~InstalledCopy() {
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-  InstalledCopy(const InstalledCopy&) = delete;
-  InstalledCopy& operator=(const InstalledCopy&) = delete;
-  fs::path Program() const { return folder_ / L"Halvane.exe"; }
-  fs::path Settings() const { return folder_ / L"Netrova.ini"; }
+  fs::path Program() const { return folder_.path() / L"Halvane.exe"; }
+  fs::path Settings() const { return folder_.path() / L"Netrova.ini"; }
 
  private:
-  fs::path folder_;
+  test_support::TempDir folder_{"halvane-window-test-"};
 };
 
 // The row of the list whose local port is `port`, or -1.

@@ -52,11 +52,7 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
   ASSERT_NE(list, nullptr);
   const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   EXPECT_GT(rows, 0);
-  bool listenerShown = false;
-  for (int row = 0; row < rows && !listenerShown; ++row) {
-    listenerShown = ListViewCellText(halvane.Handle(), list, row, kLocalPortPosition) ==
-                    std::to_wstring(listener.Port());
-  }
+  const bool listenerShown = RowOfLocalPort(halvane.Handle(), list, listener.Port()) >= 0;
   EXPECT_TRUE(listenerShown) << "no row with local port " << listener.Port();
   std::printf("%d rows listed\n", rows);
 

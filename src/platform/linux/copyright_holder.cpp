@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/linux/deb822.h"
+#include "snapshot/ascii_case.h"
 
 namespace halvane {
 
@@ -11,22 +12,6 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != prefix[i]) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Separators and punctuation that may stand between the years and the name.
@@ -47,7 +32,7 @@ bool DropOneDecoration(std::string_view& text) {
     return true;
   }
   for (const std::string_view word : kWords) {
-    if (StartsWithIgnoringCase(text, word)) {
+    if (StartsWithIgnoringAsciiCase(text, word)) {
       text.remove_prefix(word.size());
       return true;
     }
@@ -102,7 +87,7 @@ std::string_view WithoutRightsReserved(std::string_view text) {
     return text;
   }
   const std::string_view tail = body.substr(body.size() - kReserved.size());
-  if (!StartsWithIgnoringCase(tail, kReserved)) {
+  if (!StartsWithIgnoringAsciiCase(tail, kReserved)) {
     return text;
   }
   return body.substr(0, body.size() - kReserved.size());

@@ -1,24 +1,13 @@
 #include "platform/linux/deb822.h"
 
+#include "snapshot/ascii_case.h"
+
 namespace halvane {
 
 namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // A field name is not empty, starts with no '#' and holds no control character.
@@ -81,7 +70,7 @@ std::string_view FirstLine(std::string_view value) {
 
 std::string_view Deb822Paragraph::Field(std::string_view name) const {
   for (const auto& [field, value] : fields) {
-    if (EqualsIgnoringCase(field, name)) {
+    if (EqualsIgnoringAsciiCase(field, name)) {
       return value;
     }
   }
@@ -90,7 +79,7 @@ std::string_view Deb822Paragraph::Field(std::string_view name) const {
 
 bool Deb822Paragraph::Has(std::string_view name) const {
   for (const auto& field : fields) {
-    if (EqualsIgnoringCase(field.first, name)) {
+    if (EqualsIgnoringAsciiCase(field.first, name)) {
       return true;
     }
   }

@@ -1,6 +1,8 @@
 #include "platform/linux/fd_link_scan.h"
 
 #include "platform/linux/resource_error.h"
+#include "platform/linux/unique_fd.h"
+#include "snapshot/whole_number.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +10,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -29,41 +30,9 @@ constexpr std::size_t kDirBufferSize = 128 * 1024;
 // A link target longer than this is no socket.
 constexpr std::size_t kLinkBufferSize = 64;
 
-std::optional<std::uint32_t> ParsePid(std::string_view text) {
-  std::uint32_t value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 bool IsRefusal(int error) {
   return error == EACCES || error == EPERM;
 }
-
-class OpenFd {
- public:
-  OpenFd() = default;
-  explicit OpenFd(int fd) : fd_(fd) {}
-  OpenFd(OpenFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  OpenFd(const OpenFd&) = delete;
-  OpenFd& operator=(const OpenFd&) = delete;
-  OpenFd& operator=(OpenFd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~OpenFd() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 // The descriptor directory below the open proc directory: <pid>/fd, or with a task ID
 // <pid>/task/<tid>/fd; -1 when it cannot be opened.
@@ -90,7 +59,7 @@ std::vector<std::uint32_t> ListProcesses(int procFd) {
     return pids;
   }
   while (const dirent* entry = ::readdir(dir)) {
-    if (const auto pid = ParsePid(entry->d_name)) {
+    if (const auto pid = WholeNumber<std::uint32_t>(entry->d_name)) {
       pids.push_back(*pid);
     }
   }
@@ -132,12 +101,12 @@ std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
   std::vector<std::uint32_t> tids;
   char path[32];
   std::snprintf(path, sizeof path, "%u/task", pid);
-  const OpenFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) {
     return tids;
   }
   ForEachEntry(dir.get(), buffer, [&](const dirent64& entry) {
-    const std::optional<std::uint32_t> tid = ParsePid(entry.d_name);
+    const std::optional<std::uint32_t> tid = WholeNumber<std::uint32_t>(entry.d_name);
     if (tid && *tid != pid) {
       tids.push_back(*tid);
     }
@@ -170,7 +139,7 @@ bool ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
 
 // The descriptors of one process as one directory lists them.
 struct DescriptorListing {
-  OpenFd dir;
+  UniqueFd dir;
   std::uint32_t tid = 0;  // 0: the process's own directory <pid>/fd; else task <tid>'s
   std::string names;      // each ended by a 0 byte
   bool refused = false;   // the directory could not be opened for lack of rights
@@ -193,13 +162,7 @@ std::optional<std::uint64_t> SocketInodeOfLink(std::string_view target) {
   }
   target.remove_prefix(kSocketLinkPrefix.size());
   target.remove_suffix(1);
-  std::uint64_t value{};
-  const char* end = target.data() + target.size();
-  const auto [stop, error] = std::from_chars(target.data(), end, value);
-  if (target.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumber<std::uint64_t>(target);
 }
 
 // The shared state of one pass: processes not yet listed, slices not yet read, and how many
@@ -288,7 +251,7 @@ class FdLinkScan::Work {
   }
 
   void ReadSlice(const Slice& slice, std::vector<SocketHolding>& found) {
-    const OpenFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
+    const UniqueFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
     if (dir.get() < 0) {
       if (IsRefusal(errno)) {
         NoteRefusal();
@@ -363,7 +326,7 @@ class FdLinkScan::Work {
       listing.refused = IsRefusal(errno);
       return listing;
     }
-    listing.dir = OpenFd(fd);
+    listing.dir = UniqueFd(fd);
     listing.names = ListLinkNames(fd, buffer);
     return listing;
   }

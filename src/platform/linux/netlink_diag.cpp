@@ -1,5 +1,7 @@
 #include "platform/linux/netlink_diag.h"
 
+#include "platform/linux/unique_fd.h"
+
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -86,22 +88,6 @@ DiagDumpStatus StatusOfDone(std::span<const std::byte> payload) {
   }
   return DiagDumpStatus::kDone;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool SendToKernel(int fd, const void* request, std::size_t size) {
   sockaddr_nl kernel{};
@@ -237,7 +223,7 @@ namespace {
 // Opens a sock_diag socket, sends the request and collects the reply until the dump ends.
 template <typename SendRequest>
 std::optional<DiagReplyCollector> RunDump(SendRequest sendRequest) {
-  const FileDescriptor fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+  const UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
   if (fd.get() < 0) {
     return std::nullopt;
   }

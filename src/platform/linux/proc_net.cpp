@@ -1,13 +1,13 @@
 #include "platform/linux/proc_net.h"
 
 #include "platform/linux/resource_error.h"
+#include "snapshot/whole_number.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <unordered_set>
@@ -23,17 +23,6 @@ constexpr std::size_t kStateColumn = 3;
 constexpr std::size_t kUidColumn = 7;
 constexpr std::size_t kInodeColumn = 9;
 constexpr std::size_t kColumnsRead = 10;
-
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text, int base) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 struct Columns {
   std::array<std::string_view, kColumnsRead> words{};
@@ -61,7 +50,7 @@ template <std::size_t N>
 std::optional<std::array<std::uint8_t, N>> ParseAddressHex(std::string_view hex) {
   std::array<std::uint8_t, N> bytes{};
   for (std::size_t word = 0; word < N / 4; ++word) {
-    const auto value = ParseNumber<std::uint32_t>(hex.substr(word * 8, 8), 16);
+    const auto value = WholeNumber<std::uint32_t>(hex.substr(word * 8, 8), 16);
     if (!value) {
       return std::nullopt;
     }
@@ -82,7 +71,7 @@ std::optional<ParsedEnd> ParseEnd(std::string_view text) {
     return std::nullopt;
   }
   const std::string_view hex = text.substr(0, colon);
-  const auto port = ParseNumber<std::uint16_t>(text.substr(colon + 1), 16);
+  const auto port = WholeNumber<std::uint16_t>(text.substr(colon + 1), 16);
   if (!port) {
     return std::nullopt;
   }
@@ -118,9 +107,9 @@ SocketEndpoints ParseLine(std::string_view line) {
   }
   const auto local = ParseEnd(columns.words[kLocalColumn]);
   const auto remote = ParseEnd(columns.words[kRemoteColumn]);
-  const auto state = ParseNumber<std::uint8_t>(columns.words[kStateColumn], 16);
-  const auto uid = ParseNumber<std::uint32_t>(columns.words[kUidColumn], 10);
-  const auto inode = ParseNumber<std::uint64_t>(columns.words[kInodeColumn], 10);
+  const auto state = WholeNumber<std::uint8_t>(columns.words[kStateColumn], 16);
+  const auto uid = WholeNumber<std::uint32_t>(columns.words[kUidColumn], 10);
+  const auto inode = WholeNumber<std::uint64_t>(columns.words[kInodeColumn], 10);
   if (!local || !remote || !state || !uid || !inode || local->ipv6 != remote->ipv6) {
     return {};
   }

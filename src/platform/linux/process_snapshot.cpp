@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 
+#include <optional>
+
 #include "platform/linux/program_path.h"
 #include "platform/linux/root_files.h"
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 
@@ -46,20 +49,13 @@ std::string CommandNameFromComm(std::string_view comm_text) {
 }
 
 bool ParsePidDirName(std::string_view name, std::uint32_t& pid) {
-  if (name.empty() || name.size() > 10) {
+  // No more digits than the largest PID has: "04294967295" is none.
+  const std::optional<std::uint32_t> value =
+      name.size() <= 10 ? WholeNumber<std::uint32_t>(name) : std::nullopt;
+  if (!value) {
     return false;
   }
-  std::uint64_t value = 0;
-  for (const char c : name) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > UINT32_MAX) {
-    return false;
-  }
-  pid = static_cast<std::uint32_t>(value);
+  pid = *value;
   return true;
 }
 

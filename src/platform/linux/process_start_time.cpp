@@ -1,8 +1,7 @@
 #include "platform/linux/process_start_time.h"
 
-#include <charconv>
-
 #include "platform/linux/root_files.h"
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 namespace {
@@ -29,12 +28,7 @@ std::optional<std::uint64_t> StartTimeFromStat(std::string_view statText) {
   if (start == std::string_view::npos)
     return std::nullopt;
   rest.remove_prefix(start);
-  std::uint64_t value = 0;
-  const auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (error != std::errc() || stop == rest.data() ||
-      (stop != rest.data() + rest.size() && *stop != ' ' && *stop != '\n'))
-    return std::nullopt;
-  return value;
+  return WholeNumber<std::uint64_t>(rest.substr(0, rest.find_first_of(" \n")));
 }
 
 std::optional<std::uint64_t> ReadProcessStartTime(const std::filesystem::path& root,

@@ -11,6 +11,7 @@
 
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
+#include "platform/linux/unique_fd.h"
 
 namespace halvane {
 
@@ -21,29 +22,25 @@ class PidFd {
  public:
   explicit PidFd(std::uint32_t pid) {
     if (pid != 0 && pid <= static_cast<std::uint32_t>(INT_MAX))
-      fd_ = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U));
+      fd_.reset(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U)));
   }
-  ~PidFd() {
-    if (fd_ >= 0)
-      ::close(fd_);
+
+  bool IsOpen() const { return fd_.IsOpen(); }
+
+  bool SendKill() const {
+    return ::syscall(SYS_pidfd_send_signal, fd_.get(), SIGKILL, nullptr, 0U) == 0;
   }
-  PidFd(const PidFd&) = delete;
-  PidFd& operator=(const PidFd&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-
-  bool SendKill() const { return ::syscall(SYS_pidfd_send_signal, fd_, SIGKILL, nullptr, 0U) == 0; }
 
   // A pidfd becomes readable once its process has ended and released what it held.
   void WaitForExit(std::chrono::milliseconds limit) const {
-    pollfd watch{fd_, POLLIN, 0};
+    pollfd watch{fd_.get(), POLLIN, 0};
     const int timeout = static_cast<int>(std::min<long long>(limit.count(), INT_MAX));
     while (::poll(&watch, 1, timeout) < 0 && errno == EINTR) {
     }
   }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace

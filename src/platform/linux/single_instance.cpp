@@ -14,22 +14,16 @@ SingleInstanceLock::SingleInstanceLock(const std::string& directory, std::string
     return;
   const std::string file = directory + "/" + std::string(name);
   // Close-on-exec: a browser started from the window must not inherit and keep the lock.
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0)
+  fd_.reset(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd_.IsOpen())
     return;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+  if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
     state_ = State::Acquired;
     return;
   }
   if (errno == EWOULDBLOCK)
     state_ = State::HeldByAnother;
-  ::close(fd_);
-  fd_ = -1;
-}
-
-SingleInstanceLock::~SingleInstanceLock() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  fd_.reset();
 }
 
 std::string InstanceLockDirectory(std::string_view xdgRuntimeDir) {

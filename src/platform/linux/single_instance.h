@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/unique_fd.h"
+
 namespace halvane {
 
 // The per-user guard that lets one copy of the program run: an exclusive lock on a file. The
@@ -16,14 +18,13 @@ class SingleInstanceLock {
 
   // Tries the lock on `directory`/`name` without waiting.
   SingleInstanceLock(const std::string& directory, std::string_view name);
-  ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
   State state() const { return state_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   State state_ = State::Unavailable;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/linux/socket_owners.h"
 
+#include "snapshot/whole_number.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -32,14 +33,7 @@ std::optional<std::uint32_t> ParentOfStatLine(std::string_view stat) {
     return std::nullopt;
   }
   rest.remove_prefix(ppid);
-  const std::string_view digits = rest.substr(0, rest.find(' '));
-  std::uint32_t value{};
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumber<std::uint32_t>(rest.substr(0, rest.find(' ')));
 }
 
 // Settles who owns the sockets that several processes hold.
