@@ -81,6 +81,8 @@ class TFormNetrova : private IListWindow {
   void VTSHeaderClick(int clickedColumn);          // -1: pressed and released on different captions
   bool VTSGetPopupMenu(ListRow* row);              // true: pop PmTree up at the pointer
   bool VTSColumnClick(int column);                 // true: pop PmTree up at the pointer
+  // The menu key: prepares PmTree for the focused row; the row it pops up below, or null.
+  ListRow* VTSMenuKey();
   // State the front end draws from
   ConnectionViewModel& VTS();
   const RowMenuState& PmTreeState() const;
