@@ -91,6 +91,8 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // written when the window closes.
   void ChooseColumn(int column, bool shown);
   void ColumnResized(int column, int width);
+  // The menu key: prepares PmTree for the focused row; the row it pops up below, or null.
+  ListRow* VTSMenuKey();
   // State the front end draws from
   ConnectionViewModel& VTS();
   const RowMenuState& PmTreeState() const;

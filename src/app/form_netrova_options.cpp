@@ -104,7 +104,7 @@ void TFormNetrova::LoadSettings() {
 // Only values that differ from the layout's initial states are applied, in the boxes' order;
 // setting the box runs its handler, which writes the value back.
 void TFormNetrova::ApplyLoadedSettings(const WindowOptions::States& stored) {
-  for (const OptionBox box : kOptionBoxes) {
+  for (const OptionBox box : kAllOptions) {
     const bool value = WindowOptions::Of(stored, box);
     if (value != WindowOptions::Of(WindowOptions::kLayout, box))
       SetOptionChecked(box, value);

@@ -29,4 +29,9 @@ bool TFormNetrova::VTSColumnClick(int column) {
   return halvane::VTSColumnClick(PmTree, column, VTS_.RecordOf(VTS_.FocusedRow()));
 }
 
+ListRow* TFormNetrova::VTSMenuKey() {
+  ListRow* focused = VTS_.FocusedRow();
+  return VTSGetPopupMenu(focused) ? focused : nullptr;
+}
+
 }  // namespace halvane

@@ -33,7 +33,7 @@ WindowOptions::States WindowOptions::Load(const std::string& exeDir) {
   ChooseFile(exeDir);
   const IniFile file(file_, environment_.FileStore());
   States stored{};
-  for (const OptionBox box : kOptionBoxes)
+  for (const OptionBox box : kAllOptions)
     stored[Slot(box)] = ReadOption(file, box, Of(kLayout, box));
   return stored;
 }

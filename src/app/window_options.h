@@ -10,7 +10,7 @@
 namespace halvane {
 
 // The options in their order: the boxes on the panel, then the menu's.
-inline constexpr std::array<OptionBox, 5> kOptionBoxes = {
+inline constexpr std::array<OptionBox, 5> kAllOptions = {
     OptionBox::ShowLocal, OptionBox::AutoRefresh, OptionBox::AlwaysTop, OptionBox::ShowInfo,
     OptionBox::ShowIpv6};
 
@@ -18,7 +18,7 @@ inline constexpr std::array<OptionBox, 5> kOptionBoxes = {
 // here once; the window applies its effect.
 class WindowOptions {
  public:
-  using States = std::array<bool, kOptionBoxes.size()>;  // by OptionBox, ShowLocal first
+  using States = std::array<bool, kAllOptions.size()>;  // by OptionBox, ShowLocal first
 
   explicit WindowOptions(IProgramEnvironment& environment) : environment_(environment) {}
 

@@ -13,6 +13,9 @@ enum class OptionBox { ShowLocal = 1, AutoRefresh = 2, AlwaysTop = 3, ShowInfo =
 
 enum class MessageIcon { None, Question, Warning, Stop };
 
+// The caption of every message box the main window shows.
+inline constexpr const char* kMessageCaption = "Halvane";
+
 class TFormProcInfo;
 
 // What the main window's handlers need of the screen. The front end implements it; tests fake it.
@@ -36,11 +39,11 @@ class IMainWindowSurface {
   // Rows, order, selection or focus changed: repaint the view.
   virtual void ViewChanged() = 0;
   virtual void FocusView() = 0;
-  // The framework's simple message box: the text, one OK button, caption "Halvane".
+  // The framework's simple message box: the text, one OK button, caption kMessageCaption.
   virtual void ShowMessage(const std::string& text) = 0;
   // A question with Yes and No; `defaultNo` preselects No. True for Yes.
   virtual bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) = 0;
-  // The default error box: the error's message, caption "Halvane", a stop icon, OK.
+  // The default error box: the error's message, caption kMessageCaption, a stop icon, OK.
   virtual void ShowError(const std::string& text) = 0;
   // The screen of a new process details dialog owned by the main window; its events go to
   // `dialog`. Null where the front end has no such dialog: the details are then not shown.

@@ -34,10 +34,6 @@ void PadTo(std::string& out, const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string CounterSentence(const std::string& appCount, const std::string& netCount) {
-  return "当前有" + appCount + "个程序已连接或尝试连接网络，共建立" + netCount + "个连接。";
-}
-
 std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   const std::string noText;
   const std::vector<const ColumnInfo*> columns = TableColumns();

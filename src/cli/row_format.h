@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "connlist/my_rec.h"
+#include "view/counter_sentence.h"  // the sentence the output ends with
 
 namespace halvane {
-
-// "当前有" N "个程序已连接或尝试连接网络，共建立" M "个连接。"
-std::string CounterSentence(const std::string& appCount, const std::string& netCount);
 
 // An aligned table with the captions of the columns the window shows at start and the file
 // columns: process, protocol, addresses, ports, state, path, description, company.

@@ -13,8 +13,6 @@ namespace halvane {
 class BottomPanel : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kHeight = 28;
-  static constexpr const char* kMailAddress = "mailto:support@halvane.example";
   explicit BottomPanel(QWidget* parent = nullptr);
 
   QCheckBox* Box(OptionBox box) const;

@@ -6,11 +6,12 @@
 #include "ui/qt/glyphs.h"
 #include "ui/qt/window_style.h"
 #include "view/columns.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 
 namespace {
-constexpr QPoint kManagePictureOffset(12, 3);
+constexpr QPoint kManagePictureOffset(kManagePictureLeft, kManagePictureTop);
 constexpr int kIconSize = 16;
 }  // namespace
 
@@ -18,9 +19,9 @@ CellDelegate::CellDelegate(std::function<int()> hotRow, QObject* parent)
     : QStyledItemDelegate(parent), managePicture_(ManagePicture()), hotRow_(std::move(hotRow)) {}
 
 int CellDelegate::TextWidthInCell(const QModelIndex& index, int cellWidth) {
-  int used = 2 * kTextPadding;
+  int used = 2 * kCellTextMargin;
   if (index.data(Qt::DecorationRole).isValid())
-    used += kIconSize + kIconGap;
+    used += kIconSize + kCellIconMargin;
   return cellWidth - used;
 }
 
@@ -31,13 +32,13 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->save();
   painter->fillRect(cell, selected ? kSelectionColor : kCellColor);
 
-  QRect textRect = cell.adjusted(kTextPadding, 0, -kTextPadding, 0);
+  QRect textRect = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
   if (icon.isValid()) {
     const QPixmap pixmap = icon.value<QPixmap>();
-    painter->drawPixmap(cell.left() + kIconGap, cell.top() + (cell.height() - kIconSize) / 2,
+    painter->drawPixmap(cell.left() + kCellIconMargin, cell.top() + (cell.height() - kIconSize) / 2,
                         kIconSize, kIconSize, pixmap);
-    textRect.setLeft(cell.left() + kIconGap + kIconSize + kTextPadding);
+    textRect.setLeft(cell.left() + kCellIconMargin + kIconSize + kCellTextMargin);
   }
 
   const QString text = index.data(Qt::DisplayRole).toString();
@@ -63,10 +64,10 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QString text = index.data(Qt::DisplayRole).toString();
-  int width = QFontMetrics(option.font).horizontalAdvance(text) + 2 * kTextPadding + 1;
+  int width = QFontMetrics(option.font).horizontalAdvance(text) + 2 * kCellTextMargin + 1;
   if (index.data(Qt::DecorationRole).isValid())
-    width += kIconSize + kIconGap;
-  return {width, 22};
+    width += kIconSize + kCellIconMargin;
+  return {width, kViewRowHeight};
 }
 
 }  // namespace halvane

@@ -11,9 +11,6 @@ namespace halvane {
 class CellDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  static constexpr int kTextPadding = 4;
-  static constexpr int kIconGap = 2;
-
   CellDelegate(std::function<int()> hotRow, QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,

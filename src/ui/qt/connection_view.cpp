@@ -11,8 +11,23 @@
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/window_style.h"
 #include "view/columns.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
+namespace {
+
+PointerButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return PointerButton::Left;
+    case Qt::RightButton:
+      return PointerButton::Right;
+    default:
+      return PointerButton::Other;
+  }
+}
+
+}  // namespace
 
 ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& smallImages,
                                PmTreeMenu& menu, QWidget* parent)
@@ -20,7 +35,7 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
       form_(form),
       menu_(menu),
       model_(new ConnectionTableModel(form, smallImages, this)),
-      header_(new SortHeader(form.VTS(), this)),
+      header_(new SortHeader(form.VTS(), input_, this)),
       delegate_(new CellDelegate([this] { return hotRow_; }, this)) {
   setHorizontalHeader(header_);
   setModel(model_);
@@ -41,8 +56,8 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
   setPalette(colours);
 
   verticalHeader()->hide();
-  verticalHeader()->setMinimumSectionSize(kRowHeight);
-  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  verticalHeader()->setMinimumSectionSize(kViewRowHeight);
+  verticalHeader()->setDefaultSectionSize(kViewRowHeight);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   SetUpColumns();
 
@@ -124,13 +139,11 @@ void ConnectionView::ShowMenuIfAsked(bool show, const QPoint& screenPosition) {
 void ConnectionView::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const QModelIndex cell = indexAt(at);
-  if (event->button() == Qt::LeftButton)
-    leftPressColumn_ = columnAt(at.x());
+  const PointerButton button = ButtonOf(event->button());
+  input_.RowsPressed(button, columnAt(at.x()), cell.isValid());
   // Either button selects and focuses the row under the pointer before any menu shows.
-  if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && cell.isValid()) {
-    focusColumn_ = kTreeColumn;
+  if (button != PointerButton::Other && cell.isValid())
     SelectAndFocus(cell.row());
-  }
   QTableView::mousePressEvent(event);
 }
 
@@ -139,12 +152,12 @@ void ConnectionView::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const bool inRows = viewport()->rect().contains(at);
   if (event->button() == Qt::LeftButton) {
-    const int pressed = leftPressColumn_;
-    leftPressColumn_ = -1;
-    if (!inRows || pressed < 0 || columnAt(at.x()) != pressed)
+    const std::optional<int> clicked =
+        input_.RowsLeftReleased(inRows ? columnAt(at.x()) : ConnectionViewModel::kNoColumn);
+    if (!clicked)
       return;
     bool show = false;
-    form_.HandleEvent([&] { show = form_.VTSColumnClick(pressed); });
+    form_.HandleEvent([&] { show = form_.VTSColumnClick(*clicked); });
     ShowMenuIfAsked(show, QCursor::pos());
   } else if (event->button() == Qt::RightButton && inRows) {
     ListRow* row = model_->RowAt(indexAt(at).row());
@@ -156,7 +169,7 @@ void ConnectionView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ConnectionView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton)
+  if (ConnectionViewInput::DoubleClickRunsCommand(ButtonOf(event->button())))
     emit DoubleClicked();
 }
 
@@ -165,14 +178,13 @@ void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   // A mouse menu opens on the right button's release; here only the menu key counts.
   if (event->reason() != QContextMenuEvent::Keyboard)
     return;
-  ListRow* focused = form_.VTS().FocusedRow();
-  bool show = false;
-  form_.HandleEvent([&] { show = form_.VTSGetPopupMenu(focused); });
-  if (!show || focused == nullptr)
+  ListRow* below = nullptr;
+  form_.HandleEvent([&] { below = form_.VTSMenuKey(); });
+  if (below == nullptr)
     return;
   const QRect cell =
-      visualRect(model_->index(static_cast<int>(focused->index), FirstVisibleColumn()));
-  ShowMenuIfAsked(show, viewport()->mapToGlobal(cell.bottomLeft()));
+      visualRect(model_->index(static_cast<int>(below->index), FirstVisibleColumn()));
+  ShowMenuIfAsked(true, viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
 void ConnectionView::mouseMoveEvent(QMouseEvent* event) {
@@ -205,8 +217,8 @@ void ConnectionView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ConnectionView::SearchTyped(const QString& text) {
-  const IncrementalSearch::Result result = search_.KeyTyped(
-      form_.VTS(), text.toStdString(), searchClock_(), focusColumn_, form_.TextNotEnabled());
+  const IncrementalSearch::Result result =
+      input_.Typed(form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled());
   if (result == IncrementalSearch::Result::NotFound)
     return false;
   SyncFromModel();

@@ -9,17 +9,15 @@
 #include "ui/qt/connection_table_model.h"
 #include "ui/qt/pm_tree_menu.h"
 #include "ui/qt/sort_header.h"
-#include "view/incremental_search.h"
+#include "view/connection_view_input.h"
 
 namespace halvane {
 
-// VTS: the connection list. It draws what the form's view model holds and hands the user's
-// clicks, menu requests and typed characters to the form's handlers.
+// VTS: the connection list. It draws what the form's view model holds; the user's clicks, menu
+// requests and typed characters go through the view's input logic to the form's handlers.
 class ConnectionView : public QTableView {
   Q_OBJECT
  public:
-  static constexpr int kRowHeight = 22;
-
   ConnectionView(TFormNetrova& form, const PixmapImageStore& smallImages, PmTreeMenu& menu,
                  QWidget* parent = nullptr);
 
@@ -56,14 +54,12 @@ class ConnectionView : public QTableView {
 
   TFormNetrova& form_;
   PmTreeMenu& menu_;
+  ConnectionViewInput input_;  // before header_, which reports to it
   ConnectionTableModel* model_;
   SortHeader* header_;
   CellDelegate* delegate_;
-  IncrementalSearch search_;
   QElapsedTimer sinceStart_;
   std::function<std::int64_t()> searchClock_;
-  int focusColumn_ = -1;  // none until the user first clicks into the rows
-  int leftPressColumn_ = -1;
   int hotRow_ = -1;
   bool syncing_ = false;
 };

@@ -4,13 +4,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/qt/window_style.h"
+#include "app/glyph_shapes.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 
 namespace {
-
-constexpr int kGlyphSize = 16;
 
 QPixmap TransparentPixmap(int width, int height) {
   QPixmap pixmap(width, height);
@@ -18,111 +17,97 @@ QPixmap TransparentPixmap(int width, int height) {
   return pixmap;
 }
 
-void Smooth(QPainter& painter) {
-  painter.setRenderHint(QPainter::Antialiasing, true);
+QColor ToQColor(const GlyphColour& colour) {
+  return QColor(colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+QPointF ToQPoint(const GlyphPoint& point) {
+  return QPointF(point.x, point.y);
+}
+
+QRectF ToQRect(const GlyphBox& box) {
+  return QRectF(box.left, box.top, box.width, box.height);
+}
+
+QPen ToQPen(const GlyphPen& pen) {
+  if (!pen.drawn)
+    return Qt::NoPen;
+  switch (pen.end) {
+    case GlyphLineEnd::Round:
+      return QPen(ToQColor(pen.colour), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    case GlyphLineEnd::Flat:
+      return QPen(ToQColor(pen.colour), pen.width, Qt::SolidLine, Qt::FlatCap);
+    case GlyphLineEnd::Square:
+      break;
+  }
+  return QPen(ToQColor(pen.colour), pen.width);
+}
+
+template <typename Gradient>
+QBrush WithStops(Gradient gradient, const GlyphFill& fill) {
+  gradient.setColorAt(0, ToQColor(fill.from));
+  gradient.setColorAt(1, ToQColor(fill.to));
+  return gradient;
+}
+
+QBrush ToQBrush(const GlyphFill& fill) {
+  switch (fill.kind) {
+    case GlyphFillKind::Solid:
+      return ToQColor(fill.from);
+    case GlyphFillKind::Linear:
+      return WithStops(QLinearGradient(ToQPoint(fill.start), ToQPoint(fill.end)), fill);
+    case GlyphFillKind::Radial:
+      return WithStops(QRadialGradient(ToQPoint(fill.start), fill.radius), fill);
+    case GlyphFillKind::None:
+      break;
+  }
+  return Qt::NoBrush;
+}
+
+QPolygonF ToQPolygon(const std::vector<GlyphPoint>& points) {
+  QPolygonF polygon;
+  for (const GlyphPoint& point : points)
+    polygon << ToQPoint(point);
+  return polygon;
+}
+
+QPainterPath ToQPath(const std::vector<GlyphPoint>& points) {
+  QPainterPath path;
+  path.moveTo(ToQPoint(points.front()));
+  for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+    path.cubicTo(ToQPoint(points[i]), ToQPoint(points[i + 1]), ToQPoint(points[i + 2]));
+  return path;
+}
+
+void DrawShape(QPainter& painter, const GlyphShape& shape) {
+  painter.setPen(ToQPen(shape.pen));
+  painter.setBrush(ToQBrush(shape.fill));
+  switch (shape.kind) {
+    case GlyphShapeKind::Ellipse:
+      return painter.drawEllipse(ToQRect(shape.box));
+    case GlyphShapeKind::Rect:
+      return painter.drawRect(ToQRect(shape.box));
+    case GlyphShapeKind::Polygon:
+      return painter.drawPolygon(ToQPolygon(shape.points));
+    case GlyphShapeKind::Line:
+      return painter.drawLine(ToQPoint(shape.points[0]), ToQPoint(shape.points[1]));
+    case GlyphShapeKind::Arc:
+      // Qt's angles are in sixteenths of a degree.
+      return painter.drawArc(ToQRect(shape.box), qRound(shape.startDegrees * 16),
+                             qRound(shape.spanDegrees * 16));
+    case GlyphShapeKind::Curve:
+      return painter.drawPath(ToQPath(shape.points));
+  }
 }
 
 }  // namespace
 
-QPixmap QuestionMarkGlyph() {
-  QPixmap pixmap = TransparentPixmap(kGlyphSize, kGlyphSize);
+QPixmap ButtonGlyphPicture(ButtonGlyph glyph) {
+  QPixmap pixmap = TransparentPixmap(kGlyphBoxSize, kGlyphBoxSize);
   QPainter painter(&pixmap);
-  Smooth(painter);
-  QRadialGradient fill(QPointF(6, 5), 10);
-  fill.setColorAt(0, QColor(110, 170, 255));
-  fill.setColorAt(1, QColor(20, 80, 200));
-  painter.setPen(QPen(QColor(15, 60, 160), 1));
-  painter.setBrush(fill);
-  painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-  QPainterPath hook;
-  hook.moveTo(5.3, 6.0);
-  hook.cubicTo(5.3, 2.6, 10.7, 2.6, 10.7, 5.8);
-  hook.cubicTo(10.7, 7.8, 8.0, 7.8, 8.0, 10.0);
-  painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(hook);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(QRectF(6.8, 11.3, 2.4, 2.4));
-  return pixmap;
-}
-
-QPixmap DownArrowGlyph() {
-  QPixmap pixmap = TransparentPixmap(kGlyphSize, kGlyphSize);
-  QPainter painter(&pixmap);
-  Smooth(painter);
-  QPolygonF arrow{{5.5, 0.5},  {10.5, 0.5}, {10.5, 6.5}, {14.5, 6.5},
-                  {8.0, 13.0}, {1.5, 6.5},  {5.5, 6.5}};
-  QLinearGradient fill(0, 0, 16, 0);
-  fill.setColorAt(0, QColor(90, 200, 90));
-  fill.setColorAt(1, QColor(20, 130, 30));
-  painter.setPen(QPen(QColor(15, 100, 25), 1));
-  painter.setBrush(fill);
-  painter.drawPolygon(arrow);
-  painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-  painter.drawLine(QPointF(2, 15), QPointF(14, 15));
-  return pixmap;
-}
-
-QPixmap GlobeGlyph() {
-  QPixmap pixmap = TransparentPixmap(kGlyphSize, kGlyphSize);
-  QPainter painter(&pixmap);
-  Smooth(painter);
-  const QRectF ball(0.5, 0.5, 15, 15);
-  QRadialGradient sea(QPointF(5, 5), 11);
-  sea.setColorAt(0, QColor(150, 210, 255));
-  sea.setColorAt(1, QColor(30, 110, 210));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(sea);
-  painter.drawEllipse(ball);
-  // Two patches of land.
-  painter.setBrush(QColor(60, 170, 70));
-  painter.drawEllipse(QRectF(3, 3.5, 5, 4));
-  painter.drawEllipse(QRectF(8.5, 8.5, 4.5, 4));
-  // Meridians and parallels.
-  painter.setPen(QPen(QColor(255, 255, 255, 170), 0.8));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(QRectF(4.5, 0.5, 7, 15));
-  painter.drawLine(QPointF(8, 0.5), QPointF(8, 15.5));
-  painter.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
-  painter.drawLine(QPointF(2, 4.3), QPointF(14, 4.3));
-  painter.drawLine(QPointF(2, 11.7), QPointF(14, 11.7));
-  painter.setPen(QPen(QColor(20, 70, 160), 1));
-  painter.drawEllipse(ball);
-  return pixmap;
-}
-
-QPixmap CircularArrowGlyph() {
-  QPixmap pixmap = TransparentPixmap(kGlyphSize, kGlyphSize);
-  QPainter painter(&pixmap);
-  Smooth(painter);
-  const QColor green(30, 150, 40);
-  painter.setPen(QPen(green, 2.4, Qt::SolidLine, Qt::FlatCap));
-  painter.setBrush(Qt::NoBrush);
-  // Angles in 1/16 degree, counter-clockwise from three o'clock: an open ring.
-  painter.drawArc(QRectF(2.5, 2.5, 11, 11), 100 * 16, 290 * 16);
-  // The arrow head at the ring's open end, pointing on around the ring.
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(green);
-  painter.drawPolygon(QPolygonF{{7.0, 0.0}, {7.0, 6.6}, {11.5, 3.3}});
-  return pixmap;
-}
-
-QPixmap StopPlateGlyph() {
-  QPixmap pixmap = TransparentPixmap(kGlyphSize, kGlyphSize);
-  QPainter painter(&pixmap);
-  Smooth(painter);
-  const QPolygonF octagon{{5, 0.5},   {11, 0.5}, {15.5, 5}, {15.5, 11},
-                          {11, 15.5}, {5, 15.5}, {0.5, 11}, {0.5, 5}};
-  QLinearGradient fill(0, 0, 0, 16);
-  fill.setColorAt(0, QColor(250, 90, 80));
-  fill.setColorAt(1, QColor(190, 20, 20));
-  painter.setPen(QPen(QColor(140, 10, 10), 1));
-  painter.setBrush(fill);
-  painter.drawPolygon(octagon);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawRect(QRectF(3.5, 6.8, 9, 2.4));
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  for (const GlyphShape& shape : GlyphShapes(glyph))
+    DrawShape(painter, shape);
   return pixmap;
 }
 
@@ -140,7 +125,7 @@ QPixmap GreyForm(const QPixmap& glyph) {
 }
 
 QPixmap ManagePicture() {
-  QPixmap pixmap(19, 18);
+  QPixmap pixmap(kManagePictureWidth, kManagePictureHeight);
   pixmap.fill(Qt::white);
   QPainter painter(&pixmap);
   // The window: frame, orange title bar, white client area.

@@ -1,19 +1,20 @@
 #pragma once
 #include <QPixmap>
 
+#include "app/button_glyph.h"
+
 namespace halvane {
 
-// The window's pictures, drawn in code. Button glyphs are 16 x 16.
-QPixmap QuestionMarkGlyph();   // BTNHelp
-QPixmap DownArrowGlyph();      // BTNUpdate
-QPixmap GlobeGlyph();          // BTNHomePage
-QPixmap CircularArrowGlyph();  // BTNRefresh
-QPixmap StopPlateGlyph();      // BTNEndPro
+// The window's pictures, drawn in code.
+
+// A glyph button's picture, 16 x 16, drawn from its shapes (app/glyph_shapes.h).
+QPixmap ButtonGlyphPicture(ButtonGlyph glyph);
 
 // The grey form a glyph button shows while it is disabled.
 QPixmap GreyForm(const QPixmap& glyph);
 
-// Image1: 19 x 18, a small window with an orange title bar and a green plus sign, on white.
+// Image1: kManagePictureWidth x kManagePictureHeight, a small window with an orange title bar and a
+// green plus sign, on white.
 QPixmap ManagePicture();
 
 // The program's own icon, 32 x 32.

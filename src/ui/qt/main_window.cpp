@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/main_window_layout.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -12,10 +13,10 @@ namespace halvane {
 FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
                                      const PixmapImageStore& smallImages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), form_(form) {
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(QString::fromUtf8(kMainCaption));
   setFont(WindowFont());
-  setMinimumSize(kMinimumWidth, kMinimumHeight);
-  resize(kClientWidth, kClientHeight);
+  setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
+  resize(kMainClientWidth, kMainClientHeight);
 
   PmTree = new PmTreeMenu(this);
   PTop = new TopPanel(this);

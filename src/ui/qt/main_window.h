@@ -18,12 +18,6 @@ namespace halvane {
 class FormNetrovaWindow : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kClientWidth = 746;
-  static constexpr int kClientHeight = 433;
-  static constexpr int kMinimumWidth = 672;
-  static constexpr int kMinimumHeight = 200;
-  static constexpr const char* kCaption = "Halvane V2.5(网络连接查看器)";
-
   FormNetrovaWindow(TFormNetrova& form, IAppServices& services, const PixmapImageStore& smallImages,
                     QWidget* parent = nullptr);
 

@@ -5,13 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/proc_info_layout.h"
+#include "ui/qt/layout_place.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
 
 namespace {
-
-constexpr int kPictureSize = 32;
 
 QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
@@ -23,21 +23,26 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-// A label as wide and high as its text at (left, top); its text is never markup.
-QLabel* TextLabel(QWidget* parent, int left, int top, bool bold = false) {
+// A label as wide and high as its text with its top-left corner at `corner`'s; its text is
+// never markup.
+QLabel* TextLabel(QWidget* parent, const LayoutRect& corner, bool bold = false) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setFont(WindowFont(kWindowFontPixels, bold));
   label->setMargin(0);
   label->setIndent(0);
-  label->move(left, top);
+  label->move(corner.left, corner.top);
   return label;
 }
 
-QFrame* Line(QWidget* parent, int left, int top, int width, const QColor& colour) {
+QLabel* TextLabel(QWidget* parent, ProcInfoLabel label, bool bold = false) {
+  return TextLabel(parent, ProcInfoLabelCorner(label), bold);
+}
+
+QFrame* Line(QWidget* parent, const LayoutRect& place, const QColor& colour) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::NoFrame);
-  line->setGeometry(left, top, width, 1);
+  line->setGeometry(ToQRect(place));
   line->setAutoFillBackground(true);
   Colour(line, QPalette::Window, colour);
   return line;
@@ -65,7 +70,7 @@ ProcInfoDialog::ProcInfoDialog(TFormProcInfo& form, const PixmapImageStore* larg
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       form_(form),
       largeImages_(largeImages),
-      picture_(kPictureSize, kPictureSize) {
+      picture_(kProcInfoPictureSize, kProcInfoPictureSize) {
   setWindowTitle(QString::fromUtf8(TFormProcInfo::kCaption));
   setFont(WindowFont());
   setFixedSize(TFormProcInfo::kClientWidth, TFormProcInfo::kClientHeight);
@@ -82,35 +87,35 @@ void ProcInfoDialog::BuildControls() {
   UsePanelColours(Panel1);
 
   Image1 = new QLabel(Panel1);
-  Image1->setGeometry(16, 16, kPictureSize, kPictureSize);
+  Image1->setGeometry(ToQRect(kImage1Place));
   Image1->setPixmap(picture_);
 
-  LabExe = TextLabel(Panel1, 80, 16, /*bold=*/true);
-  LabExeDes = TextLabel(Panel1, 80, 45);
+  LabExe = TextLabel(Panel1, ProcInfoLabel::LabExe, /*bold=*/true);
+  LabExeDes = TextLabel(Panel1, ProcInfoLabel::LabExeDes);
   LabExeDes->setEnabled(false);  // drawn greyed
-  LabPID = TextLabel(Panel1, 80, 69);
-  Labcomp = TextLabel(Panel1, 80, 91);
+  LabPID = TextLabel(Panel1, ProcInfoLabel::LabPID);
+  Labcomp = TextLabel(Panel1, ProcInfoLabel::Labcomp);
 
-  Shape1 = Line(Panel1, 8, 114, 409, kLineColour);
-  Label5 = TextLabel(Panel1, 10, 121);
-  Label5->setText(QStringLiteral("文件路径: "));
-  Label5->resize(54, 14);
+  Shape1 = Line(Panel1, kShape1Place, kLineColour);
+  Label5 = TextLabel(Panel1, kLabel5Place);
+  Label5->setText(QString::fromUtf8(kLabel5Caption));
+  Label5->resize(kLabel5Place.width, kLabel5Place.height);
 
   EPath = new QLineEdit(Panel1);
-  EPath->setGeometry(8, 140, 409, 20);
+  EPath->setGeometry(ToQRect(kEPathPlace));
   EPath->setFont(WindowFont());
   EPath->setReadOnly(true);
   EPath->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; }")
                            .arg(kPathColour.name(), kLineColour.name()));
 
-  LabLocate = new LinkLabel(QStringLiteral("定位文件"), Panel1);
-  LabLocate->setGeometry(12, 179, 48, 14);
+  LabLocate = new LinkLabel(QString::fromUtf8(kLabLocateCaption), Panel1);
+  LabLocate->setGeometry(ToQRect(kLabLocatePlace));
   LabLocate->onClick = [this] { form_.HandleEvent([this] { form_.LabLocateClick(); }); };
 
-  Shape2 = Line(Panel1, 8, 198, 409, kLineColour);
+  Shape2 = Line(Panel1, kShape2Place, kLineColour);
 
-  BTNOK = new GlyphButton(QStringLiteral("确定"), QPixmap(), Panel1);
-  BTNOK->setGeometry(321, 202, 97, 26);
+  BTNOK = new GlyphButton(QString::fromUtf8(kBTNOKCaption), QPixmap(), Panel1);
+  BTNOK->setGeometry(ToQRect(kBTNOKPlace));
   BTNOK->SetColours(kOkColours);
   connect(BTNOK, &QAbstractButton::clicked, this,
           [this] { form_.HandleEvent([this] { form_.BTNOKClick(); }); });

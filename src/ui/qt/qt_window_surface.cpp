@@ -38,7 +38,7 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 // released for it, so a box about a failure for want of descriptors can still open.
 int QtWindowSurface::RunBox(int icon, const std::string& text, int buttons, int preselected) {
   const ReserveReleased released(DescriptorReserve::ForProgram());
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromLatin1(kCaption),
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromLatin1(kMessageCaption),
                   ToQString(text), static_cast<QMessageBox::StandardButtons>(buttons), window_);
   box.setTextFormat(Qt::PlainText);  // an error may quote a file name
   box.setDefaultButton(static_cast<QMessageBox::StandardButton>(preselected));

@@ -10,8 +10,6 @@ class PixmapImageStore;
 // only change what the window will show once it exists: nothing.
 class QtWindowSurface : public IMainWindowSurface {
  public:
-  static constexpr const char* kCaption = "Halvane";
-
   void Bind(FormNetrovaWindow* window) { window_ = window; }
   // The 32 x 32 icons the details dialog draws from.
   void UseLargeImages(const PixmapImageStore* images) { largeImages_ = images; }

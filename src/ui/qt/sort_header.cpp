@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/qt/window_style.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 
@@ -12,9 +13,9 @@ constexpr int kCaptionPadding = 4;
 constexpr int kGlyphWidth = 8;
 }  // namespace
 
-SortHeader::SortHeader(const ConnectionViewModel& view, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), view_(view) {
-  setFixedHeight(kHeight);
+SortHeader::SortHeader(const ConnectionViewModel& view, ConnectionViewInput& input, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), view_(view), input_(input) {
+  setFixedHeight(kViewHeaderHeight);
   setSectionsClickable(true);
   setSectionsMovable(false);
   setSortIndicatorShown(false);
@@ -29,7 +30,7 @@ SortHeader::SortHeader(const ConnectionViewModel& view, QWidget* parent)
   setPalette(colours);
   // Qt reports a press on a caption here, and not when the press grabs a divider.
   connect(this, &QHeaderView::sectionPressed, this,
-          [this](int section) { pressedSection_ = section; });
+          [this](int section) { input_.HeaderPressed(section); });
 }
 
 void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -90,19 +91,19 @@ void SortHeader::paintEvent(QPaintEvent* event) {
 }
 
 void SortHeader::mousePressEvent(QMouseEvent* event) {
-  pressedSection_ = -1;
+  input_.HeaderPressed(ConnectionViewModel::kNoColumn);  // until Qt reports a caption
   QHeaderView::mousePressEvent(event);
 }
 
 void SortHeader::mouseReleaseEvent(QMouseEvent* event) {
   QHeaderView::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || pressedSection_ < 0)
+  if (event->button() != Qt::LeftButton)
     return;
   const QPoint at = event->position().toPoint();
-  const int released = rect().contains(at) ? logicalIndexAt(at.x()) : -1;
-  const int clicked = released == pressedSection_ ? released : -1;
-  pressedSection_ = -1;
-  emit CaptionClicked(clicked);
+  const int released =
+      rect().contains(at) ? logicalIndexAt(at.x()) : ConnectionViewModel::kNoColumn;
+  if (const std::optional<int> clicked = input_.HeaderReleased(released))
+    emit CaptionClicked(*clicked);
 }
 
 void SortHeader::mouseMoveEvent(QMouseEvent* event) {

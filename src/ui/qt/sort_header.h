@@ -1,18 +1,20 @@
 #pragma once
 #include <QHeaderView>
 
+#include "view/connection_view_input.h"
 #include "view/connection_view_model.h"
 
 namespace halvane {
 
 // The header of VTS: 20 pixels, white, the caption under the pointer in the hot colour and the
-// sort glyph on the view's sort column. Qt's own sorting stays off; a caption click is
-// reported as the column pressed and released on, or -1 when those differ.
+// sort glyph on the view's sort column. Qt's own sorting stays off; presses and releases go to
+// the view's input, and a caption click it counts is reported as the column pressed and
+// released on, or -1 when those differ.
 class SortHeader : public QHeaderView {
   Q_OBJECT
  public:
-  static constexpr int kHeight = 20;
-  SortHeader(const ConnectionViewModel& view, QWidget* parent = nullptr);
+  SortHeader(const ConnectionViewModel& view, ConnectionViewInput& input,
+             QWidget* parent = nullptr);
 
   int HotSection() const { return hotSection_; }
 
@@ -32,7 +34,7 @@ class SortHeader : public QHeaderView {
   void PaintSortGlyph(QPainter* painter, const QRect& rect) const;
 
   const ConnectionViewModel& view_;
-  int pressedSection_ = -1;
+  ConnectionViewInput& input_;
   int hotSection_ = -1;
 };
 

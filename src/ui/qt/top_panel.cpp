@@ -2,14 +2,14 @@
 
 #include <QHBoxLayout>
 
+#include "app/main_window_layout.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/window_style.h"
+#include "view/counter_sentence.h"
 
 namespace halvane {
 
 namespace {
-
-constexpr int kSentenceLeft = 8;
 
 // A label exactly as wide as its text, so the sentence has no gaps; its text is never markup.
 QLabel* SentenceLabel(const QString& text, QWidget* parent, bool bold = false,
@@ -31,32 +31,39 @@ QLabel* SentenceLabel(const QString& text, QWidget* parent, bool bold = false,
   return label;
 }
 
-GlyphButton* LinkButton(const QString& caption, const QPixmap& glyph, int width, QWidget* parent) {
-  auto* button = new GlyphButton(caption, glyph, parent);
-  button->setFixedSize(width, 32);
+QLabel* SentenceLabel(const char* utf8, QWidget* parent) {
+  return SentenceLabel(QString::fromUtf8(utf8), parent);
+}
+
+GlyphButton* LinkButton(const LinkButtonInfo& info, QWidget* parent) {
+  auto* button =
+      new GlyphButton(QString::fromUtf8(info.caption), ButtonGlyphPicture(info.glyph), parent);
+  button->setFixedSize(info.width, kLinkButtonHeight);
   return button;
 }
 
 }  // namespace
 
 TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
-  setFixedHeight(kHeight);
+  setFixedHeight(kTopPanelHeight);
   UsePanelColours(this);
 
-  Label1 = SentenceLabel(QStringLiteral("当前有"), this);
+  Label1 = SentenceLabel(kSentenceBeforeAppCount, this);
   LabAppCount = SentenceLabel(QStringLiteral("0"), this, true, kAppCountColor);
-  Label3 = SentenceLabel(QStringLiteral("个程序已连接或尝试连接网络，共建立"), this);
+  Label3 = SentenceLabel(kSentenceBeforeNetCount, this);
   LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
-  Label5 = SentenceLabel(QStringLiteral("个连接。"), this);
+  Label5 = SentenceLabel(kSentenceEnd, this);
   LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
   LabAccessNote->hide();
   BTNOptions = new OptionsMenuButton(this);
-  BTNHelp = LinkButton(QStringLiteral("帮助"), QuestionMarkGlyph(), 74, this);
-  BTNUpdate = LinkButton(QStringLiteral("更新"), DownArrowGlyph(), 86, this);
-  BTNHomePage = LinkButton(QStringLiteral("主页"), GlobeGlyph(), 86, this);
+  BTNHelp = LinkButton(kHelpButton, this);
+  BTNUpdate = LinkButton(kUpdateButton, this);
+  BTNHomePage = LinkButton(kHomePageButton, this);
 
+  // The link buttons fill the panel's height but for kLinkButtonTop above and below them.
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(kSentenceLeft, 1, 0, 1);
+  layout->setContentsMargins(kSentenceLeft, kLinkButtonTop, 0,
+                             kTopPanelHeight - kLinkButtonTop - kLinkButtonHeight);
   layout->setSpacing(0);
   for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);

@@ -12,7 +12,6 @@ namespace halvane {
 class TopPanel : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kHeight = 34;
   explicit TopPanel(QWidget* parent = nullptr);
 
   QLabel* Label1;

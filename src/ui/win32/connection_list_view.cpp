@@ -7,14 +7,13 @@
 #include "platform/windows/wide_text.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
+#include "view/view_geometry.h"
 #include "view/visible_text.h"
 
 namespace halvane {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr int kManagePictureWidth = 19;
-constexpr int kManagePictureHeight = 18;
 constexpr int kTipMargin = 8;
 #ifndef HDF_FIXEDWIDTH
 constexpr int HDF_FIXEDWIDTH = 0x0100;
@@ -76,7 +75,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
     if (form_.ColumnVisible(info.index))
       InsertColumn(columns_.Show(info.index), info.index);
   }
-  SetRowHeight(scale_(kRowHeight));
+  SetRowHeight(scale_(kViewRowHeight));
   ShowSortGlyph();
   return list_;
 }
@@ -213,13 +212,15 @@ int ConnectionListView::ColumnAtClientX(int x) const {
   return ConnectionViewModel::kNoColumn;
 }
 
-int ConnectionListView::HeaderItemAt(POINT headerPoint, bool& onDivider) const {
+int ConnectionListView::HeaderColumnAt(LPARAM headerPoint, bool dividerIsCaption) const {
   HDHITTESTINFO hit{};
-  hit.pt = headerPoint;
+  hit.pt = POINT{GET_X_LPARAM(headerPoint), GET_Y_LPARAM(headerPoint)};
   const int item =
       static_cast<int>(SendMessageW(header_, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  onDivider = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0;
-  return (hit.flags & HHT_ONHEADER) ? item : -1;
+  const bool onDivider = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0;
+  if ((onDivider && !dividerIsCaption) || !(hit.flags & HHT_ONHEADER))
+    return ConnectionViewModel::kNoColumn;
+  return columns_.ColumnAt(item);
 }
 
 void ConnectionListView::ShowMenuIfAsked(bool show, POINT screen) {

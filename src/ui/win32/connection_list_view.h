@@ -13,18 +13,16 @@
 #include "ui/win32/row_painter.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/window_fonts.h"
-#include "view/incremental_search.h"
+#include "view/connection_view_input.h"
 
 namespace halvane {
 
 // VTS: the connection list, an owner-data list view. It holds no texts: it asks the form for
 // every cell (LVN_GETDISPINFO and its own painting), draws each row itself, and hands the
-// user's clicks, menu requests and typed characters to the form's handlers.
+// user's clicks, menu requests and typed characters through the view's input logic to the
+// form's handlers.
 class ConnectionListView {
  public:
-  static constexpr int kRowHeight = 22;
-  static constexpr int kHeaderHeight = 20;
-
   ConnectionListView(TFormNetrova& form, const SystemImageListStore& smallImages, PmTreeMenu& menu,
                      const WindowFonts& fonts, const DpiScale& scale);
   ~ConnectionListView();
@@ -61,7 +59,9 @@ class ConnectionListView {
   // A cell's text as the rows and tooltips show it: VisibleText of the form's text.
   std::wstring ShownText(ListRow* row, int column);
   int ColumnAtClientX(int x) const;
-  int HeaderItemAt(POINT headerPoint, bool& onDivider) const;
+  // The column of the caption at a point of the header, -1 beside the captions; -1 on a
+  // divider too unless `dividerIsCaption`.
+  int HeaderColumnAt(LPARAM headerPoint, bool dividerIsCaption) const;
   void TakeSelectionFromControl();
   void ShowMenuIfAsked(bool show, POINT screen);
   LRESULT PaintRow(NMLVCUSTOMDRAW* draw);
@@ -83,10 +83,7 @@ class ConnectionListView {
   HIMAGELIST rowHeightImages_ = nullptr;
   ColumnMap columns_;
   std::map<int, int> widths_;  // widths the user gave, by column
-  IncrementalSearch search_;
-  int focusColumn_ = -1;      // none until the user first clicks into the rows
-  int leftPressColumn_ = -1;  // the column under the last left press in the rows area
-  int headerPressItem_ = -1;  // the caption under the last left press on the header
+  ConnectionViewInput input_;
   wchar_t highSurrogate_ = 0;
   bool syncing_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/windows/wide_text.h"
 #include "view/columns.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 namespace {
@@ -20,31 +21,29 @@ void ConnectionListView::LeftClickInRows() {
   POINT at{};
   GetCursorPos(&at);
   ScreenToClient(list_, &at);
-  const int pressed = leftPressColumn_;
-  leftPressColumn_ = ConnectionViewModel::kNoColumn;
-  if (pressed < 0 || ColumnAtClientX(at.x) != pressed)
+  const std::optional<int> clicked = input_.RowsLeftReleased(ColumnAtClientX(at.x));
+  if (!clicked)
     return;
   bool show = false;
-  form_.HandleEvent([&] { show = form_.VTSColumnClick(pressed); });
+  form_.HandleEvent([&] { show = form_.VTSColumnClick(*clicked); });
   POINT screen{};
   GetCursorPos(&screen);
   ShowMenuIfAsked(show, screen);
 }
 
 void ConnectionListView::OnContextMenu(LPARAM position) {
-  ListRow* focused = form_.VTS().FocusedRow();
-  bool show = false;
-  form_.HandleEvent([&] { show = form_.VTSGetPopupMenu(focused); });
-  if (!show || focused == nullptr)
+  ListRow* below = nullptr;
+  form_.HandleEvent([&] { below = form_.VTSMenuKey(); });
+  if (below == nullptr)
     return;
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   if (screen.x == -1 && screen.y == -1) {
     RECT row{};
-    ListView_GetItemRect(list_, static_cast<int>(focused->index), &row, LVIR_BOUNDS);
+    ListView_GetItemRect(list_, static_cast<int>(below->index), &row, LVIR_BOUNDS);
     screen = POINT{row.left + scale_(kMenuKeyOffset), row.bottom};
     ClientToScreen(list_, &screen);
   }
-  ShowMenuIfAsked(show, screen);
+  ShowMenuIfAsked(true, screen);
 }
 
 // ---- Typed characters: the view's incremental search
@@ -60,8 +59,8 @@ void ConnectionListView::CharTyped(wchar_t unit) {
   highSurrogate_ = 0;
   typed.push_back(unit);
   const IncrementalSearch::Result result =
-      search_.KeyTyped(form_.VTS(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
-                       focusColumn_, form_.TextNotEnabled());
+      input_.Typed(form_.VTS(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
+                   form_.TextNotEnabled());
   if (result == IncrementalSearch::Result::NotFound) {
     MessageBeep(MB_OK);
     return;
@@ -97,10 +96,9 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       LVHITTESTINFO hit{};
       hit.pt = at;
-      if (ListView_HitTest(window, &hit) >= 0)
-        focusColumn_ = kTreeColumn;
-      if (message == WM_LBUTTONDOWN)
-        leftPressColumn_ = ColumnAtClientX(at.x);
+      const bool onRow = ListView_HitTest(window, &hit) >= 0;
+      input_.RowsPressed(message == WM_LBUTTONDOWN ? PointerButton::Left : PointerButton::Right,
+                         ColumnAtClientX(at.x), onRow);
       return 0;
     }
     case WM_CHAR:
@@ -135,26 +133,20 @@ LRESULT ConnectionListView::OnHeaderMessage(HWND window, UINT message, WPARAM wP
       handled = true;
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
       auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-      const int height = scale_(kHeaderHeight);
+      const int height = scale_(kViewHeaderHeight);
       layout->pwpos->cy = height;
       layout->prc->top = layout->pwpos->y + height;
       return result;
     }
-    case WM_LBUTTONDOWN: {
-      bool onDivider = false;
-      headerPressItem_ = HeaderItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, onDivider);
-      if (onDivider)
-        headerPressItem_ = -1;
+    case WM_LBUTTONDOWN:
+      input_.HeaderPressed(HeaderColumnAt(lParam, /*dividerIsCaption=*/false));
       return 0;
-    }
     case WM_LBUTTONUP: {
-      // Pressed on one caption and released over another: a click on no column.
-      bool onDivider = false;
-      const int released =
-          HeaderItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, onDivider);
-      const int pressed = headerPressItem_;
-      headerPressItem_ = -1;
-      if (pressed >= 0 && released != pressed && GetCapture() == window) {
+      // Pressed on one caption and released over another: a click on no column. A click on one
+      // caption comes as LVN_COLUMNCLICK.
+      const std::optional<int> clicked =
+          input_.HeaderReleased(HeaderColumnAt(lParam, /*dividerIsCaption=*/true));
+      if (clicked == ConnectionViewModel::kNoColumn && GetCapture() == window) {
         handled = true;
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         form_.HandleEvent([&] { form_.VTSHeaderClick(ConnectionViewModel::kNoColumn); });

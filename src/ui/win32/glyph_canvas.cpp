@@ -1,7 +1,6 @@
 #include "ui/win32/glyph_canvas.h"
 
 #include <cmath>
-#include <vector>
 
 namespace halvane {
 
@@ -63,20 +62,6 @@ HBITMAP GlyphCanvas::TakeBitmap() {
   return taken;
 }
 
-void GlyphCanvas::FillEllipse(double left, double top, double right, double bottom, COLORREF fill,
-                              COLORREF outline, int designSize) {
-  const HBRUSH brush = CreateSolidBrush(fill);
-  const HPEN pen = CreatePen(PS_SOLID, 1, outline);
-  const HGDIOBJ oldBrush = SelectObject(dc_, brush);
-  const HGDIOBJ oldPen = SelectObject(dc_, pen);
-  Ellipse(dc_, At(left, designSize), At(top, designSize), At(right, designSize),
-          At(bottom, designSize));
-  SelectObject(dc_, oldBrush);
-  SelectObject(dc_, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
 void GlyphCanvas::FillRect(double left, double top, double right, double bottom, COLORREF fill,
                            int designSize) {
   const HBRUSH brush = CreateSolidBrush(fill);
@@ -84,22 +69,6 @@ void GlyphCanvas::FillRect(double left, double top, double right, double bottom,
                   At(bottom, designSize)};
   ::FillRect(dc_, &area, brush);
   DeleteObject(brush);
-}
-
-void GlyphCanvas::FillPolygon(const POINT* designPoints, int count, COLORREF fill, COLORREF outline,
-                              int designSize) {
-  std::vector<POINT> points(designPoints, designPoints + count);
-  for (POINT& point : points)
-    point = POINT{At(point.x, designSize), At(point.y, designSize)};
-  const HBRUSH brush = CreateSolidBrush(fill);
-  const HPEN pen = CreatePen(PS_SOLID, 1, outline);
-  const HGDIOBJ oldBrush = SelectObject(dc_, brush);
-  const HGDIOBJ oldPen = SelectObject(dc_, pen);
-  Polygon(dc_, points.data(), count);
-  SelectObject(dc_, oldBrush);
-  SelectObject(dc_, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
 }
 
 }  // namespace halvane

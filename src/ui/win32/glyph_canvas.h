@@ -25,13 +25,9 @@ class GlyphCanvas {
   // The picture, now owned by the caller; the canvas is done.
   HBITMAP TakeBitmap();
 
-  // Solid helpers in design coordinates of a `designSize` square.
-  void FillEllipse(double left, double top, double right, double bottom, COLORREF fill,
-                   COLORREF outline, int designSize);
+  // A solid rectangle in design coordinates of a `designSize` square.
   void FillRect(double left, double top, double right, double bottom, COLORREF fill,
                 int designSize);
-  void FillPolygon(const POINT* designPoints, int count, COLORREF fill, COLORREF outline,
-                   int designSize);
 
  private:
   int width_;

@@ -1,93 +1,138 @@
 #include "ui/win32/glyphs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
+#include "app/glyph_shapes.h"
 #include "ui/win32/glyph_canvas.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 namespace {
 
-constexpr int kDesign = 16;  // glyphs are drawn on a 16 x 16 design grid
 constexpr COLORREF kMask = RGB(255, 0, 255);
+constexpr double kPi = 3.14159265358979323846;
 
-void DrawQuestionMark(GlyphCanvas& canvas) {
-  canvas.FillEllipse(0.5, 0.5, 15.5, 15.5, RGB(40, 110, 220), RGB(15, 60, 160), kDesign);
-  LOGFONTW face{};
-  face.lfHeight = -canvas.At(13, kDesign);
-  face.lfWeight = FW_BOLD;
-  face.lfQuality = ANTIALIASED_QUALITY;
-  lstrcpynW(face.lfFaceName, L"Arial", LF_FACESIZE);
-  const HFONT font = CreateFontIndirectW(&face);
-  const HGDIOBJ old = SelectObject(canvas.Dc(), font);
-  SetBkMode(canvas.Dc(), TRANSPARENT);
-  SetTextColor(canvas.Dc(), RGB(255, 255, 255));
-  RECT area{0, 0, canvas.Width(), canvas.Height()};
-  DrawTextW(canvas.Dc(), L"?", 1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(canvas.Dc(), old);
-  DeleteObject(font);
+COLORREF ToColour(const GlyphColour& colour) {
+  return RGB(colour.red, colour.green, colour.blue);
 }
 
-void DrawDownArrow(GlyphCanvas& canvas) {
-  const POINT arrow[] = {{5, 1}, {11, 1}, {11, 7}, {15, 7}, {8, 14}, {1, 7}, {5, 7}};
-  canvas.FillPolygon(arrow, 7, RGB(50, 170, 60), RGB(15, 100, 25), kDesign);
-  canvas.FillRect(2, 14.5, 14, 16, RGB(70, 70, 70), kDesign);
+// GDI fills with one colour: a gradient is drawn in the colour half way along it.
+COLORREF FillColour(const GlyphFill& fill) {
+  if (fill.kind == GlyphFillKind::Solid)
+    return ToColour(fill.from);
+  return RGB((fill.from.red + fill.to.red) / 2, (fill.from.green + fill.to.green) / 2,
+             (fill.from.blue + fill.to.blue) / 2);
 }
 
-void DrawGlobe(GlyphCanvas& canvas) {
-  canvas.FillEllipse(0.5, 0.5, 15.5, 15.5, RGB(60, 140, 230), RGB(20, 80, 170), kDesign);
-  canvas.FillEllipse(3, 3.5, 8, 7.5, RGB(60, 170, 70), RGB(60, 170, 70), kDesign);
-  canvas.FillEllipse(8.5, 8, 13, 13, RGB(60, 170, 70), RGB(60, 170, 70), kDesign);
-  const HPEN pen = CreatePen(PS_SOLID, 1, RGB(230, 240, 255));
-  const HGDIOBJ oldPen = SelectObject(canvas.Dc(), pen);
-  const HGDIOBJ oldBrush = SelectObject(canvas.Dc(), GetStockObject(NULL_BRUSH));
-  Ellipse(canvas.Dc(), canvas.At(4.5, kDesign), canvas.At(0.5, kDesign), canvas.At(11.5, kDesign),
-          canvas.At(15.5, kDesign));
-  MoveToEx(canvas.Dc(), canvas.At(1, kDesign), canvas.At(8, kDesign), nullptr);
-  LineTo(canvas.Dc(), canvas.At(15, kDesign), canvas.At(8, kDesign));
-  SelectObject(canvas.Dc(), oldPen);
-  SelectObject(canvas.Dc(), oldBrush);
-  DeleteObject(pen);
-}
+// The shapes' coordinates on a canvas of its own size.
+class ShapePainter {
+ public:
+  explicit ShapePainter(GlyphCanvas& canvas) : canvas_(canvas), dc_(canvas.Dc()) {}
 
-void DrawCircularArrow(GlyphCanvas& canvas) {
-  const HPEN pen = CreatePen(PS_SOLID, canvas.At(2.2, kDesign), RGB(30, 150, 50));
-  const HGDIOBJ oldPen = SelectObject(canvas.Dc(), pen);
-  const HGDIOBJ oldBrush = SelectObject(canvas.Dc(), GetStockObject(NULL_BRUSH));
-  // Five sixths of a circle, counter-clockwise from the upper right round to the right side.
-  SetArcDirection(canvas.Dc(), AD_COUNTERCLOCKWISE);
-  Arc(canvas.Dc(), canvas.At(2, kDesign), canvas.At(2, kDesign), canvas.At(14, kDesign),
-      canvas.At(14, kDesign), canvas.At(11, kDesign), canvas.At(2, kDesign), canvas.At(14, kDesign),
-      canvas.At(9, kDesign));
-  SelectObject(canvas.Dc(), oldPen);
-  SelectObject(canvas.Dc(), oldBrush);
-  DeleteObject(pen);
-  // The head where the travel ends, pointing up.
-  const POINT head[] = {{10, 8}, {16, 8}, {13, 4}};
-  canvas.FillPolygon(head, 3, RGB(30, 150, 50), RGB(20, 110, 35), kDesign);
-}
-
-void DrawStopPlate(GlyphCanvas& canvas) {
-  const POINT plate[] = {{5, 0}, {11, 0}, {16, 5}, {16, 11}, {11, 16}, {5, 16}, {0, 11}, {0, 5}};
-  canvas.FillPolygon(plate, 8, RGB(215, 35, 35), RGB(150, 20, 20), kDesign);
-  canvas.FillRect(3, 6.5, 13, 9.5, RGB(255, 255, 255), kDesign);
-}
-
-void Draw(Glyph glyph, GlyphCanvas& canvas) {
-  switch (glyph) {
-    case Glyph::QuestionMark:
-      return DrawQuestionMark(canvas);
-    case Glyph::DownArrow:
-      return DrawDownArrow(canvas);
-    case Glyph::Globe:
-      return DrawGlobe(canvas);
-    case Glyph::CircularArrow:
-      return DrawCircularArrow(canvas);
-    case Glyph::StopPlate:
-      return DrawStopPlate(canvas);
+  void Draw(const GlyphShape& shape) {
+    const HGDIOBJ pen = MakePen(shape.pen);
+    const HGDIOBJ brush = shape.fill.kind == GlyphFillKind::None
+                              ? GetStockObject(NULL_BRUSH)
+                              : CreateSolidBrush(FillColour(shape.fill));
+    const HGDIOBJ oldPen = SelectObject(dc_, pen);
+    const HGDIOBJ oldBrush = SelectObject(dc_, brush);
+    DrawOutline(shape);
+    SelectObject(dc_, oldPen);
+    SelectObject(dc_, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);  // a stock object ignores it
   }
+
+ private:
+  int At(double design) const { return canvas_.At(design, kGlyphBoxSize); }
+  POINT At(const GlyphPoint& point) const { return POINT{At(point.x), At(point.y)}; }
+
+  std::vector<POINT> At(const std::vector<GlyphPoint>& points) const {
+    std::vector<POINT> scaled;
+    for (const GlyphPoint& point : points)
+      scaled.push_back(At(point));
+    return scaled;
+  }
+
+  HGDIOBJ MakePen(const GlyphPen& pen) const {
+    if (!pen.drawn)
+      return GetStockObject(NULL_PEN);
+    DWORD end = PS_ENDCAP_SQUARE | PS_JOIN_BEVEL;
+    if (pen.end == GlyphLineEnd::Round)
+      end = PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+    else if (pen.end == GlyphLineEnd::Flat)
+      end = PS_ENDCAP_FLAT | PS_JOIN_BEVEL;
+    const LOGBRUSH colour{BS_SOLID, ToColour(pen.colour), 0};
+    const DWORD width = static_cast<DWORD>(std::max(1, At(pen.width)));
+    return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | end, width, &colour, 0, nullptr);
+  }
+
+  // A point on the ellipse in `box` at `degrees` counter-clockwise from three o'clock.
+  POINT OnEllipse(const GlyphBox& box, double degrees) const {
+    const double radians = degrees * kPi / 180;
+    return At(GlyphPoint{box.left + box.width / 2 * (1 + std::cos(radians)),
+                         box.top + box.height / 2 * (1 - std::sin(radians))});
+  }
+
+  // Without an outline the whole rectangle is filled; Rectangle would leave its last row and
+  // column out.
+  void DrawRect(const GlyphShape& shape, const RECT& area) {
+    if (shape.pen.drawn) {
+      Rectangle(dc_, area.left, area.top, area.right, area.bottom);
+      return;
+    }
+    FillRect(dc_, &area, static_cast<HBRUSH>(GetCurrentObject(dc_, OBJ_BRUSH)));
+  }
+
+  void DrawOutline(const GlyphShape& shape) {
+    const GlyphBox& box = shape.box;
+    const int left = At(box.left), top = At(box.top);
+    const int right = At(box.left + box.width), bottom = At(box.top + box.height);
+    switch (shape.kind) {
+      case GlyphShapeKind::Ellipse:
+        Ellipse(dc_, left, top, right, bottom);
+        return;
+      case GlyphShapeKind::Rect:
+        DrawRect(shape, RECT{left, top, right, bottom});
+        return;
+      case GlyphShapeKind::Polygon: {
+        const std::vector<POINT> corners = At(shape.points);
+        Polygon(dc_, corners.data(), static_cast<int>(corners.size()));
+        return;
+      }
+      case GlyphShapeKind::Line:
+        MoveToEx(dc_, At(shape.points[0].x), At(shape.points[0].y), nullptr);
+        LineTo(dc_, At(shape.points[1].x), At(shape.points[1].y));
+        return;
+      case GlyphShapeKind::Arc: {
+        const POINT from = OnEllipse(box, shape.startDegrees);
+        const POINT to = OnEllipse(box, shape.startDegrees + shape.spanDegrees);
+        SetArcDirection(dc_, AD_COUNTERCLOCKWISE);
+        Arc(dc_, left, top, right, bottom, from.x, from.y, to.x, to.y);
+        return;
+      }
+      case GlyphShapeKind::Curve: {
+        const std::vector<POINT> points = At(shape.points);
+        PolyBezier(dc_, points.data(), static_cast<DWORD>(points.size()));
+        return;
+      }
+    }
+  }
+
+  GlyphCanvas& canvas_;
+  HDC dc_;
+};
+
+void Draw(ButtonGlyph glyph, GlyphCanvas& canvas) {
+  ShapePainter painter(canvas);
+  for (const GlyphShape& shape : GlyphShapes(glyph))
+    painter.Draw(shape);
 }
 
-HBITMAP GlyphBitmap(Glyph glyph, int size, bool greyed) {
+HBITMAP GlyphBitmap(ButtonGlyph glyph, int size, bool greyed) {
   GlyphCanvas canvas(size, size, kMask);
   Draw(glyph, canvas);
   if (greyed)
@@ -102,7 +147,7 @@ void AddMasked(HIMAGELIST list, HBITMAP bitmap) {
 
 }  // namespace
 
-HIMAGELIST MakeGlyphImageList(Glyph glyph, int size) {
+HIMAGELIST MakeGlyphImageList(ButtonGlyph glyph, int size) {
   const HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0);
   if (list == nullptr)
     return nullptr;
@@ -113,7 +158,7 @@ HIMAGELIST MakeGlyphImageList(Glyph glyph, int size) {
 }
 
 HBITMAP MakeManagePicture(int width, int height) {
-  constexpr int kDesignWidth = 19;
+  constexpr int kDesignWidth = kManagePictureWidth;
   GlyphCanvas canvas(width, height, RGB(255, 255, 255));
   // The window: a grey frame, an orange title bar, a white client area.
   canvas.FillRect(1, 1, 18, 17, RGB(120, 120, 120), kDesignWidth);

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/posted_tasks.h"
 
@@ -45,7 +46,7 @@ bool FormNetrovaWindow::RegisterClass(HINSTANCE instance, HICON bigIcon, HICON s
 bool FormNetrovaWindow::Create(HINSTANCE instance) {
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
-  RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
+  RECT frame{0, 0, scale_(kMainClientWidth), scale_(kMainClientHeight)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -54,8 +55,8 @@ bool FormNetrovaWindow::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  window_ = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, left, top, width, height,
-                            nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(kMainCaption).c_str(), kStyle, left,
+                            top, width, height, nullptr, nullptr, instance, this);
   return window_ != nullptr;
 }
 
@@ -86,7 +87,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = POINT{scale_(kMinimumWidth), scale_(kMinimumHeight)};
+      limits->ptMinTrackSize = POINT{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
       return 0;
     }
     case WM_COMMAND:

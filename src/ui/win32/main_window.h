@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/button_glyph.h"
 #include "app/form_netrova.h"
+#include "app/layout_rect.h"
 #include "ui/win32/connection_list_view.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/pm_tree_menu.h"
@@ -21,15 +23,7 @@ namespace halvane {
 class FormNetrovaWindow {
  public:
   static constexpr const wchar_t* kClassName = L"TFormNetrova";
-  static constexpr const wchar_t* kCaption = L"Halvane V2.5(网络连接查看器)";
-  static constexpr int kClientWidth = 746;
-  static constexpr int kClientHeight = 433;
-  static constexpr int kMinimumWidth = 672;
-  static constexpr int kMinimumHeight = 200;
-  static constexpr int kTopHeight = 34;
-  static constexpr int kBottomHeight = 28;
   static constexpr UINT_PTR kTimer1 = 1;
-  static constexpr const char* kMailAddress = "mailto:support@halvane.example";
   // Work posted from other threads (PostTask); the window runs it on its own thread.
   static constexpr UINT kRunPostedTask = WM_APP + 1;
 
@@ -90,9 +84,10 @@ class FormNetrovaWindow {
 
   // Controls (main_window_controls.cpp)
   void CreateControls();
-  HWND AddLabel(HWND panel, int id, const wchar_t* text, HFONT font);
-  HWND AddButton(HWND panel, int id, const wchar_t* text, int glyph);
-  HWND AddCheckBox(HWND panel, int id, const wchar_t* text, bool checked);
+  HWND AddLabel(HWND panel, int id, const char* text, HFONT font);
+  HWND AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph);
+  void AddOptionBox(OptionBox box);
+  void Place(int id, const LayoutRect& place);
   void Layout();
   void LayoutSentence();
   HWND Panel(int id) const;

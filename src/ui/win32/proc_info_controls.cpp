@@ -3,8 +3,8 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
+#include "app/proc_info_layout.h"
+#include "platform/windows/wide_text.h"
 #include "ui/win32/panel_window.h"
 
 namespace halvane {
@@ -13,22 +13,6 @@ namespace {
 constexpr int kClientWidth = TFormProcInfo::kClientWidth;
 constexpr int kClientHeight = TFormProcInfo::kClientHeight;
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-
-struct Place {
-  int left, top, width, height;
-};
-// The labels sized to their texts: their top-left corners.
-constexpr Place kLabExePlace{80, 16, 0, 0};
-constexpr Place kLabExeDesPlace{80, 45, 0, 0};
-constexpr Place kLabPIDPlace{80, 69, 0, 0};
-constexpr Place kLabcompPlace{80, 91, 0, 0};
-constexpr Place kImage1Place{16, 16, ProcInfoWindow::kPictureSize, ProcInfoWindow::kPictureSize};
-constexpr Place kShape1Place{8, 114, 409, 1};
-constexpr Place kLabel5Place{10, 121, 54, 14};
-constexpr Place kEPathPlace{8, 140, 409, 20};
-constexpr Place kLabLocatePlace{12, 179, 48, 14};
-constexpr Place kShape2Place{8, 198, 409, 1};
-constexpr Place kBTNOKPlace{321, 202, 97, 26};
 
 constexpr int LabelId(ProcInfoLabel label) {
   switch (label) {
@@ -44,22 +28,12 @@ constexpr int LabelId(ProcInfoLabel label) {
   return ProcInfoWindow::kLabcomp;
 }
 
-constexpr Place LabelPlace(ProcInfoLabel label) {
-  switch (label) {
-    case ProcInfoLabel::LabExe:
-      return kLabExePlace;
-    case ProcInfoLabel::LabExeDes:
-      return kLabExeDesPlace;
-    case ProcInfoLabel::LabPID:
-      return kLabPIDPlace;
-    case ProcInfoLabel::Labcomp:
-      break;
-  }
-  return kLabcompPlace;
-}
-
 constexpr ProcInfoLabel kLabels[] = {ProcInfoLabel::LabExe, ProcInfoLabel::LabExeDes,
                                      ProcInfoLabel::LabPID, ProcInfoLabel::Labcomp};
+
+LayoutRect ToLayoutRect(const RECT& area) {
+  return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
 
 }  // namespace
 
@@ -77,11 +51,9 @@ void ProcInfoWindow::PlaceDialog() {
   RECT around = work;
   if (owner_ != nullptr)
     GetWindowRect(owner_, &around);
-  const int left = std::clamp<int>(around.left + ((around.right - around.left) - width) / 2,
-                                   work.left, std::max<int>(work.left, work.right - width));
-  const int top = std::clamp<int>(around.top + ((around.bottom - around.top) - height) / 2,
-                                  work.top, std::max<int>(work.top, work.bottom - height));
-  SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const LayoutRect place = DialogPlace(ToLayoutRect(around), ToLayoutRect(work), width, height);
+  SetWindowPos(dialog_, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND ProcInfoWindow::AddStatic(int id, const wchar_t* text, DWORD style, HFONT font,
@@ -100,22 +72,24 @@ void ProcInfoWindow::CreateControls() {
   PanelWindow::RegisterClass(GetModuleHandleW(nullptr));
   panel_ = PanelWindow::Create(dialog_, L"Panel1", kPanel1);
   MoveWindow(panel_, 0, 0, scale_(kClientWidth), scale_(kClientHeight), FALSE);
-  const auto area = [this](const Place& place) {
+  const auto area = [this](const LayoutRect& place) {
     return scale_.Rect(place.left, place.top, place.width, place.height);
   };
 
-  ok_.Create(panel_, kBTNOK, L"确定", fonts_.Normal(), area(kBTNOKPlace));
+  ok_.Create(panel_, kBTNOK, Utf8ToWide(kBTNOKCaption).c_str(), fonts_.Normal(), area(kBTNOKPlace));
   AddStatic(kImage1, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kImage1Place));
-  AddStatic(kLabExe, L"", kLabelStyle, fonts_.Bold(), area(kLabExePlace));
+  const auto corner = [&](ProcInfoLabel label) { return area(ProcInfoLabelCorner(label)); };
+  AddStatic(kLabExe, L"", kLabelStyle, fonts_.Bold(), corner(ProcInfoLabel::LabExe));
   const HWND description =
-      AddStatic(kLabExeDes, L"", kLabelStyle, fonts_.Normal(), area(kLabExeDesPlace));
+      AddStatic(kLabExeDes, L"", kLabelStyle, fonts_.Normal(), corner(ProcInfoLabel::LabExeDes));
   EnableWindow(description, FALSE);  // drawn greyed
-  AddStatic(kLabPID, L"", kLabelStyle, fonts_.Normal(), area(kLabPIDPlace));
-  AddStatic(kLabcomp, L"", kLabelStyle, fonts_.Normal(), area(kLabcompPlace));
+  AddStatic(kLabPID, L"", kLabelStyle, fonts_.Normal(), corner(ProcInfoLabel::LabPID));
+  AddStatic(kLabcomp, L"", kLabelStyle, fonts_.Normal(), corner(ProcInfoLabel::Labcomp));
   for (const ProcInfoLabel label : kLabels)
     ShowLabel(label);
   AddStatic(kShape1, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape1Place));
-  AddStatic(kLabel5, L"文件路径: ", kLabelStyle, fonts_.Normal(), area(kLabel5Place));
+  AddStatic(kLabel5, Utf8ToWide(kLabel5Caption).c_str(), kLabelStyle, fonts_.Normal(),
+            area(kLabel5Place));
 
   const RECT path = area(kEPathPlace);
   const HWND edit =
@@ -125,8 +99,8 @@ void ProcInfoWindow::CreateControls() {
                       reinterpret_cast<HMENU>(INT_PTR{kEPath}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
 
-  AddStatic(kLabLocate, L"定位文件", kLabelStyle | SS_NOTIFY, fonts_.Underlined(),
-            area(kLabLocatePlace));
+  AddStatic(kLabLocate, Utf8ToWide(kLabLocateCaption).c_str(), kLabelStyle | SS_NOTIFY,
+            fonts_.Underlined(), area(kLabLocatePlace));
   AddStatic(kShape2, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape2Place));
 }
 
@@ -138,8 +112,8 @@ void ProcInfoWindow::ShowLabel(ProcInfoLabel label) {
   const std::wstring& caption = captions_[static_cast<std::size_t>(label)];
   SetWindowTextW(control, caption.c_str());
   const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  const Place place = LabelPlace(label);
-  MoveWindow(control, scale_(place.left), scale_(place.top), TextWidth(font, caption.c_str()),
+  const LayoutRect corner = ProcInfoLabelCorner(label);
+  MoveWindow(control, scale_(corner.left), scale_(corner.top), TextWidth(font, caption.c_str()),
              TextHeight(font), TRUE);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/win32/proc_info_window.h"
 
+#include "app/proc_info_layout.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/panel_window.h"
 
@@ -40,7 +41,7 @@ ProcInfoWindow::ProcInfoWindow(TFormProcInfo& form, HWND owner, const WindowFont
       fonts_(fonts),
       scale_(scale),
       largeImages_(largeImages),
-      picture_(MakePicture(scale(kPictureSize))),
+      picture_(MakePicture(scale(kProcInfoPictureSize))),
       lineBrush_(CreateSolidBrush(kLineColour)),
       pathBrush_(CreateSolidBrush(kPathColour)),
       ok_(kOkColours, scale) {}

@@ -38,7 +38,6 @@ class ProcInfoWindow : public IProcInfoSurface {
   static constexpr COLORREF kLinkColour = RGB(0, 0, 255);
   static constexpr ButtonColours kOkColours{RGB(209, 218, 238), RGB(106, 141, 244),
                                             RGB(255, 199, 60)};
-  static constexpr int kPictureSize = 32;  // Image1 and its picture
 
   // `owner` is the main window (may be null); `largeImages` holds the 32 x 32 icons.
   ProcInfoWindow(TFormProcInfo& form, HWND owner, const WindowFonts& fonts, const DpiScale& scale,

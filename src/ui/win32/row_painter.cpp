@@ -1,15 +1,12 @@
 #include "ui/win32/row_painter.h"
 
 #include "view/columns.h"
+#include "view/view_geometry.h"
 
 namespace halvane {
 namespace {
 
 constexpr int kProcessColumn = Index(Column::Process);
-constexpr int kTextMargin = 4;
-constexpr int kIconMargin = 2;
-constexpr int kPictureLeft = 12;  // the manage picture's place in its cell
-constexpr int kPictureTop = 3;
 
 void Fill(HDC dc, const RECT& area, COLORREF colour) {
   SetBkColor(dc, colour);
@@ -33,25 +30,26 @@ void RowPainter::PaintCell(HDC dc, const Row& row, const CellPlace& cell) const 
   if (cell.column == kManageColumn) {
     const HDC pictureDc = CreateCompatibleDC(dc);
     const HGDIOBJ old = SelectObject(pictureDc, managePicture_);
-    BitBlt(dc, cell.rect.left + scale_(kPictureLeft), cell.rect.top + scale_(kPictureTop),
-           pictureSize_.cx, pictureSize_.cy, pictureDc, 0, 0, SRCCOPY);
+    BitBlt(dc, cell.rect.left + scale_(kManagePictureLeft),
+           cell.rect.top + scale_(kManagePictureTop), pictureSize_.cx, pictureSize_.cy, pictureDc,
+           0, 0, SRCCOPY);
     SelectObject(pictureDc, old);
     DeleteDC(pictureDc);
     return;
   }
   RECT textArea = cell.rect;
-  textArea.left += scale_(kTextMargin);
-  textArea.right -= scale_(kTextMargin);
+  textArea.left += scale_(kCellTextMargin);
+  textArea.right -= scale_(kCellTextMargin);
   if (cell.column == kProcessColumn && row.icons != nullptr) {
     int width = 0;
     int height = 0;
     ImageList_GetIconSize(row.icons, &width, &height);
-    const int left = cell.rect.left + scale_(kIconMargin);
+    const int left = cell.rect.left + scale_(kCellIconMargin);
     if (row.iconIndex >= 0) {
       const int top = cell.rect.top + (cell.rect.bottom - cell.rect.top - height) / 2;
       ImageList_Draw(row.icons, row.iconIndex, dc, left, top, ILD_TRANSPARENT);
     }
-    textArea.left = left + width + scale_(kIconMargin);
+    textArea.left = left + width + scale_(kCellIconMargin);
   }
   const std::wstring text = row.text(cell.column);
   if (!text.empty() && textArea.right > textArea.left) {

@@ -27,7 +27,7 @@ int ShowBox(FormNetrovaWindow* window, const std::string& text, UINT flags) {
   HWND owner = GetActiveWindow();
   if (owner == nullptr && window != nullptr)
     owner = window->Handle();
-  return MessageBoxW(owner, Utf8ToWide(text).c_str(), Win32WindowSurface::kCaption, flags);
+  return MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(kMessageCaption).c_str(), flags);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ class FormNetrovaWindow;
 // bound change nothing.
 class Win32WindowSurface : public IMainWindowSurface {
  public:
-  static constexpr const wchar_t* kCaption = L"Halvane";
-
   // Binds the window once it exists; null unbinds it before it goes.
   void Bind(FormNetrovaWindow* window);
 

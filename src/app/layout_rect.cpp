@@ -1,0 +1,9 @@
+#include "app/layout_rect.h"
+
+namespace halvane {
+
+int Unscaled(int designPixels) {
+  return designPixels;
+}
+
+}  // namespace halvane

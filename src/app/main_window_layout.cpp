@@ -1,0 +1,50 @@
+#include "app/main_window_layout.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace halvane {
+
+MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight, const PixelScale& scale) {
+  const int top = scale(kTopPanelHeight);
+  const int bottom = scale(kBottomPanelHeight);
+  const int middle = std::max(0, clientHeight - top - bottom);
+  return {{0, 0, clientWidth, top},
+          {0, top, clientWidth, middle},
+          {0, top + middle, clientWidth, bottom}};
+}
+
+std::vector<LayoutRect> SentencePlaces(const std::vector<TextSize>& texts,
+                                       const PixelScale& scale) {
+  const int panelHeight = scale(kTopPanelHeight);
+  std::vector<LayoutRect> places;
+  int left = scale(kSentenceLeft);
+  for (const TextSize& text : texts) {
+    places.push_back({left, (panelHeight - text.height) / 2, text.width, text.height});
+    left += text.width;
+  }
+  return places;
+}
+
+std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& scale) {
+  std::array<LayoutRect, 3> places;
+  int right = panelWidth;
+  for (std::size_t i = kLinkButtons.size(); i-- > 0;) {
+    const int width = scale(kLinkButtons[i]->width);
+    right -= width;
+    places[i] = {right, scale(kLinkButtonTop), width, scale(kLinkButtonHeight)};
+  }
+  return places;
+}
+
+const OptionBoxInfo& OptionBoxInfoOf(OptionBox box) {
+  return *std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
+                       [box](const OptionBoxInfo& info) { return info.box == box; });
+}
+
+std::string MailLinkText() {
+  constexpr std::string_view kScheme = "mailto:";
+  return std::string(std::string_view(kMailAddress).substr(kScheme.size()));
+}
+
+}  // namespace halvane

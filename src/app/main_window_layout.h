@@ -1,0 +1,96 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/button_glyph.h"
+#include "app/layout_rect.h"
+#include "app/window_surface.h"
+
+namespace halvane {
+
+// FormNetrova's caption, sizes and controls: the top panel (PTop) with the counter sentence and
+// three link buttons, the connection view filling the middle, the bottom panel (PBottom) with
+// the option boxes, the command buttons and the mail link.
+inline constexpr const char* kMainCaption = "Halvane V2.5(网络连接查看器)";
+inline constexpr int kMainClientWidth = 746;
+inline constexpr int kMainClientHeight = 433;
+inline constexpr int kMainMinimumWidth = 672;
+inline constexpr int kMainMinimumHeight = 200;
+inline constexpr int kTopPanelHeight = 34;
+inline constexpr int kBottomPanelHeight = 28;
+
+struct MainWindowAreas {
+  LayoutRect top;
+  LayoutRect view;
+  LayoutRect bottom;
+};
+// The panels at the top and the bottom keep their heights; the view takes what is left.
+MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight,
+                                   const PixelScale& scale = Unscaled);
+
+// ---- PTop
+
+// Where the counter sentence starts from the panel's left edge.
+inline constexpr int kSentenceLeft = 8;
+struct TextSize {
+  int width = 0;
+  int height = 0;
+};
+// The sentence's labels, each as large as its text, packed from kSentenceLeft without gaps and
+// each centred in the panel's height: a longer count moves the text after it.
+std::vector<LayoutRect> SentencePlaces(const std::vector<TextSize>& texts,
+                                       const PixelScale& scale = Unscaled);
+
+struct LinkButtonInfo {
+  const char* caption;
+  ButtonGlyph glyph;
+  int width;
+};
+inline constexpr LinkButtonInfo kHelpButton{"帮助", ButtonGlyph::QuestionMark, 74};
+inline constexpr LinkButtonInfo kUpdateButton{"更新", ButtonGlyph::DownArrow, 86};
+inline constexpr LinkButtonInfo kHomePageButton{"主页", ButtonGlyph::Globe, 86};
+inline constexpr int kLinkButtonTop = 1;
+inline constexpr int kLinkButtonHeight = 32;
+// Left to right at the panel's right end, the last one touching it: help, update, home page.
+inline constexpr std::array<const LinkButtonInfo*, 3> kLinkButtons{&kHelpButton, &kUpdateButton,
+                                                                   &kHomePageButton};
+// The places of kLinkButtons, in their order, in a panel `panelWidth` wide.
+std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& scale = Unscaled);
+
+// ---- PBottom: every control keeps its distance from the left edge; the ones beyond the initial
+// width show when the window is made wider.
+
+struct OptionBoxInfo {
+  OptionBox box;
+  const char* caption;
+  bool checkedAtStart;
+  LayoutRect place;
+};
+// In the order the tab key goes through them.
+inline constexpr std::array<OptionBoxInfo, 4> kOptionBoxes{{
+    {OptionBox::ShowLocal, "显示本地连接", true, {8, 6, 145, 17}},
+    {OptionBox::AutoRefresh, "自动刷新", false, {157, 6, 124, 17}},
+    {OptionBox::AlwaysTop, "始终保持在其他窗口前端", true, {282, 6, 182, 17}},
+    {OptionBox::ShowInfo, "显示文件详细信息", false, {755, 6, 166, 17}},
+}};
+const OptionBoxInfo& OptionBoxInfoOf(OptionBox box);
+
+struct CommandButtonInfo {
+  const char* caption;
+  ButtonGlyph glyph;
+  LayoutRect place;
+};
+inline constexpr CommandButtonInfo kRefreshButton{
+    "刷新", ButtonGlyph::CircularArrow, {553, 1, 80, 26}};
+inline constexpr CommandButtonInfo kEndProButton{
+    "结束进程", ButtonGlyph::StopPlate, {633, 1, 110, 26}};
+
+inline constexpr const char* kEmailCaption = "Email:";
+inline constexpr LayoutRect kEmailPlace{930, 6, 34, 17};
+inline constexpr const char* kMailAddress = "mailto:support@halvane.example";
+inline constexpr LayoutRect kMailLinkPlace{966, 6, 180, 17};
+// What the mail link shows: the address without its scheme.
+std::string MailLinkText();
+
+}  // namespace halvane

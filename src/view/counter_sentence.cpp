@@ -1,0 +1,9 @@
+#include "view/counter_sentence.h"
+
+namespace halvane {
+
+std::string CounterSentence(const std::string& appCount, const std::string& netCount) {
+  return kSentenceBeforeAppCount + appCount + kSentenceBeforeNetCount + netCount + kSentenceEnd;
+}
+
+}  // namespace halvane

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace halvane {
+
+// The counter sentence: "当前有" N "个程序已连接或尝试连接网络，共建立" M "个连接。", the
+// same words for every count. The window shows each fragment and each count in a label of its
+// own; the console prints it as one line.
+inline constexpr const char* kSentenceBeforeAppCount = "当前有";
+inline constexpr const char* kSentenceBeforeNetCount = "个程序已连接或尝试连接网络，共建立";
+inline constexpr const char* kSentenceEnd = "个连接。";
+
+std::string CounterSentence(const std::string& appCount, const std::string& netCount);
+
+}  // namespace halvane

@@ -1,0 +1,21 @@
+#include "view/counter_sentence.h"
+
+#include <gtest/gtest.h>
+
+namespace halvane {
+namespace {
+
+TEST(CounterSentenceTest, HasTheSameWordsForNoneOneAndMany) {
+  EXPECT_EQ(CounterSentence("0", "0"), "当前有0个程序已连接或尝试连接网络，共建立0个连接。");
+  EXPECT_EQ(CounterSentence("1", "1"), "当前有1个程序已连接或尝试连接网络，共建立1个连接。");
+  EXPECT_EQ(CounterSentence("12", "345"), "当前有12个程序已连接或尝试连接网络，共建立345个连接。");
+}
+
+TEST(CounterSentenceTest, IsItsFragmentsAroundTheCounts) {
+  EXPECT_STREQ(kSentenceBeforeAppCount, "当前有");
+  EXPECT_STREQ(kSentenceBeforeNetCount, "个程序已连接或尝试连接网络，共建立");
+  EXPECT_STREQ(kSentenceEnd, "个连接。");
+}
+
+}  // namespace
+}  // namespace halvane
