@@ -11,6 +11,30 @@ namespace halvane {
 // The row commands of the menu PmTree. Each works on the view's focused row and does nothing
 // without one.
 
+namespace {
+
+std::string CaptionOf(Column column) {
+  return InfoOf(column).caption;
+}
+
+// The owner's details for the dialog's further part, captioned as their columns are.
+std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
+  std::string parent = rec.ParentName.str();
+  if (!rec.ParentPID.empty())
+    parent += (parent.empty() ? "" : " ") + std::string("(") + rec.ParentPID.str() + ")";
+  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + kDeletedProgramMark : "";
+  std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), rec.User.str()},
+                                     {CaptionOf(Column::CommandLine), rec.CommandLine.str()},
+                                     {CaptionOf(Column::ParentName), parent},
+                                     {CaptionOf(Column::Started), rec.Started.str()},
+                                     {CaptionOf(Column::Service), rec.Service.str()}};
+  if (!path.empty())
+    lines.push_back({CaptionOf(Column::FilePath), path});
+  return lines;
+}
+
+}  // namespace
+
 TMyRec* TFormNetrova::FocusedRecord() {
   return VTS_.RecordOf(VTS_.FocusedRow());
 }
@@ -29,6 +53,7 @@ void TFormNetrova::NProcInfoClick() {
   dialog->SetLabPIDCaption("PID:" + rec->PID);
   dialog->SetLabcompCaption(rec->Company + " ");
   dialog->SetEPathText(rec->ProcessPath.str());
+  dialog->SetMoreDetails(MoreDetailsOf(*rec));
   dialog->DrawIcon(FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();

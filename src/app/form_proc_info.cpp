@@ -34,6 +34,18 @@ void TFormProcInfo::SetEPathText(const std::string& text) {
     surface_->SetPathText(VisibleText(text));
 }
 
+void TFormProcInfo::SetMoreDetails(std::vector<ProcInfoLine> lines) {
+  moreDetails_ = std::move(lines);
+  bool anyKnown = false;
+  std::vector<ProcInfoLine> shown;
+  for (const ProcInfoLine& line : moreDetails_) {
+    anyKnown = anyKnown || !line.text.empty();
+    shown.push_back({line.caption, VisibleText(line.text)});
+  }
+  if (surface_ && anyKnown)
+    surface_->SetMoreDetails(shown);
+}
+
 void TFormProcInfo::DrawIcon(int largeIconIndex) {
   iconIndex_ = largeIconIndex;
   if (surface_)

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_services.h"
 #include "app/proc_info_surface.h"
@@ -35,6 +36,9 @@ class TFormProcInfo {
   void SetLabPIDCaption(const std::string& caption);
   void SetLabcompCaption(const std::string& caption);
   void SetEPathText(const std::string& text);
+  // The owner's account, command line, parent, start and service; shown as they come, in a part
+  // the user opens, when any of them is known.
+  void SetMoreDetails(std::vector<ProcInfoLine> lines);
   // Draws image `largeIconIndex` of the 32 x 32 list at (1, 1) of Image1's picture.
   void DrawIcon(int largeIconIndex);
   // Returns once the dialog has closed; the caller frees it then, as its close action says.
@@ -51,6 +55,7 @@ class TFormProcInfo {
   const std::string& LabPID() const { return LabPID_; }
   const std::string& Labcomp() const { return Labcomp_; }
   const std::string& EPath() const { return EPath_; }
+  const std::vector<ProcInfoLine>& MoreDetails() const { return moreDetails_; }
   int IconIndex() const { return iconIndex_; }
   bool HasSurface() const { return surface_ != nullptr; }
 
@@ -64,6 +69,7 @@ class TFormProcInfo {
   std::string LabPID_;
   std::string Labcomp_;
   std::string EPath_;
+  std::vector<ProcInfoLine> moreDetails_;
   int iconIndex_ = -1;
   std::unique_ptr<IProcInfoSurface> surface_;  // made last: it may read the fields above
 };

@@ -37,9 +37,16 @@ std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& sca
   return places;
 }
 
-const OptionBoxInfo& OptionBoxInfoOf(OptionBox box) {
-  return *std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
-                       [box](const OptionBoxInfo& info) { return info.box == box; });
+LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale) {
+  const LayoutRect help = LinkButtonPlaces(panelWidth, scale).front();
+  const int width = scale(kOptionsButtonWidth);
+  return {help.left - width, help.top, width, help.height};
+}
+
+const OptionBoxInfo* OptionBoxInfoOf(OptionBox box) {
+  const auto found = std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
+                                  [box](const OptionBoxInfo& info) { return info.box == box; });
+  return found == kOptionBoxes.end() ? nullptr : &*found;
 }
 
 std::string MailLinkText() {

@@ -57,6 +57,10 @@ inline constexpr std::array<const LinkButtonInfo*, 3> kLinkButtons{&kHelpButton,
                                                                    &kHomePageButton};
 // The places of kLinkButtons, in their order, in a panel `panelWidth` wide.
 std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& scale = Unscaled);
+// "选项": the button of the options menu, left of the link buttons, as high as they are.
+inline constexpr const char* kOptionsButtonCaption = "选项";
+inline constexpr int kOptionsButtonWidth = 64;
+LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale = Unscaled);
 
 // ---- PBottom: every control keeps its distance from the left edge; the ones beyond the initial
 // width show when the window is made wider.
@@ -74,7 +78,8 @@ inline constexpr std::array<OptionBoxInfo, 4> kOptionBoxes{{
     {OptionBox::AlwaysTop, "始终保持在其他窗口前端", true, {282, 6, 182, 17}},
     {OptionBox::ShowInfo, "显示文件详细信息", false, {755, 6, 166, 17}},
 }};
-const OptionBoxInfo& OptionBoxInfoOf(OptionBox box);
+// The box of an option, or null for an option of the "选项" menu.
+const OptionBoxInfo* OptionBoxInfoOf(OptionBox box);
 
 struct CommandButtonInfo {
   const char* caption;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/form_proc_info.h"
+
 namespace halvane {
 
 LayoutRect ProcInfoLabelCorner(ProcInfoLabel label) {
@@ -32,6 +34,27 @@ LayoutRect DialogPlace(const LayoutRect& owner, const LayoutRect& workArea, int 
   return {CentredStart(owner.left, owner.width, workArea.left, workArea.Right(), width),
           CentredStart(owner.top, owner.height, workArea.top, workArea.Bottom(), height), width,
           height};
+}
+
+namespace {
+constexpr int kMoreLineHeight = 24;
+constexpr int kMoreCaptionWidth = 72;
+constexpr int kMoreMargin = 8;
+}  // namespace
+
+LayoutRect MoreDetailCaptionPlace(int line) {
+  return {kMoreMargin + 2, TFormProcInfo::kClientHeight + line * kMoreLineHeight + 3,
+          kMoreCaptionWidth, 14};
+}
+
+LayoutRect MoreDetailTextPlace(int line) {
+  const int left = kMoreMargin + 2 + kMoreCaptionWidth + 4;
+  return {left, TFormProcInfo::kClientHeight + line * kMoreLineHeight,
+          TFormProcInfo::kClientWidth - kMoreMargin - left, 20};
+}
+
+int ProcInfoHeightWithMore(int lines) {
+  return TFormProcInfo::kClientHeight + lines * kMoreLineHeight + kMoreMargin;
 }
 
 }  // namespace halvane

@@ -19,6 +19,16 @@ inline constexpr const char* kLabel5Caption = "文件路径: ";
 inline constexpr const char* kLabLocateCaption = "定位文件";
 inline constexpr const char* kBTNOKCaption = "确定";
 
+// The owner's further details: a toggle left of BTNOK opens a part below the original ones, a
+// line a detail: its caption, then its text in a read-only field.
+inline constexpr LayoutRect kMoreTogglePlace{12, 208, 120, 16};
+inline constexpr const char* kMoreClosedCaption = "更多信息 ▸";
+inline constexpr const char* kMoreOpenCaption = "更多信息 ▾";
+LayoutRect MoreDetailCaptionPlace(int line);
+LayoutRect MoreDetailTextPlace(int line);
+// The dialog's client height with the part open for `lines` details.
+int ProcInfoHeightWithMore(int lines);
+
 // The labels the main window fills are as large as their texts: their top-left corners, the
 // size left empty.
 LayoutRect ProcInfoLabelCorner(ProcInfoLabel label);

@@ -1,7 +1,15 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace halvane {
+
+// One line of the dialog's further details: a caption and its text.
+struct ProcInfoLine {
+  std::string caption;
+  std::string text;
+  bool operator==(const ProcInfoLine&) const = default;
+};
 
 // The labels of the process details dialog that the main window fills.
 enum class ProcInfoLabel { LabExe, LabExeDes, LabPID, Labcomp };
@@ -16,6 +24,9 @@ class IProcInfoSurface {
   // Draws image `largeIconIndex` of the main window's 32 x 32 list on Image1's picture with its
   // top-left corner at (x, y); an index without an image draws nothing.
   virtual void DrawLargeIcon(int largeIconIndex, int x, int y) = 0;
+  // The owner's details beyond the original fields, each a caption and its text, for a part of
+  // the dialog the user opens; not called when there are none.
+  virtual void SetMoreDetails(const std::vector<ProcInfoLine>& lines) = 0;
   // Shows the dialog centred on the main window and returns once it has closed.
   virtual void ShowModal() = 0;
   // Closes the dialog as its frame's close button does.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "app/main_window_layout.h"
 #include "app/window_surface.h"
 
 namespace halvane {
@@ -45,8 +46,18 @@ class WindowOptions {
   // Writes them; throws SettingsWriteError when the file refuses it.
   void SaveColumns(const ColumnLayout& layout, const std::string& exeDir);
 
-  // The boxes' states as the layout has them.
-  static constexpr States kLayout = {true, false, true, false, true};
+  // The options' states at start: a box's as the layout has it; the menu's options checked.
+  static constexpr States kLayout = [] {
+    States states{};
+    for (std::size_t i = 0; i < kAllOptions.size(); ++i) {
+      states[i] = true;
+      for (const OptionBoxInfo& box : kOptionBoxes) {
+        if (box.box == kAllOptions[i])
+          states[i] = box.checkedAtStart;
+      }
+    }
+    return states;
+  }();
 
  private:
   static std::size_t Slot(OptionBox box) { return static_cast<std::size_t>(box) - 1; }

@@ -65,16 +65,16 @@ TEST(MainWindowLayoutTest, TheSentenceIsPackedWithoutGapsAndCentred) {
 }
 
 TEST(MainWindowLayoutTest, TheBottomPanelsControlsHaveTheirPlacesFromTheLeft) {
-  EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowLocal).place, (LayoutRect{8, 6, 145, 17}));
-  EXPECT_EQ(OptionBoxInfoOf(OptionBox::AutoRefresh).place, (LayoutRect{157, 6, 124, 17}));
-  EXPECT_EQ(OptionBoxInfoOf(OptionBox::AlwaysTop).place, (LayoutRect{282, 6, 182, 17}));
-  EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowInfo).place, (LayoutRect{755, 6, 166, 17}));
+  EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowLocal)->place, (LayoutRect{8, 6, 145, 17}));
+  EXPECT_EQ(OptionBoxInfoOf(OptionBox::AutoRefresh)->place, (LayoutRect{157, 6, 124, 17}));
+  EXPECT_EQ(OptionBoxInfoOf(OptionBox::AlwaysTop)->place, (LayoutRect{282, 6, 182, 17}));
+  EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowInfo)->place, (LayoutRect{755, 6, 166, 17}));
   EXPECT_EQ(kRefreshButton.place, (LayoutRect{553, 1, 80, 26}));
   EXPECT_EQ(kEndProButton.place, (LayoutRect{633, 1, 110, 26}));
   EXPECT_EQ(kEmailPlace, (LayoutRect{930, 6, 34, 17}));
   EXPECT_EQ(kMailLinkPlace, (LayoutRect{966, 6, 180, 17}));
   // Beyond the initial width: shown when the window is made wider.
-  EXPECT_GE(OptionBoxInfoOf(OptionBox::ShowInfo).place.left, kMainClientWidth);
+  EXPECT_GE(OptionBoxInfoOf(OptionBox::ShowInfo)->place.left, kMainClientWidth);
 }
 
 TEST(MainWindowLayoutTest, TheOptionBoxesHaveTheirCaptionsAndStartStates) {
@@ -87,14 +87,18 @@ TEST(MainWindowLayoutTest, TheOptionBoxesHaveTheirCaptionsAndStartStates) {
                         Case{OptionBox::AutoRefresh, "自动刷新", false},
                         Case{OptionBox::AlwaysTop, "始终保持在其他窗口前端", true},
                         Case{OptionBox::ShowInfo, "显示文件详细信息", false}}) {
-    EXPECT_STREQ(OptionBoxInfoOf(c.box).caption, c.caption);
-    EXPECT_EQ(OptionBoxInfoOf(c.box).checkedAtStart, c.checked) << c.caption;
+    EXPECT_STREQ(OptionBoxInfoOf(c.box)->caption, c.caption);
+    EXPECT_EQ(OptionBoxInfoOf(c.box)->checkedAtStart, c.checked) << c.caption;
   }
 }
 
 TEST(MainWindowLayoutTest, TheMailLinkShowsTheAddressWithoutItsScheme) {
   EXPECT_STREQ(kMailAddress, "mailto:support@halvane.example");
   EXPECT_EQ(MailLinkText(), "support@halvane.example");
+}
+
+TEST(MainWindowLayoutTest, AnOptionOfTheMenuHasNoBox) {
+  EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowIpv6), nullptr);
 }
 
 }  // namespace

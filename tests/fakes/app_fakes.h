@@ -39,6 +39,12 @@ class FakeProcInfoSurface : public IProcInfoSurface {
   void SetPathText(const std::string& text) override {
     log_.push_back("ProcInfo EPath [" + text + "]");
   }
+  void SetMoreDetails(const std::vector<ProcInfoLine>& lines) override {
+    std::string text;
+    for (const ProcInfoLine& line : lines)
+      text += (text.empty() ? "" : "|") + line.caption + "=" + line.text;
+    log_.push_back("ProcInfo More [" + text + "]");
+  }
   void DrawLargeIcon(int largeIconIndex, int x, int y) override {
     log_.push_back("ProcInfo Icon " + std::to_string(largeIconIndex) + " at " + std::to_string(x) +
                    "," + std::to_string(y));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/appending_view_model.h"
+
 namespace halvane::test_support {
 namespace {
 
@@ -16,7 +18,7 @@ struct Row {
 };
 
 // The rows in the order given: no sort column, so adding does not move them.
-void Append(ConnectionViewModel& view, const std::vector<Row>& rows) {
+void Append(AppendingViewModel& view, const std::vector<Row>& rows) {
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const Row& row : rows) {
     TMyRec& record = *view.RecordOf(view.AddRow());
@@ -32,7 +34,7 @@ const std::vector<Row> kRows = {{"10", "sshd", "22"},
                                 {"30", "Firefox", "22"}};
 
 TEST(RowLookup, FindsTheFirstRowOfAProcessInDisplayOrder) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   Append(view, kRows);
   const struct {
     const char* process;
@@ -46,7 +48,7 @@ TEST(RowLookup, FindsTheFirstRowOfAProcessInDisplayOrder) {
 }
 
 TEST(RowLookup, FindsTheRowOfAPidAndLocalPort) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   Append(view, kRows);
   const struct {
     const char* pid;
@@ -63,7 +65,7 @@ TEST(RowLookup, FindsTheRowOfAPidAndLocalPort) {
 }
 
 TEST(RowLookup, GivesThePositionOfTheFirstMatchingRecord) {
-  ConnectionViewModel view;
+  AppendingViewModel view;
   Append(view, kRows);
   const struct {
     const char* localPort;

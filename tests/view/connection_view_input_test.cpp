@@ -1,4 +1,5 @@
 #include "view/connection_view_input.h"
+#include "fakes/appending_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ class ViewTypingTest : public ::testing::Test {
     return row ? static_cast<int>(row->index) : -1;
   }
 
-  ConnectionViewModel view_;
+  AppendingViewModel view_;
   ConnectionViewInput input_;
 };
 

@@ -142,7 +142,7 @@ std::string PersonName(std::string_view text) {
   text = TrimBlanks(WithoutAddress(text));
   for (const std::string_view tail : {" and others.", " and others", " et al.", " et al"}) {
     if (text.size() > tail.size() &&
-        StartsWithIgnoringCase(text.substr(text.size() - tail.size()), tail))
+        StartsWithIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail))
       text.remove_suffix(tail.size());
   }
   return std::string(WithoutTrailingSeparators(text));
@@ -156,7 +156,7 @@ std::string FreeFormUpstreamAuthor(std::string_view file) {
     const std::string_view line = TrimBlanks(file.substr(at, end - at));
     at = end + 1;
     for (const std::string_view label : kUpstreamAuthorLabels) {
-      if (!StartsWithIgnoringCase(line, label))
+      if (!StartsWithIgnoringAsciiCase(line, label))
         continue;
       std::string name = PersonName(line.substr(label.size()));
       if (name.empty() && at < file.size()) {
@@ -181,7 +181,7 @@ std::string FreeFormFirstHolder(std::string_view file) {
     const std::size_t end = std::min(file.find('\n', at), file.size());
     const std::string_view line = TrimBlanks(file.substr(at, end - at));
     at = end + 1;
-    if (!StartsWithIgnoringCase(line, "copyright") ||
+    if (!StartsWithIgnoringAsciiCase(line, "copyright") ||
         line.find_first_of("0123456789") == std::string_view::npos)
       continue;
     if (std::string name = HolderName(line); !name.empty())

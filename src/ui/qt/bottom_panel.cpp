@@ -10,7 +10,7 @@ namespace halvane {
 namespace {
 
 QCheckBox* OptionCheckBox(OptionBox tag, QWidget* parent) {
-  const OptionBoxInfo& info = OptionBoxInfoOf(tag);
+  const OptionBoxInfo& info = *OptionBoxInfoOf(tag);  // one of the four boxes
   auto* box = new QCheckBox(QString::fromUtf8(info.caption), parent);
   box->setFont(WindowFont());
   box->setProperty("Tag", static_cast<int>(tag));

@@ -70,8 +70,8 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
   // A right click on the header chooses columns; a column's new width is kept.
   header_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header_, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
-    ColumnMenu menu(form_, this);
-    menu.exec(header_->viewport()->mapToGlobal(at));
+    ColumnMenu columns(form_, this);
+    columns.exec(header_->viewport()->mapToGlobal(at));
   });
   connect(header_, &QHeaderView::sectionResized, this,
           [this](int column, int, int width) { form_.ColumnResized(column, width); });

@@ -2,17 +2,18 @@
 
 #include <QMenu>
 
+#include "app/main_window_layout.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
 
 OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
-  setText(QStringLiteral("选项"));
+  setText(QString::fromUtf8(kOptionsButtonCaption));
   setFont(WindowFont(kWindowFontPixels));
   setPopupMode(QToolButton::InstantPopup);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   setAutoRaise(true);
-  setFixedHeight(32);
+  setFixedSize(kOptionsButtonWidth, kLinkButtonHeight);
   auto* menu = new QMenu(this);
   NShowIpv6 = menu->addAction(QStringLiteral("显示IPv6连接"));
   NShowIpv6->setCheckable(true);

@@ -121,6 +121,47 @@ void ProcInfoDialog::BuildControls() {
           [this] { form_.HandleEvent([this] { form_.BTNOKClick(); }); });
 }
 
+// The toggle and the part it opens, one line a detail; the part starts closed.
+void ProcInfoDialog::SetMoreDetails(const std::vector<ProcInfoLine>& lines) {
+  delete PanelMore;
+  moreLines_ = static_cast<int>(lines.size());
+  PanelMore = new QWidget(this);
+  PanelMore->setGeometry(0, TFormProcInfo::kClientHeight, TFormProcInfo::kClientWidth,
+                         ProcInfoHeightWithMore(moreLines_) - TFormProcInfo::kClientHeight);
+  UsePanelColours(PanelMore);
+  for (int line = 0; line < moreLines_; ++line) {
+    const ProcInfoLine& detail = lines[static_cast<std::size_t>(line)];
+    QLabel* caption = TextLabel(PanelMore, MoreDetailCaptionPlace(line));
+    caption->setText(ToQString(detail.caption));
+    caption->adjustSize();
+    caption->move(caption->x(), caption->y() - TFormProcInfo::kClientHeight);
+    auto* text = new QLineEdit(PanelMore);
+    LayoutRect place = MoreDetailTextPlace(line);
+    place.top -= TFormProcInfo::kClientHeight;
+    text->setGeometry(ToQRect(place));
+    text->setFont(WindowFont());
+    text->setReadOnly(true);
+    text->setText(ToQString(detail.text));
+    text->setCursorPosition(0);
+  }
+  if (BTNMore == nullptr) {
+    BTNMore = new QToolButton(Panel1);
+    BTNMore->setGeometry(ToQRect(kMoreTogglePlace));
+    BTNMore->setAutoRaise(true);
+    BTNMore->setCheckable(true);
+    BTNMore->setFont(WindowFont());
+    connect(BTNMore, &QToolButton::toggled, this, [this](bool open) { ShowMore(open); });
+  }
+  ShowMore(BTNMore->isChecked());
+}
+
+void ProcInfoDialog::ShowMore(bool open) {
+  BTNMore->setText(QString::fromUtf8(open ? kMoreOpenCaption : kMoreClosedCaption));
+  PanelMore->setVisible(open);
+  setFixedSize(TFormProcInfo::kClientWidth,
+               open ? ProcInfoHeightWithMore(moreLines_) : TFormProcInfo::kClientHeight);
+}
+
 QLabel* ProcInfoDialog::Label(ProcInfoLabel label) const {
   switch (label) {
     case ProcInfoLabel::LabExe:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 #include <functional>
 
 #include "app/form_proc_info.h"
@@ -37,12 +38,16 @@ class ProcInfoDialog : public QDialog, public IProcInfoSurface {
   void SetLabelCaption(ProcInfoLabel label, const std::string& caption) override;
   void SetPathText(const std::string& text) override;
   void DrawLargeIcon(int largeIconIndex, int x, int y) override;
+  void SetMoreDetails(const std::vector<ProcInfoLine>& lines) override;
   void ShowModal() override;
   void Close() override;
 
   const QPixmap& Picture() const { return picture_; }
 
   QWidget* Panel1;
+  QToolButton* BTNMore = nullptr;  // the toggle of the further details, once there are some
+  QWidget* PanelMore = nullptr;    // the further details, below Panel1
+  int moreLines_ = 0;
   QLabel* Image1;
   QLabel* LabExe;
   QLabel* LabExeDes;
@@ -62,6 +67,7 @@ class ProcInfoDialog : public QDialog, public IProcInfoSurface {
  private:
   void BuildControls();
   QLabel* Label(ProcInfoLabel label) const;
+  void ShowMore(bool open);
 
   TFormProcInfo& form_;
   const PixmapImageStore* largeImages_;

@@ -81,7 +81,7 @@ HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGl
 }
 
 void FormNetrovaWindow::AddOptionBox(OptionBox box) {
-  const OptionBoxInfo& info = OptionBoxInfoOf(box);
+  const OptionBoxInfo& info = *OptionBoxInfoOf(box);  // one of the four boxes
   const HWND control = CreateWindowExW(
       0, L"BUTTON", Utf8ToWide(info.caption).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, bottom_,
