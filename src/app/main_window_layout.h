@@ -59,6 +59,7 @@ inline constexpr std::array<const LinkButtonInfo*, 3> kLinkButtons{&kHelpButton,
 std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& scale = Unscaled);
 // "选项": the button of the options menu, left of the link buttons, as high as they are.
 inline constexpr const char* kOptionsButtonCaption = "选项";
+inline constexpr const char* kShowIpv6Caption = "显示IPv6连接";
 inline constexpr int kOptionsButtonWidth = 64;
 LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale = Unscaled);
 

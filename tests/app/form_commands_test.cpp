@@ -184,6 +184,29 @@ TEST_F(RowCommandsTest, DetailsOfAFileWithoutAnIconDrawNoImage) {
   EXPECT_THAT(Entries("ProcInfo LabExeDes"), ElementsAre("ProcInfo LabExeDes [  ]"));
 }
 
+TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
+  ProcessDetails details;
+  details.account = "alice";
+  details.commandLine = "firefox -P \x1b[31mwork";
+  details.parentPid = 1;
+  details.parentKnown = true;
+  details.started = "2026-12-13 05:00:01";
+  details.service = "app-firefox-2841.scope";
+  details.programDeleted = true;
+  services.identity.details[1400] = details;
+  Created();
+  OpenMenuOn("firefox");
+  log.clear();
+
+  Run(&TFormNetrova::NProcInfoClick);
+
+  // The texts show as the view shows them: control characters made visible.
+  EXPECT_THAT(Entries("ProcInfo More"),
+              ElementsAre("ProcInfo More [用户=alice|命令行=firefox -P \\x1b[31mwork|父进程=(1)|"
+                          "启动时间=2026-12-13 05:00:01|服务/容器=app-firefox-2841.scope|"
+                          "文件路径=/usr/lib/firefox/firefox (已删除)]"));
+}
+
 TEST_F(RowCommandsTest, TwoRequestsMakeTwoDialogsOneAfterTheOther) {
   Created();
   OpenMenuOn("sshd");

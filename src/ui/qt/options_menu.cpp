@@ -15,7 +15,7 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);
   setFixedSize(kOptionsButtonWidth, kLinkButtonHeight);
   auto* menu = new QMenu(this);
-  NShowIpv6 = menu->addAction(QStringLiteral("显示IPv6连接"));
+  NShowIpv6 = menu->addAction(QString::fromUtf8(kShowIpv6Caption));
   NShowIpv6->setCheckable(true);
   NShowIpv6->setChecked(true);
   setMenu(menu);

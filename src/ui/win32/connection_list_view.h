@@ -37,6 +37,7 @@ class ConnectionListView {
   void SetColumnVisible(int column, bool visible);
   // The width the user gave the column, in design pixels; kept for when it is shown.
   void SetColumnWidth(int column, int width);
+  void PopUpColumnMenu();
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
 
   // WM_NOTIFY from the list view, sent to its parent. Sets `handled` when it answered.

@@ -111,7 +111,20 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       const auto* note = reinterpret_cast<const NMHDR*>(lParam);
       if (note->hwndFrom != header_)
         return 0;
+      if (note->code == NM_RCLICK) {
+        handled = true;
+        PopUpColumnMenu();
+        return TRUE;
+      }
       const auto* item = reinterpret_cast<const NMHEADERW*>(lParam);
+      if (note->code == HDN_ENDTRACKW && item->pitem != nullptr &&
+          (item->pitem->mask & HDI_WIDTH) != 0) {
+        const int column = columns_.ColumnAt(item->iItem);
+        const int width = MulDiv(item->pitem->cxy, 96, scale_.Dpi());
+        widths_[column] = width;
+        form_.ColumnResized(column, width);
+        return 0;
+      }
       const bool fixed =
           ViewColumns()[static_cast<std::size_t>(std::max(0, columns_.ColumnAt(item->iItem)))]
               .fixedWidth;
@@ -158,6 +171,29 @@ LRESULT ConnectionListView::OnHeaderMessage(HWND window, UINT message, WPARAM wP
     default:
       return 0;
   }
+}
+
+// The header's menu: a checkable item for each column the user may show or hide.
+void ConnectionListView::PopUpColumnMenu() {
+  const HMENU menu = CreatePopupMenu();
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (!info.choosable)
+      continue;
+    const bool shown = form_.ColumnVisible(info.index);
+    AppendMenuW(menu, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED),
+                static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(info.caption).c_str());
+  }
+  POINT screen{};
+  GetCursorPos(&screen);
+  const int chosen = static_cast<int>(TrackPopupMenuEx(
+      menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screen.x,
+      screen.y, list_, nullptr));
+  DestroyMenu(menu);
+  if (chosen <= 0)
+    return;
+  const int column = chosen - 1;
+  const bool shown = form_.ColumnVisible(column);
+  form_.HandleEvent([&] { form_.ChooseColumn(column, !shown); });
 }
 
 }  // namespace halvane

@@ -161,6 +161,8 @@ void FormNetrovaWindow::OnCommand(int id, int code) {
       return form_.HandleEvent([this] { form_.BTNHomePageClick(); });
     case kBTNUpdate:
       return form_.HandleEvent([this] { form_.BTNUpdateClick(); });
+    case kBTNOptions:
+      return PopUpOptionsMenu();
     case kCBShowLocal:
     case kCBAutoRefresh:
     case kCBAlwaysTop:
@@ -219,6 +221,22 @@ LRESULT FormNetrovaWindow::OnNotify(NMHDR* header) {
 void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
   SetWindowTextW(Control(labelId), Utf8ToWide(text).c_str());
   LayoutSentence();
+}
+
+void FormNetrovaWindow::PopUpOptionsMenu() {
+  constexpr UINT kShowIpv6Item = 1;
+  const HMENU menu = CreatePopupMenu();
+  const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
+  AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
+              Utf8ToWide(kShowIpv6Caption).c_str());
+  RECT button{};
+  GetWindowRect(Control(kBTNOptions), &button);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+      menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, button.left, button.bottom,
+      window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kShowIpv6Item)
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
 }
 
 void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {

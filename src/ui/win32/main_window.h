@@ -48,6 +48,7 @@ class FormNetrovaWindow {
     kCBShowInfo,
     kLabEmail,
     kLabMailLink,
+    kBTNOptions,
   };
 
   FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& services,
@@ -67,6 +68,8 @@ class FormNetrovaWindow {
   // What the surface changes.
   void SetCountText(int labelId, const std::string& text);
   void ShowChecked(OptionBox box, bool checked);
+  // The "选项" menu below its button; a chosen item goes to the form.
+  void PopUpOptionsMenu();
   void SetRefreshEnabled(bool enabled);
   void StartTimer(int intervalMs);
   void StopTimer();
@@ -85,6 +88,7 @@ class FormNetrovaWindow {
   // Controls (main_window_controls.cpp)
   void CreateControls();
   HWND AddLabel(HWND panel, int id, const char* text, HFONT font);
+  HWND AddTextButton(HWND panel, int id, const char* text);
   HWND AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph);
   void AddOptionBox(OptionBox box);
   void Place(int id, const LayoutRect& place);

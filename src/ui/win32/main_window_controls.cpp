@@ -49,6 +49,7 @@ HWND FormNetrovaWindow::Panel(int id) const {
     case kBTNHelp:
     case kBTNHomePage:
     case kBTNUpdate:
+    case kBTNOptions:
       return top_;
     case kVTS:
       return window_;
@@ -63,6 +64,14 @@ HWND FormNetrovaWindow::AddLabel(HWND panel, int id, const char* text, HFONT fon
       panel, reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return label;
+}
+
+HWND FormNetrovaWindow::AddTextButton(HWND panel, int id, const char* text) {
+  const HWND button = CreateWindowExW(
+      0, L"BUTTON", Utf8ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+      0, 0, 0, panel, reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  return button;
 }
 
 HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph) {
@@ -102,6 +111,7 @@ void FormNetrovaWindow::CreateControls() {
   AddLabel(top_, kLabel3, kSentenceBeforeNetCount, fonts_.Normal());
   AddLabel(top_, kLabNetCount, "0", fonts_.Bold());
   AddLabel(top_, kLabel5, kSentenceEnd, fonts_.Normal());
+  AddTextButton(top_, kBTNOptions, kOptionsButtonCaption);
   AddButton(top_, kBTNHelp, kHelpButton.caption, kHelpButton.glyph);
   AddButton(top_, kBTNHomePage, kHomePageButton.caption, kHomePageButton.glyph);
   AddButton(top_, kBTNUpdate, kUpdateButton.caption, kUpdateButton.glyph);
@@ -137,6 +147,7 @@ void FormNetrovaWindow::Layout() {
   const auto links = LinkButtonPlaces(areas.top.width, scale_);
   for (std::size_t i = 0; i < links.size(); ++i)
     Place(kLinkButtonIds[i], links[i]);
+  Place(kBTNOptions, OptionsButtonPlace(areas.top.width, scale_));
   for (const OptionBoxInfo& box : kOptionBoxes)
     Place(OptionBoxId(box.box), Scaled(box.place, scale_));
   Place(kBTNRefresh, Scaled(kRefreshButton.place, scale_));

@@ -37,6 +37,67 @@ LayoutRect ToLayoutRect(const RECT& area) {
 
 }  // namespace
 
+// The dialog's frame around a client area of that height (in design pixels), where it stands.
+void ProcInfoWindow::SizeDialog(int clientHeight) {
+  RECT frame{0, 0, scale_(kClientWidth), scale_(clientHeight)};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)));
+  SetWindowPos(dialog_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+// The toggle of the further details and the part it opens below Panel1, closed at first.
+void ProcInfoWindow::CreateMoreDetails() {
+  if (more_.empty())
+    return;
+  const auto area = [this](const LayoutRect& place) {
+    return scale_.Rect(place.left, place.top, place.width, place.height);
+  };
+  const RECT toggle = area(kMoreTogglePlace);
+  const HWND button = CreateWindowExW(
+      0, L"BUTTON", Utf8ToWide(kMoreClosedCaption).c_str(),
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, toggle.left, toggle.top,
+      toggle.right - toggle.left, toggle.bottom - toggle.top, panel_,
+      reinterpret_cast<HMENU>(INT_PTR{kBTNMore}), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  const int lines = static_cast<int>(more_.size());
+  panelMore_ = PanelWindow::Create(dialog_, L"PanelMore", kPanelMore);
+  MoveWindow(panelMore_, 0, scale_(kClientHeight), scale_(kClientWidth),
+             scale_(ProcInfoHeightWithMore(lines) - kClientHeight), FALSE);
+  for (int line = 0; line < lines; ++line) {
+    LayoutRect caption = MoreDetailCaptionPlace(line);
+    LayoutRect text = MoreDetailTextPlace(line);
+    caption.top -= kClientHeight;
+    text.top -= kClientHeight;
+    const RECT at = area(caption);
+    const HWND label = CreateWindowExW(
+        0, L"STATIC", more_[static_cast<std::size_t>(line)].first.c_str(), kLabelStyle, at.left,
+        at.top, at.right - at.left, at.bottom - at.top, panelMore_,
+        reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line}), GetModuleHandleW(nullptr),
+        nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+    const RECT field = area(text);
+    const HWND edit = CreateWindowExW(
+        0, L"EDIT", more_[static_cast<std::size_t>(line)].second.c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, field.left,
+        field.top, field.right - field.left, field.bottom - field.top, panelMore_,
+        reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line + 1}),
+        GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  }
+  ShowWindow(panelMore_, SW_HIDE);
+}
+
+void ProcInfoWindow::ShowMore(bool open) {
+  if (panelMore_ == nullptr)
+    return;
+  moreOpen_ = open;
+  SetWindowTextW(Control(kBTNMore),
+                 Utf8ToWide(open ? kMoreOpenCaption : kMoreClosedCaption).c_str());
+  ShowWindow(panelMore_, open ? SW_SHOW : SW_HIDE);
+  SizeDialog(open ? ProcInfoHeightWithMore(static_cast<int>(more_.size())) : kClientHeight);
+}
+
 // The client area at its size, the dialog centred on the main window and kept on its screen.
 void ProcInfoWindow::PlaceDialog() {
   RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
@@ -102,6 +163,7 @@ void ProcInfoWindow::CreateControls() {
   AddStatic(kLabLocate, Utf8ToWide(kLabLocateCaption).c_str(), kLabelStyle | SS_NOTIFY,
             fonts_.Underlined(), area(kLabLocatePlace));
   AddStatic(kShape2, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape2Place));
+  CreateMoreDetails();
 }
 
 // A label as wide and as high as its text, at its top-left corner.

@@ -72,6 +72,12 @@ void ProcInfoWindow::SetPathText(const std::string& text) {
     SetWindowTextW(Control(kEPath), path_.c_str());
 }
 
+void ProcInfoWindow::SetMoreDetails(const std::vector<ProcInfoLine>& lines) {
+  more_.clear();
+  for (const ProcInfoLine& line : lines)
+    more_.emplace_back(Utf8ToWide(line.caption), Utf8ToWide(line.text));
+}
+
 // Draws on the picture, which keeps it; an index the list has no image for draws nothing.
 void ProcInfoWindow::DrawLargeIcon(int largeIconIndex, int x, int y) {
   const HIMAGELIST images = largeImages_.Handle();
@@ -140,6 +146,8 @@ INT_PTR ProcInfoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrW(dialog_, DWLP_USER, 0);
       dialog_ = nullptr;
       panel_ = nullptr;
+      panelMore_ = nullptr;
+      moreOpen_ = false;
       return FALSE;
     default:
       return FALSE;
@@ -169,6 +177,10 @@ void ProcInfoWindow::OnCommand(int id, int code) {
     case kLabLocate:
       if (code == STN_CLICKED)
         form_.HandleEvent([this] { form_.LabLocateClick(); });
+      return;
+    case kBTNMore:
+      if (code == BN_CLICKED)
+        ShowMore(!moreOpen_);
       return;
     default:
       return;

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/form_proc_info.h"
 #include "app/proc_info_surface.h"
@@ -31,6 +33,9 @@ class ProcInfoWindow : public IProcInfoSurface {
     kLabLocate,
     kShape2,
     kBTNOK,
+    kBTNMore,
+    kPanelMore,
+    kFirstMoreLine = 400,  // then a caption and a text a line
   };
   static constexpr COLORREF kLineColour = RGB(196, 211, 219);
   static constexpr COLORREF kPathColour = RGB(235, 235, 235);
@@ -49,6 +54,7 @@ class ProcInfoWindow : public IProcInfoSurface {
   void SetLabelCaption(ProcInfoLabel label, const std::string& caption) override;
   void SetPathText(const std::string& text) override;
   void DrawLargeIcon(int largeIconIndex, int x, int y) override;
+  void SetMoreDetails(const std::vector<ProcInfoLine>& lines) override;
   void ShowModal() override;
   void Close() override;
 
@@ -70,6 +76,9 @@ class ProcInfoWindow : public IProcInfoSurface {
   void CreateControls();
   HWND AddStatic(int id, const wchar_t* text, DWORD style, HFONT font, const RECT& place);
   void ShowLabel(ProcInfoLabel label);
+  void CreateMoreDetails();
+  void ShowMore(bool open);
+  void SizeDialog(int clientHeight);
   INT_PTR ControlColour(HDC dc, HWND control) const;
   bool DrawItem(const DRAWITEMSTRUCT& item) const;
 
@@ -80,6 +89,9 @@ class ProcInfoWindow : public IProcInfoSurface {
   const SystemImageListStore& largeImages_;
   std::array<std::wstring, 4> captions_;  // by ProcInfoLabel
   std::wstring path_;
+  std::vector<std::pair<std::wstring, std::wstring>> more_;  // caption and text a line
+  bool moreOpen_ = false;
+  HWND panelMore_ = nullptr;
   HBITMAP picture_ = nullptr;
   HBRUSH lineBrush_;
   HBRUSH pathBrush_;
