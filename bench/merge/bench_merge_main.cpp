@@ -29,7 +29,7 @@ const char* const kUsage =
 // A column that orders rows, or null.
 const ColumnInfo* SortingColumn(long column) {
   const ColumnInfo* info = FindColumn(static_cast<int>(column));
-  return info != nullptr && info->sortedBy != nullptr ? info : nullptr;
+  return info != nullptr && info->sorts ? info : nullptr;
 }
 
 std::vector<long> SortingColumns() {

@@ -19,15 +19,17 @@ std::string CaptionOf(Column column) {
 
 // The owner's details for the dialog's further part, captioned as their columns are.
 std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
-  std::string parent = rec.ParentName.str();
-  if (!rec.ParentPID.empty())
-    parent += (parent.empty() ? "" : " ") + std::string("(") + rec.ParentPID.str() + ")";
+  static const OwnerDetails kUnknown;
+  const OwnerDetails& owner = rec.Owner ? *rec.Owner : kUnknown;
+  std::string parent = owner.ParentName.str();
+  if (!owner.ParentPID.empty())
+    parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
   std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + kDeletedProgramMark : "";
-  std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), rec.User.str()},
-                                     {CaptionOf(Column::CommandLine), rec.CommandLine.str()},
+  std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), owner.User.str()},
+                                     {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                      {CaptionOf(Column::ParentName), parent},
-                                     {CaptionOf(Column::Started), rec.Started.str()},
-                                     {CaptionOf(Column::Service), rec.Service.str()}};
+                                     {CaptionOf(Column::Started), owner.Started.str()},
+                                     {CaptionOf(Column::Service), owner.Service.str()}};
   if (!path.empty())
     lines.push_back({CaptionOf(Column::FilePath), path});
   return lines;

@@ -80,7 +80,7 @@ std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
   out += "\r\n";
   for (const TMyRec* rec : rows) {
     for (std::size_t f = 0; f < fields.size(); ++f)
-      out += (f ? "," : "") + CsvField(rec->*fields[f]->field);
+      out += (f ? "," : "") + CsvField(ColumnText(*rec, *fields[f]));
     out += "\r\n";
   }
   return out;
@@ -127,7 +127,7 @@ std::string FormatJsonLines(const std::vector<const TMyRec*>& rows) {
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f)
         out += ", ";
-      out += JsonString(fields[f]->fieldName) + ": " + JsonString(rec->*fields[f]->field);
+      out += JsonString(fields[f]->fieldName) + ": " + JsonString(ColumnText(*rec, *fields[f]));
     }
     out += "}\n";
   }

@@ -17,12 +17,7 @@ RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
 
 // Who owns the endpoint beyond its image, and the names of its ports.
 void ConnectionList::CopyOwnerDetails(const File_Rec& e, TMyRec& r) {
-  r.User = e.User;
-  r.CommandLine = e.CommandLine;
-  r.ParentPID = e.ParentPID;
-  r.ParentName = e.ParentName;
-  r.Started = e.Started;
-  r.Service = e.Service;
+  r.Owner = e.Owner;
   r.LocalService = e.LocalService;
   r.RemoteService = e.RemoteService;
   r.ProgramDeleted = e.ProgramDeleted;

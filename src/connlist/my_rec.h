@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "snapshot/owner_details.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
@@ -19,13 +20,9 @@ struct TMyRec {
   RecText Description;
   RecText Company;
   RecText Mark;  // "add", "md" or empty
-  // Who owns the endpoint beyond its image (File_Rec's fields of the same names).
-  RecText User;
-  RecText CommandLine;
-  RecText ParentPID;
-  RecText ParentName;
-  RecText Started;
-  RecText Service;
+  // Who owns the endpoint beyond its image, shared by the rows of its process (null: unknown),
+  // and the services database's names of its ports.
+  OwnerDetailsRef Owner;
   RecText LocalService;
   RecText RemoteService;
   // When the process of PID started (File_Rec::StartTime): with the PID and the program path it

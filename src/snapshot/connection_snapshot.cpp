@@ -28,26 +28,24 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
   rec.Description = id.description;
   rec.Company = id.company;
   rec.StartTime = id.startTime;
-  rec.User = id.user;
-  rec.CommandLine = id.commandLine;
-  rec.ParentPID = id.parentPid;
-  rec.ParentName = id.parentName;
-  rec.Started = id.started;
-  rec.Service = id.service;
+  rec.Owner = id.owner;
   rec.ProgramDeleted = id.programDeleted;
 }
 
 void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uint32_t pid,
                                      ProcessIdentityText& id) {
-  ProcessDetails details = identity_.GetProcessDetails(pid);
-  id.user = details.account;
-  id.commandLine = details.commandLine;
+  const ProcessDetails details = identity_.GetProcessDetails(pid);
+  auto owner = std::make_shared<OwnerDetails>();
+  owner->User = details.account;
+  owner->CommandLine = details.commandLine;
   if (details.parentKnown) {
-    id.parentPid = PidText(details.parentPid);
-    id.parentName = processes ? processes->GetProcessNameByPid(details.parentPid) : std::string();
+    owner->ParentPID = PidText(details.parentPid);
+    owner->ParentName =
+        processes ? processes->GetProcessNameByPid(details.parentPid) : std::string();
   }
-  id.started = details.started;
-  id.service = details.service;
+  owner->Started = details.started;
+  owner->Service = details.service;
+  id.owner = std::move(owner);
   id.programDeleted = details.programDeleted;
 }
 
@@ -56,8 +54,10 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
 void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
   auto [known, isNew] = unreadableOwners_.try_emplace(uid);
   if (isNew) {
-    known->second.account = AccountText(uid, identity_.AccountName(uid));
-    known->second.description = UnreadableOwnerDescription(known->second.account.view());
+    auto owner = std::make_shared<OwnerDetails>();
+    owner->User = AccountText(uid, identity_.AccountName(uid));
+    known->second.description = UnreadableOwnerDescription(owner->User.view());
+    known->second.owner = std::move(owner);
   }
   rec.PID.clear();
   rec.ProcessName.clear();
@@ -65,12 +65,7 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
   rec.Description = known->second.description;
   rec.Company.clear();
   rec.StartTime = 0;
-  rec.User = known->second.account;
-  rec.CommandLine.clear();
-  rec.ParentPID.clear();
-  rec.ParentName.clear();
-  rec.Started.clear();
-  rec.Service.clear();
+  rec.Owner = known->second.owner;
   rec.ProgramDeleted = false;
 }
 

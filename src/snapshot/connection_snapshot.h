@@ -56,11 +56,12 @@ class ConnectionSnapshot {
   struct ProcessIdentityText {
     RecText name, path, description, company;
     std::uint64_t startTime = 0;
-    RecText user, commandLine, parentPid, parentName, started, service;
+    OwnerDetailsRef owner;
     bool programDeleted = false;
   };
   struct UnreadableOwnerText {
-    RecText account, description;
+    OwnerDetailsRef owner;  // the account only
+    RecText description;
   };
   void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessIdentityText& id);
 

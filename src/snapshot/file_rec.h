@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "snapshot/owner_details.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
@@ -26,14 +27,8 @@ struct File_Rec {
   std::uint64_t StartTime = 0;
   bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
   RecText Matched;              // "ok" once a refresh paired it with a row
-  // The owner's account, command line, parent (PID and image name), start time as local time
-  // ("yyyy-mm-dd hh:mm:ss") and service or container; empty when unknown.
-  RecText User;
-  RecText CommandLine;
-  RecText ParentPID;
-  RecText ParentName;
-  RecText Started;
-  RecText Service;
+  // The owner's account, command line, parent, start time and service; null when unknown.
+  OwnerDetailsRef Owner;
   // The names the services database gives the local and the remote port; empty when none.
   RecText LocalService;
   RecText RemoteService;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "connlist/my_rec.h"
@@ -44,11 +45,13 @@ enum class ColumnAlign { Left, Center };
 enum class CellSource {
   Field,           // the column's record field
   ProgramPath,     // the field, marked when the program file was deleted while it runs
+  Owner,           // the column's field of the row's owner details
   NotEnabledText,  // the same "not enabled" text on every row
   Empty,
 };
 
 using RecField = RecText TMyRec::*;
+using OwnerField = RecText OwnerDetails::*;
 
 // Everything about one column: how it looks, what a cell shows, how rows compare by it and
 // what the console companion calls it.
@@ -59,13 +62,14 @@ struct ColumnInfo {
   int width;  // pixels
   bool visibleAtStart;
   ColumnAlign align;
-  bool fixedWidth;    // minimum and maximum equal its width
-  RecField field;     // the record field it shows, or null
-  CellSource cell;    // how a cell's text is made
-  RecField sortedBy;  // the field rows compare by, or null when it never orders rows
-  bool clickSorts;    // a header click makes it the sort column
-  bool fileInfo;      // shown and hidden with the "ShowInfo" option
-  bool choosable;     // the header's menu lets the user show or hide it
+  bool fixedWidth;   // minimum and maximum equal its width
+  RecField field;    // the record field it shows, or null
+  OwnerField owner;  // or the field of the owner details it shows, or null
+  CellSource cell;   // how a cell's text is made
+  bool sorts;        // rows compare by its text; false: it never orders rows
+  bool clickSorts;   // a header click makes it the sort column
+  bool fileInfo;     // shown and hidden with the "ShowInfo" option
+  bool choosable;    // the header's menu lets the user show or hide it
   bool inConsoleTable;
   const char* fieldName;  // the record field's name in CSV and JSON, or null
 };
@@ -75,7 +79,14 @@ const std::array<ColumnInfo, kColumnCount>& ViewColumns();
 // The column at an index, or null for an index that is no column.
 const ColumnInfo* FindColumn(int index);
 const ColumnInfo& InfoOf(Column column);
-// The columns with a CSV/JSON field name, in the order of their fields in the record.
+// The columns with a CSV/JSON field name, in the order of their fields in the record (the
+// owner details' fields where the record holds them).
 const std::vector<const ColumnInfo*>& RecordFieldColumns();
+
+// The text of the record field a column shows: its own field, or its owner detail (empty when
+// the row has none). An empty text for a column that shows no field.
+const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info);
+// Writes that field; an owner detail is written into a copy of the row's details.
+void SetColumnText(TMyRec& rec, const ColumnInfo& info, std::string_view text);
 
 }  // namespace halvane

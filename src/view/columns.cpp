@@ -8,9 +8,10 @@ std::string CellText(const TMyRec* rec, int column, const std::string& textNotEn
     return {};
   switch (info->cell) {
     case CellSource::Field:
-      return (rec->*info->field).str();
+    case CellSource::Owner:
+      return ColumnText(*rec, *info).str();
     case CellSource::ProgramPath:
-      return (rec->*info->field).str() + (rec->ProgramDeleted ? kDeletedProgramMark : "");
+      return ColumnText(*rec, *info).str() + (rec->ProgramDeleted ? kDeletedProgramMark : "");
     case CellSource::NotEnabledText:
       return textNotEnabled;
     case CellSource::Empty:

@@ -30,9 +30,9 @@ int CompareFolded(std::string_view a, std::string_view b) {
 
 const RecText* SortFieldOf(const TMyRec& rec, int column) {
   const ColumnInfo* info = FindColumn(column);
-  if (info == nullptr || info->sortedBy == nullptr)
+  if (info == nullptr || !info->sorts)
     return nullptr;
-  return &(rec.*info->sortedBy);
+  return &ColumnText(rec, *info);
 }
 
 int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "cli/text_width.h"
 
 namespace halvane {
@@ -21,12 +23,14 @@ TMyRec SampleRow() {
   r.Description = "small, \"powerful\" server";
   r.Company = "Ng\nInc";
   r.Mark = "add";
-  r.User = "www-data";
-  r.CommandLine = "nginx: worker process";
-  r.ParentPID = "1";
-  r.ParentName = "systemd";
-  r.Started = "2026-12-13 05:00:01";
-  r.Service = "nginx.service";
+  auto owner = std::make_shared<OwnerDetails>();
+  owner->User = "www-data";
+  owner->CommandLine = "nginx: worker process";
+  owner->ParentPID = "1";
+  owner->ParentName = "systemd";
+  owner->Started = "2026-12-13 05:00:01";
+  owner->Service = "nginx.service";
+  r.Owner = owner;
   r.LocalService = "http";
   return r;
 }

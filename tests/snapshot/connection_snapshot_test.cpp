@@ -359,18 +359,22 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
 
   snapshot.ReadConnectionTables();
 
+  // The rows of one process share one block of details.
+  ASSERT_TRUE(snapshot.TcpRecs[0].Owner);
+  EXPECT_EQ(snapshot.TcpRecs[0].Owner, snapshot.TcpRecs[1].Owner);
   for (const File_Rec& rec : snapshot.TcpRecs) {
-    EXPECT_EQ(rec.User, "root");
-    EXPECT_EQ(rec.CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
-    EXPECT_EQ(rec.ParentPID, "1");
-    EXPECT_EQ(rec.ParentName, "systemd");
-    EXPECT_EQ(rec.Started, "2026-12-13 05:00:01");
-    EXPECT_EQ(rec.Service, "ssh.service");
+    EXPECT_EQ(rec.Owner->User, "root");
+    EXPECT_EQ(rec.Owner->CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
+    EXPECT_EQ(rec.Owner->ParentPID, "1");
+    EXPECT_EQ(rec.Owner->ParentName, "systemd");
+    EXPECT_EQ(rec.Owner->Started, "2026-12-13 05:00:01");
+    EXPECT_EQ(rec.Owner->Service, "ssh.service");
   }
   // A process without details, or whose parent is unknown, shows them empty.
-  EXPECT_EQ(snapshot.UdpRecs[0].User, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].ParentPID, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].ParentName, "");
+  ASSERT_TRUE(snapshot.UdpRecs[0].Owner);
+  EXPECT_EQ(snapshot.UdpRecs[0].Owner->User, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Owner->ParentPID, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Owner->ParentName, "");
 }
 
 TEST_F(ReadConnectionTablesTest, PortsAreNamedFromTheServicesDatabaseByProtocol) {
@@ -404,9 +408,9 @@ TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[0].User, "alice");
-  EXPECT_EQ(snapshot.TcpRecs[1].User, "4242");
-  EXPECT_EQ(snapshot.TcpRecs[0].CommandLine, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].Owner->User, "alice");
+  EXPECT_EQ(snapshot.TcpRecs[1].Owner->User, "4242");
+  EXPECT_EQ(snapshot.TcpRecs[0].Owner->CommandLine, "");
 }
 
 }  // namespace

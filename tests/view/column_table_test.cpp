@@ -21,7 +21,7 @@ const std::string kNotEnabled = "未启用";
 TMyRec NamedRecord() {
   TMyRec rec;
   for (const ColumnInfo* info : RecordFieldColumns())
-    rec.*info->field = info->fieldName;
+    SetColumnText(rec, *info, info->fieldName);
   return rec;
 }
 
@@ -45,8 +45,9 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   const TMyRec rec = NamedRecord();
   for (const ColumnInfo& info : ViewColumns()) {
     std::string expected;
-    if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath)
-      expected = (rec.*info.field).str();
+    if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath ||
+        info.cell == CellSource::Owner)
+      expected = ColumnText(rec, info).str();
     else if (info.cell == CellSource::NotEnabledText)
       expected = kNotEnabled;
     EXPECT_EQ(CellText(&rec, info.index, kNotEnabled), expected) << info.caption;
@@ -65,16 +66,16 @@ TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
   const TMyRec probe = NamedRecord();
   std::vector<Column> neverOrdering;
   for (const ColumnInfo& info : ViewColumns()) {
-    if (info.sortedBy == nullptr) {
+    if (!info.sorts) {
       EXPECT_EQ(SortFieldOf(probe, info.index), nullptr) << info.caption;
       neverOrdering.push_back(info.column);
       continue;
     }
-    EXPECT_EQ(SortFieldOf(probe, info.index), &(probe.*info.sortedBy)) << info.caption;
+    EXPECT_EQ(SortFieldOf(probe, info.index), &ColumnText(probe, info)) << info.caption;
     TMyRec low = probe;
     TMyRec high = probe;
-    low.*info.sortedBy = "a";
-    high.*info.sortedBy = "B";
+    SetColumnText(low, info, "a");
+    SetColumnText(high, info, "B");
     EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption;
   }
   EXPECT_EQ(neverOrdering, (std::vector<Column>{Column::ProcessId, Column::SecurityLevel,

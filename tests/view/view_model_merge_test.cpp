@@ -32,7 +32,7 @@ std::string RandomText(std::mt19937& random) {
 TMyRec RandomRecord(std::mt19937& random, int id) {
   TMyRec rec;
   for (const ColumnInfo* field : RecordFieldColumns())
-    rec.*field->field = RandomText(random);
+    SetColumnText(rec, *field, RandomText(random));
   rec.PID = std::to_string(id);
   return rec;
 }

@@ -40,7 +40,7 @@ std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool 
   std::vector<TMyRec> records(count);
   for (std::size_t i = 0; i < count; ++i) {
     for (const ColumnInfo* field : RecordFieldColumns())
-      records[i].*field->field = RandomText(random, withZeroBytes);
+      SetColumnText(records[i], *field, RandomText(random, withZeroBytes));
     records[i].PID = std::to_string(i);  // PID never orders rows: it tells the rows apart
   }
   return records;
