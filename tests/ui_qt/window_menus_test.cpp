@@ -1,0 +1,74 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "ui/qt/column_menu.h"
+#include "ui/qt/proc_info_dialog.h"
+#include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
+
+// The options menu, the header's column menu and the details dialog's further part, as a user
+// reaches them.
+
+namespace halvane::testing_qt {
+namespace {
+
+using WindowMenusTest = WindowTest;
+
+TEST_F(WindowMenusTest, TheOptionsMenuLeavesIpv6OutAndKeepsTheChoice) {
+  services->tables.tcp6 = {fakes::Tcp6(2, "::", 8766, "::", 0, 812)};
+  Open();
+  QAction* ipv6 = window->PTop->BTNOptions->NShowIpv6;
+  ASSERT_TRUE(ipv6->isCheckable());
+  EXPECT_TRUE(ipv6->isChecked());
+  EXPECT_EQ(window->VTS->model()->rowCount(), 6);
+
+  ipv6->trigger();
+  SettleRefresh();
+  EXPECT_FALSE(form->OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
+  EXPECT_NE(ReadText(SettingsFile()).find("ShowIPv6=0"), std::string::npos);
+}
+
+TEST_F(WindowMenusTest, TheColumnMenuOffersTheChoosableColumnsAndShowsTheOneChosen) {
+  Open();
+  ColumnMenu menu(*form, window.get());
+  QStringList captions;
+  for (const QAction* item : menu.actions())
+    captions << item->text();
+  EXPECT_EQ(captions.size(), 9);
+  EXPECT_TRUE(captions.contains(QStringLiteral("命令行")));
+  EXPECT_FALSE(captions.contains(QStringLiteral("文件路径")));
+
+  const int column = Index(Column::CommandLine);
+  ASSERT_TRUE(window->VTS->isColumnHidden(column));
+  for (QAction* item : menu.actions()) {
+    if (item->text() == QStringLiteral("命令行"))
+      item->trigger();
+  }
+  EXPECT_FALSE(window->VTS->isColumnHidden(column));
+  EXPECT_NE(ReadText(SettingsFile()).find("Shown=CommandLine"), std::string::npos);
+}
+
+TEST_F(WindowMenusTest, TheDetailsDialogOpensItsFurtherPartOnRequest) {
+  Open();
+  TFormProcInfo dialog(surface, *services);
+  ProcInfoDialog screen(dialog, nullptr, window.get());
+  const int closedHeight = screen.height();
+  screen.SetMoreDetails({{"用户", "alice"}, {"命令行", "python3 -m http.server"}});
+  auto* toggle = screen.findChild<QToolButton*>();
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(screen.height(), closedHeight);
+
+  toggle->click();
+  EXPECT_GT(screen.height(), closedHeight);
+  QStringList texts;
+  for (const QLineEdit* field : screen.findChildren<QLineEdit*>())
+    texts << field->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("python3 -m http.server")));
+  toggle->click();
+  EXPECT_EQ(screen.height(), closedHeight);
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
