@@ -70,6 +70,10 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void CBAlwaysTopClick();
   void CBShowInfoClick();
   void NShowIpv6Click();  // the "显示IPv6连接" item of the options menu
+  // The options menu's interval of the automatic refresh, in seconds (one of
+  // WindowOptions::kRefreshChoices; any other is ignored), saved and used from the next tick.
+  void ChooseRefreshSeconds(int seconds);
+  int RefreshSeconds() const { return options_.RefreshSeconds(); }
   // Row commands, on the view's focused row. A click performed for a menu item (the double
   // click, the end-process button) does nothing while the last menu preparation left the item
   // disabled; the menu itself offers only enabled items.

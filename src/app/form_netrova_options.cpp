@@ -93,12 +93,20 @@ void TFormNetrova::NShowIpv6Click() {
 
 void TFormNetrova::LoadSettings() {
   const WindowOptions::States stored = options_.Load(FExeDir);
+  refresh_.SetInterval(options_.RefreshSeconds() * 1000);
   try {
     ApplyLoadedSettings(stored);
   } catch (...) {
     // Dropped without a message; the options after the failing one stay as the layout has them.
   }
   ApplyColumnLayout(options_.LoadColumns());
+}
+
+void TFormNetrova::ChooseRefreshSeconds(int seconds) {
+  if (seconds == options_.RefreshSeconds())
+    return;
+  if (options_.SaveRefreshSeconds(seconds, FExeDir))
+    refresh_.SetInterval(seconds * 1000);
 }
 
 // Only values that differ from the layout's initial states are applied, in the boxes' order;

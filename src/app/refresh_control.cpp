@@ -121,7 +121,15 @@ void RefreshControl::EnableButton(bool enabled) {
 
 void RefreshControl::StartTimer() {
   timerRunning_ = true;
-  surface_.StartTimer(kTimerIntervalMs);
+  surface_.StartTimer(intervalMs_);
+}
+
+void RefreshControl::SetInterval(int milliseconds) {
+  if (milliseconds == intervalMs_)
+    return;
+  intervalMs_ = milliseconds;
+  if (timerRunning_)
+    StartTimer();
 }
 
 void RefreshControl::StopTimer() {

@@ -30,7 +30,7 @@ class IRefreshHost {
 // for a refresh that runs in one piece.
 class RefreshControl {
  public:
-  static constexpr int kTimerIntervalMs = 10000;
+  static constexpr int kTimerIntervalMs = 10000;  // at start
 
   RefreshControl(IMainWindowSurface& surface, IProgramEnvironment& environment,
                  ConnectionSnapshot& snapshot, IRefreshHost& host,
@@ -51,6 +51,9 @@ class RefreshControl {
 
   void StartTimer();
   void StopTimer();
+  // The automatic refresh's interval; a running timer begins a new interval of it.
+  void SetInterval(int milliseconds);
+  int IntervalMs() const { return intervalMs_; }
 
   bool Running() const { return running_; }  // from the read to the end of the merge
   bool Closed() const { return closed_; }
@@ -78,6 +81,7 @@ class RefreshControl {
   bool closed_ = false;
   bool buttonEnabled_ = true;
   bool timerRunning_ = false;
+  int intervalMs_ = kTimerIntervalMs;
   Liveness liveness_;
   std::unique_ptr<IBackgroundRunner> runner_;  // last: destroyed first, ending the read in flight
 };

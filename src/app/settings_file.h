@@ -8,6 +8,8 @@ namespace halvane {
 
 inline constexpr const char* kSettingsFileName = "Netrova.ini";
 inline constexpr const char* kSettingsSection = "Set";
+// The automatic refresh's interval in seconds, in kSettingsSection.
+inline constexpr const char* kRefreshSecondsKey = "RefreshSeconds";
 // Below the user's configuration directory, for a program whose own directory is read-only.
 inline constexpr const char* kUserSettingsFolder = "halvane";
 

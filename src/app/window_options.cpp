@@ -1,9 +1,12 @@
 #include "app/window_options.h"
 
+#include <algorithm>
+
 #include "app/column_choice.h"
 #include "app/ini_file.h"
 #include "app/settings_file.h"
 #include "app/settings_value.h"
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 namespace {
@@ -19,7 +22,30 @@ bool ReadOption(const IniFile& file, OptionBox box, bool defaultOn) {
   return SettingIsOn(value, defaultOn);
 }
 
+// A value that is no choice, garbage or missing gives the interval at start.
+int ReadRefreshSeconds(const IniFile& file) {
+  const std::optional<int> seconds =
+      WholeNumber<int>(file.ReadString(kSettingsSection, kRefreshSecondsKey).value_or(""));
+  const auto& choices = WindowOptions::kRefreshChoices;
+  if (seconds && std::find(choices.begin(), choices.end(), *seconds) != choices.end())
+    return *seconds;
+  return WindowOptions::kDefaultRefreshSeconds;
+}
+
 }  // namespace
+
+bool WindowOptions::SaveRefreshSeconds(int seconds, const std::string& exeDir) {
+  if (std::find(kRefreshChoices.begin(), kRefreshChoices.end(), seconds) == kRefreshChoices.end())
+    return false;
+  refreshSeconds_ = seconds;
+  if (file_.empty())
+    ChooseFile(exeDir);
+  if (!IniFile(file_, environment_.FileStore())
+           .WriteString(kSettingsSection, kRefreshSecondsKey, std::to_string(seconds))) {
+    throw SettingsWriteError(file_);
+  }
+  return true;
+}
 
 bool WindowOptions::Set(OptionBox box, bool checked) {
   bool& state = checked_[Slot(box)];
@@ -35,6 +61,7 @@ WindowOptions::States WindowOptions::Load(const std::string& exeDir) {
   States stored{};
   for (const OptionBox box : kAllOptions)
     stored[Slot(box)] = ReadOption(file, box, Of(kLayout, box));
+  refreshSeconds_ = ReadRefreshSeconds(file);
   return stored;
 }
 

@@ -36,6 +36,14 @@ class WindowOptions {
   void Save(OptionBox box, const std::string& exeDir);
   const std::string& FilePath() const { return file_; }
 
+  // The automatic refresh's interval in seconds, one of kRefreshChoices; read by Load (10 where
+  // the file holds none or another value), written by SaveRefreshSeconds.
+  static constexpr std::array<int, 5> kRefreshChoices = {1, 2, 5, 10, 30};
+  static constexpr int kDefaultRefreshSeconds = 10;
+  int RefreshSeconds() const { return refreshSeconds_; }
+  // False when `seconds` is no choice; throws SettingsWriteError when the file refuses it.
+  bool SaveRefreshSeconds(int seconds, const std::string& exeDir);
+
   // The user's choice of columns and their widths, kept in a section of their own; nothing
   // where the file holds none or garbage. Read after Load.
   struct ColumnLayout {
@@ -65,6 +73,7 @@ class WindowOptions {
 
   IProgramEnvironment& environment_;
   States checked_ = kLayout;
+  int refreshSeconds_ = kDefaultRefreshSeconds;
   std::string file_;
 };
 

@@ -89,5 +89,43 @@ TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
   EXPECT_EQ(ReadFileBytes(IniBeside()), "[Columns]\nShown=\nWidths=ProcessName:180\n");
 }
 
+using RefreshIntervalTest = FormTest;
+
+TEST_F(RefreshIntervalTest, TenSecondsUnlessTheFileChoseAnother) {
+  const struct {
+    const char* stored;
+    int seconds;
+  } cases[] = {{"", 10},
+               {"RefreshSeconds=2\n", 2},
+               {"RefreshSeconds=30\n", 30},
+               {"RefreshSeconds=3\n", 10},
+               {"RefreshSeconds=x\n", 10},
+               {"RefreshSeconds=-1\n", 10}};
+  for (const auto& c : cases) {
+    DestroyForm();
+    log.clear();
+    WriteFileBytes(IniBeside(), std::string("[Set]\nAutoRefresh=1\n") + c.stored);
+    Form().FormCreate();
+    EXPECT_EQ(Form().RefreshSeconds(), c.seconds) << c.stored;
+    EXPECT_EQ(Count("StartTimer " + std::to_string(c.seconds * 1000)), 1) << c.stored;
+  }
+}
+
+TEST_F(RefreshIntervalTest, AChoiceIsSavedAndTheRunningTimerBeginsANewInterval) {
+  WriteFileBytes(IniBeside(), "[Set]\nAutoRefresh=1\n");
+  Created();
+  Form().HandleEvent([&] { Form().ChooseRefreshSeconds(5); });
+  EXPECT_THAT(log, ::testing::ElementsAre("StartTimer 5000"));
+  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nAutoRefresh=1\nRefreshSeconds=5\n");
+  // Every rule of the refresh control holds: stopped around a refresh, restarted after it.
+  log.clear();
+  Refreshed();
+  EXPECT_EQ(Count("StartTimer 5000"), 1);
+  EXPECT_EQ(Count("StopTimer"), 1);
+  // A value that is no choice is ignored.
+  Form().HandleEvent([&] { Form().ChooseRefreshSeconds(7); });
+  EXPECT_EQ(Form().RefreshSeconds(), 5);
+}
+
 }  // namespace
 }  // namespace halvane

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -68,6 +69,22 @@ TEST_F(WindowMenusTest, TheDetailsDialogOpensItsFurtherPartOnRequest) {
   EXPECT_TRUE(texts.contains(QStringLiteral("python3 -m http.server")));
   toggle->click();
   EXPECT_EQ(screen.height(), closedHeight);
+}
+
+TEST_F(WindowMenusTest, TheIntervalMenuSetsTheAutomaticRefreshsInterval) {
+  WriteText(SettingsFile(), "[Set]\nAutoRefresh=1\n");
+  Open();
+  EXPECT_EQ(window->Timer1->interval(), 10000);
+  QActionGroup* intervals = window->PTop->BTNOptions->RefreshIntervals;
+  ASSERT_EQ(intervals->actions().size(), 5);
+  for (QAction* item : intervals->actions()) {
+    if (item->data().toInt() == 2)
+      item->trigger();
+  }
+  EXPECT_EQ(form->RefreshSeconds(), 2);
+  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_EQ(window->Timer1->interval(), 2000);
+  EXPECT_NE(ReadText(SettingsFile()).find("RefreshSeconds=2"), std::string::npos);
 }
 
 }  // namespace

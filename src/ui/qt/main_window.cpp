@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -66,6 +67,14 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
       form_.HandleEvent([&] { form_.OptionBoxClicked(box, checked); });
     });
   }
+  connect(PTop->BTNOptions->menu(), &QMenu::aboutToShow, this, [this] {
+    for (QAction* item : PTop->BTNOptions->RefreshIntervals->actions())
+      item->setChecked(item->data().toInt() == form_.RefreshSeconds());
+  });
+  connect(PTop->BTNOptions->RefreshIntervals, &QActionGroup::triggered, this,
+          [this](QAction* item) {
+            form_.HandleEvent([&] { form_.ChooseRefreshSeconds(item->data().toInt()); });
+          });
   connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "app/main_window_layout.h"
+#include "app/window_options.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -18,6 +19,17 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   NShowIpv6 = menu->addAction(QString::fromUtf8(kShowIpv6Caption));
   NShowIpv6->setCheckable(true);
   NShowIpv6->setChecked(true);
+  QMenu* intervals = menu->addMenu(QString::fromUtf8(kRefreshIntervalCaption));
+  RefreshIntervals = new QActionGroup(this);
+  RefreshIntervals->setExclusive(true);
+  for (const int seconds : WindowOptions::kRefreshChoices) {
+    QAction* item = intervals->addAction(QString::number(seconds) +
+                                         QString::fromUtf8(kSecondsSuffix));
+    item->setCheckable(true);
+    item->setData(seconds);
+    item->setChecked(seconds == WindowOptions::kDefaultRefreshSeconds);
+    RefreshIntervals->addAction(item);
+  }
   setMenu(menu);
 }
 

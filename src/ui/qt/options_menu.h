@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QActionGroup>
 #include <QToolButton>
 
 #include "app/window_surface.h"
@@ -17,6 +18,8 @@ class OptionsMenuButton : public QToolButton {
   QAction* Item(OptionBox box) const;
 
   QAction* NShowIpv6;
+  // The interval items, each with its seconds as data; one checked at a time.
+  QActionGroup* RefreshIntervals;
 };
 
 }  // namespace halvane

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "app/main_window_layout.h"
+#include "app/window_options.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/posted_tasks.h"
 
@@ -225,18 +226,31 @@ void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
 
 void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kShowIpv6Item = 1;
+  constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
               Utf8ToWide(kShowIpv6Caption).c_str());
+  const HMENU intervals = CreatePopupMenu();
+  for (const int seconds : WindowOptions::kRefreshChoices) {
+    const std::string caption = std::to_string(seconds) + kSecondsSuffix;
+    const bool chosen = seconds == form_.RefreshSeconds();
+    AppendMenuW(intervals, MF_STRING | (chosen ? MF_CHECKED : MF_UNCHECKED),
+                kFirstIntervalItem + static_cast<UINT>(seconds), Utf8ToWide(caption).c_str());
+  }
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(intervals),
+              Utf8ToWide(kRefreshIntervalCaption).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
       menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, button.left, button.bottom,
       window_, nullptr));
-  DestroyMenu(menu);
+  DestroyMenu(menu);  // and the submenu with it
   if (chosen == kShowIpv6Item)
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
+  else if (chosen > kFirstIntervalItem)
+    form_.HandleEvent(
+        [&] { form_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });
 }
 
 void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {
