@@ -95,6 +95,9 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // written when the window closes.
   void ChooseColumn(int column, bool shown);
   void ColumnResized(int column, int width);
+  // F5 refreshes; Ctrl+C, Delete and Enter copy the report of, end the process of and open the
+  // details of the focused row, while the row menu would offer that command.
+  void VTSKeyCommand(ViewKey key);
   // The menu key: prepares PmTree for the focused row; the row it pops up below, or null.
   ListRow* VTSMenuKey();
   // State the front end draws from

@@ -29,6 +29,24 @@ bool TFormNetrova::VTSColumnClick(int column) {
   return halvane::VTSColumnClick(PmTree, column, VTS_.RecordOf(VTS_.FocusedRow()));
 }
 
+void TFormNetrova::VTSKeyCommand(ViewKey key) {
+  if (key == ViewKey::Refresh)
+    return BTNRefreshClick();
+  ListRow* focused = VTS_.FocusedRow();
+  if (!VTSGetPopupMenu(focused))
+    return;  // no row: no command
+  switch (key) {
+    case ViewKey::CopyReport:
+      return NCopyClick();
+    case ViewKey::EndProcess:
+      return BTNEndProClick();
+    case ViewKey::Details:
+      return VTSDblClick();
+    case ViewKey::Refresh:
+      break;
+  }
+}
+
 ListRow* TFormNetrova::VTSMenuKey() {
   ListRow* focused = VTS_.FocusedRow();
   return VTSGetPopupMenu(focused) ? focused : nullptr;

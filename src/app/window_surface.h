@@ -13,6 +13,9 @@ enum class OptionBox { ShowLocal = 1, AutoRefresh = 2, AlwaysTop = 3, ShowInfo =
 
 enum class MessageIcon { None, Question, Warning, Stop };
 
+// The keys of the connection view beside its own: F5, Ctrl+C, Delete and Enter.
+enum class ViewKey { Refresh, CopyReport, EndProcess, Details };
+
 // The caption of every message box the main window shows.
 inline constexpr const char* kMessageCaption = "Halvane";
 

@@ -207,6 +207,35 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
                           "文件路径=/usr/lib/firefox/firefox (已删除)]"));
 }
 
+// ---- Keys
+
+TEST_F(RowCommandsTest, KeysRunTheCommandsTheMenuWouldOfferForTheFocusedRow) {
+  Created();
+  const auto key = [&](ViewKey k) {
+    log.clear();
+    Form().HandleEvent([&] { Form().VTSKeyCommand(k); });
+    RunPosted();
+  };
+  OpenMenuOn("firefox");
+  key(ViewKey::CopyReport);
+  EXPECT_EQ(Count("Clipboard"), 1);
+  key(ViewKey::Details);
+  EXPECT_EQ(Count("ProcInfo#1 ShowModal"), 1);
+  key(ViewKey::EndProcess);
+  EXPECT_THAT(Entries("Terminate"), ElementsAre("Terminate 1400 /usr/lib/firefox/firefox"));
+  key(ViewKey::Refresh);
+  EXPECT_EQ(Count("tcp table"), 1);
+
+  // A row without a program: the menu offers no details and no ending, only the report.
+  OpenMenuOn("System");
+  key(ViewKey::EndProcess);
+  key(ViewKey::Details);
+  EXPECT_THAT(Entries("Terminate"), IsEmpty());
+  EXPECT_THAT(Entries("ProcInfo"), IsEmpty());
+  key(ViewKey::CopyReport);
+  EXPECT_EQ(Count("Clipboard"), 1);
+}
+
 TEST_F(RowCommandsTest, TwoRequestsMakeTwoDialogsOneAfterTheOther) {
   Created();
   OpenMenuOn("sshd");

@@ -87,5 +87,23 @@ TEST_F(WindowMenusTest, TheIntervalMenuSetsTheAutomaticRefreshsInterval) {
   EXPECT_NE(ReadText(SettingsFile()).find("RefreshSeconds=2"), std::string::npos);
 }
 
+TEST_F(WindowMenusTest, KeysOfTheViewRunTheirCommands) {
+  Open();
+  const int row = RowOfProcess("sshd");
+  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+                    CellCentre(row, Index(Column::LocalIp)));
+  QTest::keyClick(window->VTS, Qt::Key_Return);
+  EXPECT_EQ(surface.dialogsMade, 1);
+  surface.answerYes = true;  // sshd is a program of the system directory: it asks first
+  QTest::keyClick(window->VTS, Qt::Key_Delete);
+  EXPECT_EQ(surface.questions.size(), 1u);
+  ASSERT_FALSE(services->commands.empty());
+  EXPECT_EQ(services->commands.back(), "end 812 /usr/sbin/sshd");
+  QTest::keyClick(window->VTS, Qt::Key_F5);
+  EXPECT_TRUE(form->RefreshRunning() || !window->PBottom->BTNRefresh->isEnabled());
+  SettleRefresh();
+  EXPECT_TRUE(window->PBottom->BTNRefresh->isEnabled());
+}
+
 }  // namespace
 }  // namespace halvane::testing_qt

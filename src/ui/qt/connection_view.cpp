@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <optional>
 
 #include "ui/qt/column_menu.h"
 #include "ui/qt/plain_tool_tip.h"
@@ -202,7 +203,35 @@ void ConnectionView::leaveEvent(QEvent* event) {
   QTableView::leaveEvent(event);
 }
 
+namespace {
+
+// The view's command keys; none for any other key.
+std::optional<ViewKey> CommandKeyOf(const QKeyEvent* event) {
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_F5:
+      return ViewKey::Refresh;
+    case Qt::Key_C:
+      return control ? std::optional(ViewKey::CopyReport) : std::nullopt;
+    case Qt::Key_Delete:
+      return ViewKey::EndProcess;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ViewKey::Details;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void ConnectionView::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<ViewKey> key = CommandKeyOf(event)) {
+    event->accept();
+    form_.HandleEvent([&] { form_.VTSKeyCommand(*key); });
+    SyncFromModel();
+    return;
+  }
   const QString text = event->text();
   const bool typed =
       !text.isEmpty() && text.at(0).isPrint() &&

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/form_netrova.h"
@@ -38,6 +39,7 @@ class ConnectionListView {
   // The width the user gave the column, in design pixels; kept for when it is shown.
   void SetColumnWidth(int column, int width);
   void PopUpColumnMenu();
+  static std::optional<ViewKey> CommandKeyOf(UINT virtualKey);
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
 
   // WM_NOTIFY from the list view, sent to its parent. Sets `handled` when it answered.

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/windows/wide_text.h"
 #include "view/columns.h"
@@ -70,6 +71,23 @@ void ConnectionListView::CharTyped(wchar_t unit) {
     ListView_EnsureVisible(list_, static_cast<int>(focused->index), FALSE);
 }
 
+// The view's command keys; none for any other key.
+std::optional<ViewKey> ConnectionListView::CommandKeyOf(UINT virtualKey) {
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  switch (virtualKey) {
+    case VK_F5:
+      return ViewKey::Refresh;
+    case 'C':
+      return control ? std::optional(ViewKey::CopyReport) : std::nullopt;
+    case VK_DELETE:
+      return ViewKey::EndProcess;
+    case VK_RETURN:
+      return ViewKey::Details;
+    default:
+      return std::nullopt;
+  }
+}
+
 // ---- Subclassed messages
 
 LRESULT CALLBACK ConnectionListView::ListProc(HWND window, UINT message, WPARAM wParam,
@@ -101,6 +119,13 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
                          ColumnAtClientX(at.x), onRow);
       return 0;
     }
+    case WM_KEYDOWN:
+      if (const std::optional<ViewKey> key = CommandKeyOf(static_cast<UINT>(wParam))) {
+        handled = true;
+        form_.HandleEvent([&] { form_.VTSKeyCommand(*key); });
+        SyncFromModel();
+      }
+      return 0;
     case WM_CHAR:
       if (wParam >= 0x20 && !(GetKeyState(VK_CONTROL) & 0x8000)) {
         handled = true;
