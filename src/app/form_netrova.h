@@ -19,6 +19,7 @@
 #include "view/connection_view_model.h"
 #include "view/image_list_ex.h"
 #include "view/row_menu.h"
+#include "view/row_tint.h"
 
 namespace halvane {
 
@@ -69,7 +70,8 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void CBAutoRefreshClick();
   void CBAlwaysTopClick();
   void CBShowInfoClick();
-  void NShowIpv6Click();  // the "显示IPv6连接" item of the options menu
+  void NShowIpv6Click();   // the "显示IPv6连接" item of the options menu
+  void NHighlightClick();  // the "高亮显示变化" item of the options menu
   // The options menu's interval of the automatic refresh, in seconds (one of
   // WindowOptions::kRefreshChoices; any other is ignored), saved and used from the next tick.
   void ChooseRefreshSeconds(int seconds);
@@ -87,6 +89,7 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // View handlers
   std::string VTSGetText(ListRow* row, int column);
   int VTSGetImageIndex(ListRow* row, int column);  // own index into FSmallIcons, or -1
+  RowTint VTSGetTint(ListRow* row);                // how the row shows the last refresh
   void VTSHeaderClick(int clickedColumn);          // -1: pressed and released on different captions
   bool VTSGetPopupMenu(ListRow* row);              // true: pop PmTree up at the pointer
   bool VTSColumnClick(int column);                 // true: pop PmTree up at the pointer

@@ -38,6 +38,8 @@ void TFormNetrova::RunClickHandler(OptionBox box) {
       return CBShowInfoClick();
     case OptionBox::ShowIpv6:
       return NShowIpv6Click();
+    case OptionBox::Highlight:
+      return NHighlightClick();
   }
 }
 
@@ -87,6 +89,12 @@ void TFormNetrova::NShowIpv6Click() {
   snapshot_.SetFamilies({.ipv4 = true, .ipv6 = options_.Checked(OptionBox::ShowIpv6)});
   if (!FCreating)
     BTNRefreshClick();
+}
+
+// New and changed rows show in colour, or as before; the view repaints.
+void TFormNetrova::NHighlightClick() {
+  SaveSetting(OptionBox::Highlight);
+  surface_.ViewChanged();
 }
 
 // ---- Settings file

@@ -16,6 +16,13 @@ int TFormNetrova::VTSGetImageIndex(ListRow* row, int column) {
   return halvane::VTSGetImageIndex(FSmallIcons, VTS_.RecordOf(row), column);
 }
 
+RowTint TFormNetrova::VTSGetTint(ListRow* row) {
+  const TMyRec* rec = VTS_.RecordOf(row);
+  if (rec == nullptr)
+    return RowTint::None;
+  return TintOf(*rec, VTS_.AddedByLastMerge(row), options_.Checked(OptionBox::Highlight));
+}
+
 void TFormNetrova::VTSHeaderClick(int clickedColumn) {
   halvane::VTSHeaderClick(VTS_, clickedColumn);
   surface_.ViewChanged();

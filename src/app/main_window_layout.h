@@ -60,6 +60,7 @@ std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& sca
 // "选项": the button of the options menu, left of the link buttons, as high as they are.
 inline constexpr const char* kOptionsButtonCaption = "选项";
 inline constexpr const char* kShowIpv6Caption = "显示IPv6连接";
+inline constexpr const char* kHighlightCaption = "高亮显示变化";
 // The submenu of the automatic refresh's interval, an item a choice: "N 秒".
 inline constexpr const char* kRefreshIntervalCaption = "自动刷新间隔";
 inline constexpr const char* kSecondsSuffix = " 秒";

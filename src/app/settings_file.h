@@ -20,7 +20,7 @@ class SettingsWriteError : public std::runtime_error {
       : std::runtime_error("Unable to write to " + fileName) {}
 };
 
-// The key of the option with this tag (1 to 5, as OptionBox), or null for any other tag.
+// The key of the option with this tag (1 to 6, as OptionBox), or null for any other tag.
 const char* SettingKeyForTag(int tag);
 
 // `exeDir` + "Netrova.ini" when the file already exists there or a file can be created in

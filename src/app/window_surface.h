@@ -9,7 +9,14 @@ namespace halvane {
 
 // The window's options: the four check boxes of the bottom panel, by their Tag, then the options
 // of the "选项" menu.
-enum class OptionBox { ShowLocal = 1, AutoRefresh = 2, AlwaysTop = 3, ShowInfo = 4, ShowIpv6 = 5 };
+enum class OptionBox {
+  ShowLocal = 1,
+  AutoRefresh = 2,
+  AlwaysTop = 3,
+  ShowInfo = 4,
+  ShowIpv6 = 5,
+  Highlight = 6,
+};
 
 enum class MessageIcon { None, Question, Warning, Stop };
 

@@ -81,6 +81,7 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
                                         RowAdditions additions) {
   ++generation_;
   ++rowSetGeneration_;
+  serialBeforeLastMerge_ = lastSerial_;
   RemoveRows(removed);
   RowList added;
   added.reserve(additions.RecordCount());

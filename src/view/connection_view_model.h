@@ -46,6 +46,8 @@ class ConnectionViewModel : public IListView {
 
   ListRow* RowAt(std::size_t index) const override { return rows_[index].get(); }
   ListRow* FocusedRow() const { return focused_; }
+  // Whether the last fill or refresh added the row (a later one has not run since).
+  bool AddedByLastMerge(const ListRow* row) const { return row->serial > serialBeforeLastMerge_; }
   ListRow* SelectedRow() const { return selected_; }
   int SortColumn() const { return sortColumn_; }
   SortDirection Direction() const { return direction_; }
@@ -85,6 +87,7 @@ class ConnectionViewModel : public IListView {
   std::uint64_t generation_ = 0;
   std::uint64_t rowSetGeneration_ = 0;
   std::uint64_t lastSerial_ = 0;
+  std::uint64_t serialBeforeLastMerge_ = 0;
   ListRow* focused_ = nullptr;
   ListRow* selected_ = nullptr;
   int sortColumn_ = Index(Column::Process);

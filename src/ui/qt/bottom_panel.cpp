@@ -65,7 +65,8 @@ QCheckBox* BottomPanel::Box(OptionBox box) const {
     case OptionBox::ShowInfo:
       return CBShowInfo;
     case OptionBox::ShowIpv6:
-      break;  // an item of the options menu
+    case OptionBox::Highlight:
+      break;  // items of the options menu
   }
   return nullptr;
 }

@@ -25,12 +25,26 @@ int CellDelegate::TextWidthInCell(const QModelIndex& index, int cellWidth) {
   return cellWidth - used;
 }
 
+namespace {
+
+QColor ToQColor(const TintColour& colour) {
+  return QColor(colour.red, colour.green, colour.blue);
+}
+
+QColor TintBackground(RowTint tint) {
+  return ToQColor(tint == RowTint::Added ? kAddedBackground : kChangedBackground);
+}
+
+}  // namespace
+
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   const QRect cell = option.rect;
   const bool selected = index.data(ConnectionTableModel::SelectedRole).toBool();
+  const auto tint = static_cast<RowTint>(index.data(ConnectionTableModel::TintRole).toInt());
+  const bool tinted = !selected && tint != RowTint::None;
   painter->save();
-  painter->fillRect(cell, selected ? kSelectionColor : kCellColor);
+  painter->fillRect(cell, selected ? kSelectionColor : tinted ? TintBackground(tint) : kCellColor);
 
   QRect textRect = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
@@ -47,7 +61,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool hot = !selected && hotRow_ && hotRow_() == index.row();
     font.setUnderline(hot);
     painter->setFont(font);
-    painter->setPen(selected ? kSelectionTextColor : kCellTextColor);
+    painter->setPen(selected ? kSelectionTextColor
+                    : tinted ? ToQColor(kTintedText)
+                             : kCellTextColor);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
     const int alignment = index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine;
     painter->drawText(textRect, alignment, shown);

@@ -50,6 +50,8 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
     }
     case SelectedRole:
       return row->selected;
+    case TintRole:
+      return static_cast<int>(form_.VTSGetTint(row));
     default:
       return {};
   }

@@ -14,7 +14,7 @@ namespace halvane {
 class ConnectionTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Role { SelectedRole = Qt::UserRole + 1 };
+  enum Role { SelectedRole = Qt::UserRole + 1, TintRole };
 
   ConnectionTableModel(TFormNetrova& form, const PixmapImageStore& smallImages,
                        QObject* parent = nullptr);

@@ -75,6 +75,9 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
           [this](QAction* item) {
             form_.HandleEvent([&] { form_.ChooseRefreshSeconds(item->data().toInt()); });
           });
+  connect(PTop->BTNOptions->NHighlight, &QAction::triggered, this, [this](bool checked) {
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, checked); });
+  });
   connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });

@@ -19,12 +19,15 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   NShowIpv6 = menu->addAction(QString::fromUtf8(kShowIpv6Caption));
   NShowIpv6->setCheckable(true);
   NShowIpv6->setChecked(true);
+  NHighlight = menu->addAction(QString::fromUtf8(kHighlightCaption));
+  NHighlight->setCheckable(true);
+  NHighlight->setChecked(true);
   QMenu* intervals = menu->addMenu(QString::fromUtf8(kRefreshIntervalCaption));
   RefreshIntervals = new QActionGroup(this);
   RefreshIntervals->setExclusive(true);
   for (const int seconds : WindowOptions::kRefreshChoices) {
-    QAction* item = intervals->addAction(QString::number(seconds) +
-                                         QString::fromUtf8(kSecondsSuffix));
+    QAction* item =
+        intervals->addAction(QString::number(seconds) + QString::fromUtf8(kSecondsSuffix));
     item->setCheckable(true);
     item->setData(seconds);
     item->setChecked(seconds == WindowOptions::kDefaultRefreshSeconds);
@@ -34,7 +37,9 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
 }
 
 QAction* OptionsMenuButton::Item(OptionBox box) const {
-  return box == OptionBox::ShowIpv6 ? NShowIpv6 : nullptr;
+  if (box == OptionBox::ShowIpv6)
+    return NShowIpv6;
+  return box == OptionBox::Highlight ? NHighlight : nullptr;
 }
 
 }  // namespace halvane

@@ -18,6 +18,7 @@ class OptionsMenuButton : public QToolButton {
   QAction* Item(OptionBox box) const;
 
   QAction* NShowIpv6;
+  QAction* NHighlight;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
 };

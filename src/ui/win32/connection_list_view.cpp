@@ -308,6 +308,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   RowPainter::Row paint{};
   ListView_GetItemRect(list_, index, &paint.bounds, LVIR_BOUNDS);
   paint.selected = row->selected;
+  paint.tint = form_.VTSGetTint(row);
   for (int position = 0; position < columns_.Count(); ++position) {
     RECT item{};
     Header_GetItemRect(header_, position, &item);

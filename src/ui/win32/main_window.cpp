@@ -226,11 +226,15 @@ void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
 
 void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kShowIpv6Item = 1;
+  constexpr UINT kHighlightItem = 2;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
               Utf8ToWide(kShowIpv6Caption).c_str());
+  const bool highlight = form_.OptionChecked(OptionBox::Highlight);
+  AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
+              Utf8ToWide(kHighlightCaption).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
     const std::string caption = std::to_string(seconds) + kSecondsSuffix;
@@ -242,20 +246,22 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
               Utf8ToWide(kRefreshIntervalCaption).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-      menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, button.left, button.bottom,
-      window_, nullptr));
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                       button.left, button.bottom, window_, nullptr));
   DestroyMenu(menu);  // and the submenu with it
   if (chosen == kShowIpv6Item)
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
+  else if (chosen == kHighlightItem)
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, !highlight); });
   else if (chosen > kFirstIntervalItem)
     form_.HandleEvent(
         [&] { form_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });
 }
 
 void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {
-  if (box == OptionBox::ShowIpv6)
-    return;  // an item of the options menu
+  if (box == OptionBox::ShowIpv6 || box == OptionBox::Highlight)
+    return;  // items of the options menu
   const int id = kCBShowLocal + static_cast<int>(box) - 1;
   Button_SetCheck(Control(id), checked ? BST_CHECKED : BST_UNCHECKED);
 }

@@ -16,10 +16,17 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 }  // namespace
 
 void RowPainter::Paint(HDC dc, const Row& row) const {
-  Fill(dc, row.bounds, row.selected ? kSelectionColour : GetSysColor(COLOR_WINDOW));
+  const bool tinted = !row.selected && row.tint != RowTint::None;
+  const TintColour& background = row.tint == RowTint::Added ? kAddedBackground : kChangedBackground;
+  Fill(dc, row.bounds,
+       row.selected ? kSelectionColour
+       : tinted     ? RGB(background.red, background.green, background.blue)
+                    : GetSysColor(COLOR_WINDOW));
   const HGDIOBJ oldFont = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, row.selected ? kSelectionTextColour : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, row.selected ? kSelectionTextColour
+                   : tinted     ? RGB(kTintedText.red, kTintedText.green, kTintedText.blue)
+                                : GetSysColor(COLOR_WINDOWTEXT));
   for (const CellPlace& cell : row.cells)
     PaintCell(dc, row, cell);
   SelectObject(dc, oldFont);

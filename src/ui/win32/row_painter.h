@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "view/row_tint.h"
+
 #include <commctrl.h>
 
 #include <functional>
@@ -35,6 +37,7 @@ class RowPainter {
   struct Row {
     RECT bounds;
     bool selected;
+    RowTint tint;
     std::vector<CellPlace> cells;
     std::function<std::wstring(int column)> text;
     int iconIndex;     // into `icons`, -1 for none

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+#include "connlist/my_rec.h"
+
+namespace halvane {
+
+// How a row shows what the last refresh did to it: a new endpoint ("add") on green, a TCP
+// state that changed ("md") on yellow, until the next refresh clears the mark. Fixed light
+// backgrounds with dark text, readable under a dark desktop palette too; a selected row keeps
+// the selection's colours.
+enum class RowTint { None, Added, Changed };
+
+struct TintColour {
+  std::uint8_t red, green, blue;
+};
+inline constexpr TintColour kAddedBackground{198, 239, 206};
+inline constexpr TintColour kChangedBackground{255, 235, 156};
+inline constexpr TintColour kTintedText{0, 0, 0};
+
+// None while the option is off. A UDP row keeps its "add" for as long as it lives: it shows
+// green only while the last refresh is the one that added it (`addedByLastMerge`).
+RowTint TintOf(const TMyRec& rec, bool addedByLastMerge, bool highlight);
+
+}  // namespace halvane
