@@ -1,8 +1,8 @@
 #include "app/column_choice.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "snapshot/whole_number.h"
 #include "view/column_table.h"
 
 namespace halvane {
@@ -63,13 +63,10 @@ std::map<int, int> ParseColumnWidths(std::string_view value) {
     if (colon == std::string_view::npos)
       continue;
     const ColumnInfo* info = ColumnNamed(item.substr(0, colon));
-    const std::string_view digits = item.substr(colon + 1);
-    int width = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), width);
-    if (info == nullptr || error != std::errc() || stop != digits.data() + digits.size() ||
-        width < kNarrowestColumn || width > kWidestColumn)
+    const std::optional<int> width = WholeNumber<int>(item.substr(colon + 1));
+    if (info == nullptr || !width || *width < kNarrowestColumn || *width > kWidestColumn)
       continue;
-    widths[info->index] = width;
+    widths[info->index] = *width;
   }
   return widths;
 }

@@ -42,15 +42,18 @@ constexpr int kMoreCaptionWidth = 72;
 constexpr int kMoreMargin = 8;
 }  // namespace
 
+LayoutRect MoreDetailsPartPlace(int lines) {
+  return {0, TFormProcInfo::kClientHeight, TFormProcInfo::kClientWidth,
+          ProcInfoHeightWithMore(lines) - TFormProcInfo::kClientHeight};
+}
+
 LayoutRect MoreDetailCaptionPlace(int line) {
-  return {kMoreMargin + 2, TFormProcInfo::kClientHeight + line * kMoreLineHeight + 3,
-          kMoreCaptionWidth, 14};
+  return {kMoreMargin + 2, line * kMoreLineHeight + 3, kMoreCaptionWidth, 14};
 }
 
 LayoutRect MoreDetailTextPlace(int line) {
   const int left = kMoreMargin + 2 + kMoreCaptionWidth + 4;
-  return {left, TFormProcInfo::kClientHeight + line * kMoreLineHeight,
-          TFormProcInfo::kClientWidth - kMoreMargin - left, 20};
+  return {left, line * kMoreLineHeight, TFormProcInfo::kClientWidth - kMoreMargin - left, 20};
 }
 
 int ProcInfoHeightWithMore(int lines) {

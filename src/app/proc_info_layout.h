@@ -24,6 +24,8 @@ inline constexpr const char* kBTNOKCaption = "确定";
 inline constexpr LayoutRect kMoreTogglePlace{12, 208, 120, 16};
 inline constexpr const char* kMoreClosedCaption = "更多信息 ▸";
 inline constexpr const char* kMoreOpenCaption = "更多信息 ▾";
+// The part below Panel1, for `lines` details; the places of a line's caption and text in it.
+LayoutRect MoreDetailsPartPlace(int lines);
 LayoutRect MoreDetailCaptionPlace(int line);
 LayoutRect MoreDetailTextPlace(int line);
 // The dialog's client height with the part open for `lines` details.

@@ -40,14 +40,6 @@ std::pair<std::size_t, std::size_t> LongestZeroRun(const Groups& groups) {
   return {bestBegin, bestBegin + bestLength};
 }
 
-bool IsMappedIpv4(const Ipv6Bytes& addr) {
-  for (std::size_t i = 0; i < 10; ++i) {
-    if (addr[i] != 0)
-      return false;
-  }
-  return addr[10] == 0xff && addr[11] == 0xff;
-}
-
 void AppendHex(std::string& text, unsigned group) {
   char digits[4];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, group, 16);
@@ -56,8 +48,8 @@ void AppendHex(std::string& text, unsigned group) {
 }
 
 std::string GroupText(const Ipv6Bytes& addr) {
-  if (IsMappedIpv4(addr))
-    return "::ffff:" + Ipv4Text(Ipv4Bytes{addr[12], addr[13], addr[14], addr[15]});
+  if (IsIpv4Mapped(addr))
+    return "::ffff:" + Ipv4Text(LastFourBytes(addr));
   const Groups groups = GroupsOf(addr);
   const auto [runBegin, runEnd] = LongestZeroRun(groups);
   std::string text;

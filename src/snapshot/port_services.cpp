@@ -1,7 +1,8 @@
 #include "snapshot/port_services.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 namespace {
@@ -43,15 +44,14 @@ PortServices::PortServices(std::string_view servicesText) {
     const std::size_t slash = portAndProtocol.find('/');
     if (!Printable(name) || slash == std::string_view::npos)
       continue;
-    std::uint16_t port = 0;
-    const char* first = portAndProtocol.data();
-    const auto [stop, error] = std::from_chars(first, first + slash, port);
-    if (error != std::errc() || stop != first + slash || slash == 0)
+    const std::optional<std::uint16_t> port =
+        WholeNumber<std::uint16_t>(portAndProtocol.substr(0, slash));
+    if (!port)
       continue;
     const std::string_view protocol = portAndProtocol.substr(slash + 1);
     if (protocol != "tcp" && protocol != "udp")
       continue;
-    names_.try_emplace(Key(port, protocol == "tcp"), name);
+    names_.try_emplace(Key(*port, protocol == "tcp"), name);
   }
 }
 

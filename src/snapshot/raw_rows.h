@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace halvane {
@@ -8,6 +9,20 @@ namespace halvane {
 using Ipv4Bytes = std::array<std::uint8_t, 4>;
 // An IPv6 address as its 16 bytes in network order.
 using Ipv6Bytes = std::array<std::uint8_t, 16>;
+
+// Whether the address is ::ffff:a.b.c.d, an IPv4 address carried over IPv6.
+constexpr bool IsIpv4Mapped(const Ipv6Bytes& addr) {
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (addr[i] != 0)
+      return false;
+  }
+  return addr[10] == 0xff && addr[11] == 0xff;
+}
+
+// The IPv4 address inside ::ffff:a.b.c.d (the last four bytes of any address).
+constexpr Ipv4Bytes LastFourBytes(const Ipv6Bytes& addr) {
+  return {addr[12], addr[13], addr[14], addr[15]};
+}
 
 // One end of an IPv6 endpoint: the address and, for a link-local address, the index of the
 // interface it belongs to (0: none).

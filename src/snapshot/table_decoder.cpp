@@ -35,19 +35,6 @@ Ipv6Bytes Address6At(std::span<const std::byte> block, std::size_t offset) {
   return addr;
 }
 
-bool IsMappedIpv4(const Ipv6Bytes& addr) {
-  for (std::size_t i = 0; i < 10; ++i) {
-    if (addr[i] != 0)
-      return false;
-  }
-  return addr[10] == 0xff && addr[11] == 0xff;
-}
-
-// The IPv4 address inside ::ffff:a.b.c.d (or the last four bytes of any other).
-Ipv4Bytes LastFour(const Ipv6Bytes& addr) {
-  return {addr[12], addr[13], addr[14], addr[15]};
-}
-
 // Only the first two bytes of a port field count, in network order.
 std::uint16_t PortAt(std::span<const std::byte> block, std::size_t offset) {
   return static_cast<std::uint16_t>(ByteAt(block, offset) << 8 | ByteAt(block, offset + 1));
@@ -112,15 +99,15 @@ void DecodeTcp6TableOwnerPid(std::span<const std::byte> block, RawTables& into) 
     row.state =
         static_cast<std::int32_t>(LittleEndian32(block, at + 2 * kIpv6Size + 4 * kFieldSize));
     row.pid = LittleEndian32(block, at + 2 * kIpv6Size + 5 * kFieldSize);
-    if (!IsMappedIpv4(row.local.addr)) {
+    if (!IsIpv4Mapped(row.local.addr)) {
       into.tcp6.push_back(row);
       continue;
     }
     RawTcpRow& v4 = into.tcp.emplace_back();
     v4.state = row.state;
-    v4.localAddr = LastFour(row.local.addr);
+    v4.localAddr = LastFourBytes(row.local.addr);
     v4.localPort = row.local.port;
-    v4.remoteAddr = LastFour(row.remote.addr);
+    v4.remoteAddr = LastFourBytes(row.remote.addr);
     v4.remotePort = row.remote.port;
     v4.pid = row.pid;
   }
@@ -133,12 +120,12 @@ void DecodeUdp6TableOwnerPid(std::span<const std::byte> block, RawTables& into) 
     RawUdp6Row row;
     row.local = End6At(block, at);
     row.pid = LittleEndian32(block, at + kIpv6Size + 2 * kFieldSize);
-    if (!IsMappedIpv4(row.local.addr)) {
+    if (!IsIpv4Mapped(row.local.addr)) {
       into.udp6.push_back(row);
       continue;
     }
     RawUdpRow& v4 = into.udp.emplace_back();
-    v4.localAddr = LastFour(row.local.addr);
+    v4.localAddr = LastFourBytes(row.local.addr);
     v4.localPort = row.local.port;
     v4.pid = row.pid;
   }

@@ -29,16 +29,8 @@ bool IsHex(std::string_view text) {
   return true;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
-
 std::string_view WithoutSuffix(std::string_view text, std::string_view suffix) {
-  return EndsWith(text, suffix) ? text.substr(0, text.size() - suffix.size()) : text;
+  return text.ends_with(suffix) ? text.substr(0, text.size() - suffix.size()) : text;
 }
 
 // The cgroup path to read: the unified hierarchy's, then systemd's named one, then the first.
@@ -85,14 +77,14 @@ std::string ContainerOf(const std::vector<std::string_view>& parts) {
     for (const Prefix& scope : kScopes) {
       const std::string_view id =
           WithoutSuffix(part.substr(std::min(part.size(), scope.prefix.size())), ".scope");
-      if (StartsWith(part, scope.prefix) && id.size() == kFullIdLength && IsHex(id))
+      if (part.starts_with(scope.prefix) && id.size() == kFullIdLength && IsHex(id))
         return std::string(scope.runtime) + " " + std::string(id.substr(0, kShortIdLength));
     }
     if (part.size() == kFullIdLength && IsHex(part) && !folderRuntime.empty())
       return std::string(folderRuntime) + " " + std::string(part.substr(0, kShortIdLength));
     if (part == "docker")
       folderRuntime = "docker";
-    else if (StartsWith(part, "kubepods"))
+    else if (part.starts_with("kubepods"))
       folderRuntime = "containerd";
   }
   return {};
@@ -102,7 +94,7 @@ std::string ContainerOf(const std::vector<std::string_view>& parts) {
 std::string SandboxAppOf(const std::vector<std::string_view>& parts) {
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
     const std::string_view part = *it;
-    if (StartsWith(part, "app-flatpak-") && EndsWith(part, ".scope")) {
+    if (part.starts_with("app-flatpak-") && part.ends_with(".scope")) {
       std::string_view app = WithoutSuffix(part.substr(12), ".scope");
       const std::size_t dash = app.rfind('-');
       if (dash != std::string_view::npos && dash > 0)
@@ -110,7 +102,7 @@ std::string SandboxAppOf(const std::vector<std::string_view>& parts) {
       if (!app.empty())
         return "flatpak " + std::string(app);
     }
-    if (StartsWith(part, "snap.") && (EndsWith(part, ".scope") || EndsWith(part, ".service"))) {
+    if (part.starts_with("snap.") && (part.ends_with(".scope") || part.ends_with(".service"))) {
       const std::string_view rest = part.substr(5);
       const std::string_view name = rest.substr(0, rest.find('.'));
       if (!name.empty())
@@ -122,7 +114,7 @@ std::string SandboxAppOf(const std::vector<std::string_view>& parts) {
 
 std::string DeepestUnitOf(const std::vector<std::string_view>& parts) {
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (EndsWith(*it, ".service") || EndsWith(*it, ".scope"))
+    if (it->ends_with(".service") || it->ends_with(".scope"))
       return std::string(*it);
   }
   return {};

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/program_path.h"
 #include "platform/linux/root_files.h"
+#include "snapshot/whole_number.h"
 
 namespace halvane {
 namespace {
@@ -25,12 +25,7 @@ std::optional<std::uint32_t> FirstNumber(std::string_view text) {
   if (begin == std::string_view::npos)
     return std::nullopt;
   text.remove_prefix(begin);
-  const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-  std::uint32_t value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + end, value);
-  if (error != std::errc() || stop != text.data() + end)
-    return std::nullopt;
-  return value;
+  return WholeNumber<std::uint32_t>(text.substr(0, text.find_first_of(" \t")));
 }
 
 std::string ProcFile(std::uint32_t pid, const char* name) {
@@ -62,10 +57,8 @@ std::optional<std::int64_t> BootTimeFromStat(std::string_view statText) {
     at = end + 1;
     if (!line.starts_with("btime "))
       continue;
-    const std::string_view digits = line.substr(6);
-    std::int64_t value = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || stop != digits.data() + digits.size() || value < 0)
+    const std::optional<std::int64_t> value = WholeNumber<std::int64_t>(line.substr(6));
+    if (!value || *value < 0)
       return std::nullopt;
     return value;
   }

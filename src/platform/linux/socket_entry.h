@@ -35,15 +35,9 @@ struct SocketEndpoints {
 
 // The IPv4 address inside ::ffff:a.b.c.d, or none for any other address.
 inline std::optional<Ipv4Bytes> MappedIpv4(const Ipv6Bytes& addr) {
-  for (std::size_t i = 0; i < 10; ++i) {
-    if (addr[i] != 0) {
-      return std::nullopt;
-    }
-  }
-  if (addr[10] != 0xff || addr[11] != 0xff) {
+  if (!IsIpv4Mapped(addr))
     return std::nullopt;
-  }
-  return Ipv4Bytes{addr[12], addr[13], addr[14], addr[15]};
+  return LastFourBytes(addr);
 }
 
 inline bool IsUnspecifiedIpv6(const Ipv6Bytes& addr) {
@@ -99,7 +93,7 @@ inline SocketEndpoints EndpointsOfIpv6Socket(SocketEntry base, const Ipv6Bytes& 
     v4.remoteAddr = ends->second;
     endpoints.Add(v4);
   }
-  if (!MappedIpv4(local)) {
+  if (!IsIpv4Mapped(local)) {
     SocketEntry v6 = base;
     v6.ipv6 = true;
     v6.localAddr6 = local;

@@ -126,19 +126,15 @@ void ProcInfoDialog::SetMoreDetails(const std::vector<ProcInfoLine>& lines) {
   delete PanelMore;
   moreLines_ = static_cast<int>(lines.size());
   PanelMore = new QWidget(this);
-  PanelMore->setGeometry(0, TFormProcInfo::kClientHeight, TFormProcInfo::kClientWidth,
-                         ProcInfoHeightWithMore(moreLines_) - TFormProcInfo::kClientHeight);
+  PanelMore->setGeometry(ToQRect(MoreDetailsPartPlace(moreLines_)));
   UsePanelColours(PanelMore);
   for (int line = 0; line < moreLines_; ++line) {
     const ProcInfoLine& detail = lines[static_cast<std::size_t>(line)];
     QLabel* caption = TextLabel(PanelMore, MoreDetailCaptionPlace(line));
     caption->setText(ToQString(detail.caption));
     caption->adjustSize();
-    caption->move(caption->x(), caption->y() - TFormProcInfo::kClientHeight);
     auto* text = new QLineEdit(PanelMore);
-    LayoutRect place = MoreDetailTextPlace(line);
-    place.top -= TFormProcInfo::kClientHeight;
-    text->setGeometry(ToQRect(place));
+    text->setGeometry(ToQRect(MoreDetailTextPlace(line)));
     text->setFont(WindowFont());
     text->setReadOnly(true);
     text->setText(ToQString(detail.text));

@@ -62,27 +62,24 @@ void ProcInfoWindow::CreateMoreDetails() {
   SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   const int lines = static_cast<int>(more_.size());
   panelMore_ = PanelWindow::Create(dialog_, L"PanelMore", kPanelMore);
-  MoveWindow(panelMore_, 0, scale_(kClientHeight), scale_(kClientWidth),
-             scale_(ProcInfoHeightWithMore(lines) - kClientHeight), FALSE);
+  const RECT part = area(MoreDetailsPartPlace(lines));
+  MoveWindow(panelMore_, part.left, part.top, part.right - part.left, part.bottom - part.top,
+             FALSE);
   for (int line = 0; line < lines; ++line) {
-    LayoutRect caption = MoreDetailCaptionPlace(line);
-    LayoutRect text = MoreDetailTextPlace(line);
-    caption.top -= kClientHeight;
-    text.top -= kClientHeight;
-    const RECT at = area(caption);
-    const HWND label = CreateWindowExW(
-        0, L"STATIC", more_[static_cast<std::size_t>(line)].first.c_str(), kLabelStyle, at.left,
-        at.top, at.right - at.left, at.bottom - at.top, panelMore_,
-        reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line}), GetModuleHandleW(nullptr),
-        nullptr);
+    const RECT at = area(MoreDetailCaptionPlace(line));
+    const HWND label =
+        CreateWindowExW(0, L"STATIC", more_[static_cast<std::size_t>(line)].first.c_str(),
+                        kLabelStyle, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                        panelMore_, reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line}),
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
-    const RECT field = area(text);
+    const RECT field = area(MoreDetailTextPlace(line));
     const HWND edit = CreateWindowExW(
         0, L"EDIT", more_[static_cast<std::size_t>(line)].second.c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, field.left,
         field.top, field.right - field.left, field.bottom - field.top, panelMore_,
-        reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line + 1}),
-        GetModuleHandleW(nullptr), nullptr);
+        reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line + 1}), GetModuleHandleW(nullptr),
+        nullptr);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   }
   ShowWindow(panelMore_, SW_HIDE);
