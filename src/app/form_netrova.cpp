@@ -134,6 +134,10 @@ bool TFormNetrova::ShowLocalChecked() const {
   return options_.Checked(OptionBox::ShowLocal);
 }
 
+bool TFormNetrova::KeepClosedRows() const {
+  return options_.Checked(OptionBox::Highlight);
+}
+
 void TFormNetrova::SetNetCount(const std::string& text) {
   LabNetCount = text;
   surface_.SetNetCountText(text);

@@ -20,6 +20,7 @@
 #include "view/image_list_ex.h"
 #include "view/row_menu.h"
 #include "view/row_tint.h"
+#include "view/shown_rows.h"
 
 namespace halvane {
 
@@ -101,10 +102,18 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // F5 refreshes; Ctrl+C, Delete and Enter copy the report of, end the process of and open the
   // details of the focused row, while the row menu would offer that command.
   void VTSKeyCommand(ViewKey key);
+  // The filter box's text changed: the view shows only the rows it keeps, from now on and
+  // after every refresh; the terms that mean nothing are marked in the box.
+  void FilterChanged(const std::string& text);
+  // "导出…": the rows shown, closed rows left out, into a file the save dialog names.
+  void ExportClick();
   // The menu key: prepares PmTree for the focused row; the row it pops up below, or null.
   ListRow* VTSMenuKey();
   // State the front end draws from
   ConnectionViewModel& VTS();
+  // The rows the view shows, in display order: every row, or the ones the filter keeps.
+  const ShownRows& Shown() const { return shown_; }
+  bool Filtered() const { return shown_.Filtered(); }
   const RowMenuState& PmTreeState() const;
   TImageListEx& SmallIcons();
   TImageListEx& LargeIcons();
@@ -138,12 +147,18 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
  private:
   // IListWindow: what the connection list reads from and writes to the window.
   bool ShowLocalChecked() const override;
+  bool KeepClosedRows() const override;
   void SetNetCount(const std::string& text) override;
   void SetAppCount(const std::string& text) override;
   // IRefreshHost: what a refresh asks of the window.
   bool AutoRefreshChecked() const override;
   void RunHandler(const std::function<void()>& handler) override;
   void RefreshEnded() override;
+  void RowsMerged() override;
+  void ApplyFilter();
+  void KeepSelectionShown();
+  void ShowFilterCount();
+  std::vector<int> SearchedColumns() const;
 
   void RunCreationSteps();
   void ClearRows();
@@ -193,6 +208,8 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   std::string LabAppCount = "0";
   std::string LabNetCount = "0";
   ConnectionViewModel VTS_;
+  ShownRows shown_{VTS_};
+  std::string filterText_;
   RowMenuState PmTree;
 
   const std::string homeUrl_;

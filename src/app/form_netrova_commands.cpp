@@ -37,8 +37,10 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
 
 }  // namespace
 
+// The record a row command acts on: none for a closed row, which is no connection any more.
 TMyRec* TFormNetrova::FocusedRecord() {
-  return VTS_.RecordOf(VTS_.FocusedRow());
+  TMyRec* rec = VTS_.RecordOf(VTS_.FocusedRow());
+  return rec != nullptr && !rec->Closed ? rec : nullptr;
 }
 
 bool TFormNetrova::IsSystemProgramPath(const std::string& path) const {

@@ -80,6 +80,8 @@ void TFormNetrova::CBShowInfoClick() {
     columns_.SetOptions(column.index, options);
     surface_.SetColumnVisible(column.index, shown);
   }
+  if (shown_.Filtered())
+    ApplyFilter();
 }
 
 // Leaves the IPv6 endpoints out of the reads, or takes them in again; effective at once
@@ -91,9 +93,12 @@ void TFormNetrova::NShowIpv6Click() {
     BTNRefreshClick();
 }
 
-// New and changed rows show in colour, or as before; the view repaints.
+// New, changed and closed rows show in colour, or as before: the closed rows go at once and the
+// view repaints.
 void TFormNetrova::NHighlightClick() {
   SaveSetting(OptionBox::Highlight);
+  if (list_ && !options_.Checked(OptionBox::Highlight))
+    list_->DropClosedRows();
   surface_.ViewChanged();
 }
 
@@ -140,6 +145,8 @@ void TFormNetrova::ChooseColumn(int column, bool shown) {
   columns_.SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
   surface_.SetColumnVisible(column, shown);
   options_.SaveColumns(CurrentColumnLayout(), FExeDir);
+  if (shown_.Filtered())
+    ApplyFilter();
 }
 
 void TFormNetrova::ColumnResized(int column, int width) {

@@ -39,6 +39,8 @@ bool TFormNetrova::VTSColumnClick(int column) {
 void TFormNetrova::VTSKeyCommand(ViewKey key) {
   if (key == ViewKey::Refresh)
     return BTNRefreshClick();
+  if (key == ViewKey::Filter)
+    return surface_.FocusFilter();
   ListRow* focused = VTS_.FocusedRow();
   if (!VTSGetPopupMenu(focused))
     return;  // no row: no command
@@ -50,6 +52,7 @@ void TFormNetrova::VTSKeyCommand(ViewKey key) {
     case ViewKey::Details:
       return VTSDblClick();
     case ViewKey::Refresh:
+    case ViewKey::Filter:
       break;
   }
 }

@@ -82,6 +82,7 @@ void RefreshControl::Merge(const std::exception_ptr& readError) {
     if (readError)
       std::rethrow_exception(readError);
     list_->MergeSnapshot();
+    host_.RowsMerged();
   } catch (...) {
     AfterRefresh();
     throw;

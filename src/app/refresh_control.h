@@ -19,6 +19,8 @@ class IRefreshHost {
   virtual bool AutoRefreshChecked() const = 0;
   // Runs a handler as the window runs an event's: an error goes to the default error box.
   virtual void RunHandler(const std::function<void()>& handler) = 0;
+  // A refresh merged its snapshot into the rows; the view has not been told yet.
+  virtual void RowsMerged() {}
   // A refresh has ended, merged or not.
   virtual void RefreshEnded() = 0;
 };

@@ -1,9 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/export_file.h"
 #include "app/proc_info_surface.h"
+#include "app/view_filter.h"
 
 namespace halvane {
 
@@ -21,7 +25,7 @@ enum class OptionBox {
 enum class MessageIcon { None, Question, Warning, Stop };
 
 // The keys of the connection view beside its own: F5, Ctrl+C, Delete and Enter.
-enum class ViewKey { Refresh, CopyReport, EndProcess, Details };
+enum class ViewKey { Refresh, CopyReport, EndProcess, Details, Filter };
 
 // The caption of every message box the main window shows.
 inline constexpr const char* kMessageCaption = "Halvane";
@@ -63,6 +67,14 @@ class IMainWindowSurface {
   // A short note beside the counter sentence, with a longer explanation when the pointer rests
   // on it; an empty note hides it.
   virtual void ShowAccessNote(const std::string& note, const std::string& explanation) {}
+  // The sentence's addition while a filter is active ("（筛选后显示N个）"); empty hides it.
+  virtual void SetFilterCountText(const std::string& text) {}
+  // The terms of the filter box that mean nothing, to be marked there (none: no mark).
+  virtual void ShowFilterProblems(const std::vector<FilterProblem>& problems) {}
+  // Ctrl+F: the filter box takes the keyboard focus, its text selected.
+  virtual void FocusFilter() {}
+  // The platform's save dialog for "导出…": the file and the format chosen, or none.
+  virtual std::optional<ExportTarget> AskExportTarget() { return std::nullopt; }
   // Called from any thread: runs `task` on the GUI thread, later, between two window messages.
   // The default runs it at once, on the calling thread; that serves only a form whose refresh
   // reads its tables on the GUI thread (an InlineRunner).

@@ -1,6 +1,6 @@
 #include "cli/cli_run.h"
 
-#include "cli/row_format.h"
+#include "view/row_format.h"
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"

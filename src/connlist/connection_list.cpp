@@ -66,7 +66,8 @@ void ConnectionList::FillConnectionList() {
   AddRowsFor(snapshot_.UdpRecs, false, "", false, additions);
   // The selection falls on the row that was first before the final sort.
   ListRow* first = view_.MergeRows({}, std::move(additions));
-  window_.SetNetCount(std::to_string(view_.RowCount()));
+  closedRows_ = 0;
+  ShowNetCount();
   if (first) {
     view_.SelectRow(first);
     view_.FocusRow(first);
@@ -140,29 +141,78 @@ void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<L
   }
 }
 
+// Whether the loopback option or the families read leave the row out: such a row goes at
+// once, since its endpoint did not close.
+bool ConnectionList::HiddenByOptions(const TMyRec& rec) const {
+  if (IsTcpProtocol(rec.Protocol) && !window_.ShowLocalChecked() && IsLoopbackRow(rec))
+    return true;
+  const IpFamilies families = snapshot_.Families();
+  return IsIpv6Protocol(rec.Protocol) ? !families.ipv6 : !families.ipv4;
+}
+
+// The unpaired rows to delete. While closed rows are kept, a row whose endpoint went becomes a
+// closed row instead, and the closed rows of the refresh before go.
+std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
+                                                    const std::vector<ListRow*>& rows) {
+  const bool keepClosed = window_.KeepClosedRows();
+  std::vector<ListRow*> removed;
+  removed.reserve(pairing.removed.size());
+  closedRows_ = 0;
+  for (const std::uint32_t at : pairing.removed) {
+    TMyRec& r = *view_.RecordOf(rows[at]);
+    if (!keepClosed || r.Closed || HiddenByOptions(r)) {
+      removed.push_back(rows[at]);
+      continue;
+    }
+    r.Closed = true;
+    r.State = kClosedRowState;
+    r.Mark.clear();
+    ++closedRows_;
+  }
+  return removed;
+}
+
+void ConnectionList::ShowNetCount() {
+  window_.SetNetCount(std::to_string(view_.RowCount() - closedRows_));
+}
+
+void ConnectionList::SelectFirstIfNone() {
+  if (view_.SelectedCount() != 0)
+    return;
+  if (ListRow* first = view_.FirstRow()) {
+    view_.SelectRow(first);
+    view_.FocusRow(first);
+  }
+}
+
 void ConnectionList::MergeSnapshot() {
   std::vector<ListRow*> rows;
   RowPairing pairing = CurrentPairing(rows);
   WriteChanges(pairing, rows);
-  std::vector<ListRow*> removed;
-  removed.reserve(pairing.removed.size());
-  for (const std::uint32_t at : pairing.removed)
-    removed.push_back(rows[at]);
+  const std::vector<ListRow*> removed = CloseOrRemove(pairing, rows);
   rows = {};
   programs_ = std::move(pairing.programs);
   RowAdditions additions;
   AddRowsFor(snapshot_.TcpRecs, true, "add", true, additions);
   AddRowsFor(snapshot_.UdpRecs, false, "add", true, additions);
   view_.MergeRows(removed, std::move(additions));
-  window_.SetNetCount(std::to_string(view_.RowCount()));
+  ShowNetCount();
   view_.TakeKeyboardFocus();
-  if (view_.SelectedCount() == 0) {
-    if (ListRow* first = view_.FirstRow()) {
-      view_.SelectRow(first);
-      view_.FocusRow(first);
-    }
-  }
+  SelectFirstIfNone();
   window_.SetAppCount(std::to_string(programs_.Count()));
+  view_.Repaint();
+}
+
+void ConnectionList::DropClosedRows() {
+  if (closedRows_ == 0)
+    return;
+  std::vector<ListRow*> closed;
+  for (std::size_t i = 0; i < view_.RowCount(); ++i)
+    if (ListRow* row = view_.RowAt(i); view_.RecordOf(row)->Closed)
+      closed.push_back(row);
+  closedRows_ = 0;
+  view_.MergeRows(closed, RowAdditions());
+  SelectFirstIfNone();
   view_.Repaint();
 }
 

@@ -33,6 +33,9 @@ class ConnectionList {
   // The merge half of a refresh, over the snapshot already read.
   void MergeSnapshot();
 
+  // Takes the closed rows out at once (the highlight option was turned off).
+  void DropClosedRows();
+
   // A refresh that reads the tables on another thread can pair the rows there as well:
   // NoteRowsForPairing on the GUI thread before the read starts, PairNotedRows on the reading
   // thread after ReadConnectionTables, then MergeSnapshot on the GUI thread. Between the first
@@ -58,6 +61,10 @@ class ConnectionList {
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows);
   void WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows);
+  bool HiddenByOptions(const TMyRec& rec) const;
+  std::vector<ListRow*> CloseOrRemove(const RowPairing& pairing, const std::vector<ListRow*>& rows);
+  void ShowNetCount();
+  void SelectFirstIfNone();
 
   ConnectionSnapshot& snapshot_;
   IListView& view_;
@@ -65,6 +72,7 @@ class ConnectionList {
   PathlessDescriptions texts_;
   ProgramCountText programs_;
   std::unique_ptr<NotedRows> noted_;
+  std::size_t closedRows_ = 0;  // rows of the view that are closed rows
 };
 
 }  // namespace halvane

@@ -6,7 +6,7 @@
 
 namespace halvane {
 
-// The record of one view row. Only State and Mark change after the row was added.
+// The record of one view row. Only State, Mark and Closed change after the row was added.
 struct TMyRec {
   RecText Protocol;  // "TCP", "UDP", "TCPv6" or "UDPv6" (protocol_text.h)
   RecText State;     // TCP of either family: TcpStateText; UDP: empty
@@ -29,6 +29,10 @@ struct TMyRec {
   // names the process a row command acts on.
   std::uint64_t StartTime = 0;
   bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
+  // The endpoint was gone at the last refresh: the row stays until the next one, State
+  // kClosedRowState and no mark, to show what closed. It is no connection: it counts nowhere,
+  // pairs with no endpoint and offers no command.
+  bool Closed = false;
 };
 
 }  // namespace halvane

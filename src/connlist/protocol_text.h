@@ -20,4 +20,8 @@ inline bool IsTcpProtocol(std::string_view protocol) {
   return protocol == kTcpText || protocol == kTcp6Text;
 }
 
+inline bool IsIpv6Protocol(std::string_view protocol) {
+  return protocol == kTcp6Text || protocol == kUdp6Text;
+}
+
 }  // namespace halvane

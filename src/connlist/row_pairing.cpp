@@ -24,6 +24,11 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
   RowPairing pairing;
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
     const TMyRec& r = *rows[i];
+    // A closed row stands for an endpoint that went: it never takes a new one.
+    if (r.Closed) {
+      pairing.removed.push_back(i);
+      continue;
+    }
     const bool isTcp = IsTcpProtocol(r.Protocol);
     EndpointIndex& index = isTcp ? tcpIndex : udpIndex;
     const std::uint32_t e = index.FirstFree(r);

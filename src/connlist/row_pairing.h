@@ -12,7 +12,8 @@ namespace halvane {
 // reads only what never changes after a row was added (its keys, program and name) and its
 // state and mark, which only a merge changes; it writes none of the rows.
 struct RowPairing {
-  // Rows that found no free endpoint of their key, or that the loopback option hides.
+  // Rows that found no free endpoint of their key, that the loopback option hides, or that
+  // were closed rows already.
   std::vector<std::uint32_t> removed;
   // TCP rows kept whose state or mark the merge must write, with their endpoint's position.
   struct Change {

@@ -6,4 +6,8 @@ std::string CounterSentence(const std::string& appCount, const std::string& netC
   return kSentenceBeforeAppCount + appCount + kSentenceBeforeNetCount + netCount + kSentenceEnd;
 }
 
+std::string FilteredCountText(std::size_t shown) {
+  return kFilteredBefore + std::to_string(shown) + kFilteredAfter;
+}
+
 }  // namespace halvane

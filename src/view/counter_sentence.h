@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace halvane {
@@ -11,5 +12,11 @@ inline constexpr const char* kSentenceBeforeNetCount = "个程序已连接或尝
 inline constexpr const char* kSentenceEnd = "个连接。";
 
 std::string CounterSentence(const std::string& appCount, const std::string& netCount);
+
+// While a filter is active the sentence still counts every connection and adds how many are
+// shown: "（筛选后显示" N "个）".
+inline constexpr const char* kFilteredBefore = "（筛选后显示";
+inline constexpr const char* kFilteredAfter = "个）";
+std::string FilteredCountText(std::size_t shown);
 
 }  // namespace halvane

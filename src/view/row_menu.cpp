@@ -5,12 +5,14 @@
 namespace halvane {
 
 void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec) {
-  // Without a program file there is nothing to show, end, locate or inspect. NCopy is left alone.
-  const bool enabled = !rec.ProcessPath.empty();
+  // Without a program file there is nothing to show, end, locate or inspect. A closed row offers
+  // no command at all, copy neither; NCopy itself is left alone.
+  const bool enabled = !rec.ProcessPath.empty() && !rec.Closed;
   menu.NProcInfo = enabled;
   menu.NEndProc = enabled;
   menu.NLocate = enabled;
   menu.NProperty = enabled;
+  menu.rowClosed = rec.Closed;
 }
 
 bool VTSGetPopupMenu(RowMenuState& menu, const TMyRec* rec) {

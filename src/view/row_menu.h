@@ -11,9 +11,11 @@ struct RowMenuState {
   bool NLocate = true;
   bool NProperty = true;
   bool NCopy = true;  // never changed by a preparation
+  bool rowClosed = false;  // the row prepared is a closed row: it offers no command
+  bool CopyEnabled() const { return NCopy && !rowClosed; }
 };
 
-// The four items are enabled exactly when the row has a program path.
+// The four items are enabled exactly when the row has a program path and is not a closed row.
 void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec);
 
 // VTSGetPopupMenu: prepares the menu for the row and says whether the menu shows (no row: no menu).

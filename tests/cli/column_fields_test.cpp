@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/row_format.h"
+#include "view/row_format.h"
 #include "view/column_table.h"
 
 // The console companion's captions and field names are the column table's.

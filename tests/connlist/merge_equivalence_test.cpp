@@ -57,7 +57,8 @@ class MergeEquivalence {
     }
   }
 
-  void Run(int steps) {
+  void Run(int steps, bool keepClosed) {
+    literal_.window.keepClosed = fast_.window.keepClosed = keepClosed;
     SetShowLocal(Below(3) != 0);
     ChooseSort();
     NewSnapshot();
@@ -164,7 +165,7 @@ class MergeEquivalence {
       const TMyRec& r = view.RowAt(i)->record;
       text += r.Protocol + "|" + r.State + "|" + r.LocalIP + ":" + r.LocalPort + "|" + r.RemoteIP +
               ":" + r.RemotePort + "|" + r.PID + "|" + r.ProcessName + "|" + r.ProcessPath + "|" +
-              r.Description + "|" + r.Company + "|" + r.Mark;
+              r.Description + "|" + r.Company + "|" + r.Mark + (r.Closed ? "|closed" : "");
       if (view.RowAt(i) == view.SelectedRow())
         text += " [selected]";
       if (view.RowAt(i) == view.FocusedRow())
@@ -198,7 +199,15 @@ class MergeEquivalence {
 TEST(MergeEquivalenceTest, FastListAgreesWithThePlainLoopsOnRandomSequences) {
   for (unsigned seed = 1; seed <= 300 && !::testing::Test::HasFailure(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    MergeEquivalence(seed).Run(12);
+    MergeEquivalence(seed).Run(12, false);
+  }
+}
+
+// With the highlight option on, rows whose endpoint went stay one more refresh as closed rows.
+TEST(MergeEquivalenceTest, ClosedRowsAgreeWithThePlainLoopsOnRandomSequences) {
+  for (unsigned seed = 1; seed <= 300 && !::testing::Test::HasFailure(); ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    MergeEquivalence(seed).Run(12, true);
   }
 }
 

@@ -10,6 +10,7 @@ namespace halvane::fakes {
 class FakeListWindow : public IListWindow {
  public:
   bool ShowLocalChecked() const override { return showLocal; }
+  bool KeepClosedRows() const override { return keepClosed; }
   void SetNetCount(const std::string& text) override {
     netCount = text;
     netCountHistory.push_back(text);
@@ -20,6 +21,7 @@ class FakeListWindow : public IListWindow {
   }
 
   bool showLocal = true;  // checked in the window layout
+  bool keepClosed = false;
   std::string netCount = "0";
   std::string appCount = "0";
   std::vector<std::string> netCountHistory;

@@ -126,12 +126,31 @@ bool LiteralConnectionList::ExamineRow(ListRow* row) {
   return found;
 }
 
+// A row whose endpoint went stays as a closed row while the window keeps them, unless it was
+// closed already or the loopback option hides it.
+bool LiteralConnectionList::KeepAsClosed(ListRow* row) {
+  TMyRec& r = *view_.RecordOf(row);
+  if (!window_.KeepClosedRows() || r.Closed)
+    return false;
+  if (r.Protocol == "TCP" && !window_.ShowLocalChecked() && IsLoopback(r))
+    return false;
+  r.Closed = true;
+  r.State = kClosedRowState;
+  r.Mark.clear();
+  ++closedRows_;
+  return true;
+}
+
 void LiteralConnectionList::MergeSnapshot() {
   programCountText_.clear();
+  closedRows_ = 0;
   for (ListRow* row = view_.FirstRow(); row != nullptr;) {
     ListRow* next = view_.NextRow(row);
-    if (!ExamineRow(row))
-      view_.DeleteRow(row);
+    const bool wasClosed = view_.RecordOf(row)->Closed;
+    if (wasClosed || !ExamineRow(row)) {
+      if (wasClosed || !KeepAsClosed(row))
+        view_.DeleteRow(row);
+    }
     row = next;
   }
   for (File_Rec& e : snapshot_.TcpRecs)
@@ -141,7 +160,7 @@ void LiteralConnectionList::MergeSnapshot() {
     if (e.Matched != "ok")
       AddRowFrom(e, false, "add");
   view_.SortRows();
-  window_.SetNetCount(std::to_string(view_.RowCount()));
+  window_.SetNetCount(std::to_string(view_.RowCount() - closedRows_));
   view_.TakeKeyboardFocus();
   if (view_.SelectedCount() == 0) {
     if (ListRow* first = view_.FirstRow()) {

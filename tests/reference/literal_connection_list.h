@@ -23,6 +23,7 @@ class LiteralConnectionList {
  private:
   ListRow* AddRowFrom(File_Rec& rec, bool tcp, const char* mark);
   bool ExamineRow(ListRow* row);
+  bool KeepAsClosed(ListRow* row);
   void CollectProgram(const std::string& name);
   bool IsLoopback(const TMyRec& rec) const;
   void ShowProgramCount();
@@ -32,6 +33,7 @@ class LiteralConnectionList {
   IListWindow& window_;
   PathlessDescriptions texts_;
   std::string programCountText_;
+  std::size_t closedRows_ = 0;
 };
 
 }  // namespace halvane

@@ -31,10 +31,6 @@ QColor ToQColor(const TintColour& colour) {
   return QColor(colour.red, colour.green, colour.blue);
 }
 
-QColor TintBackground(RowTint tint) {
-  return ToQColor(tint == RowTint::Added ? kAddedBackground : kChangedBackground);
-}
-
 }  // namespace
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -44,7 +40,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const auto tint = static_cast<RowTint>(index.data(ConnectionTableModel::TintRole).toInt());
   const bool tinted = !selected && tint != RowTint::None;
   painter->save();
-  painter->fillRect(cell, selected ? kSelectionColor : tinted ? TintBackground(tint) : kCellColor);
+  painter->fillRect(cell, selected ? kSelectionColor : tinted ? ToQColor(TintBackground(tint)) : kCellColor);
 
   QRect textRect = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
@@ -62,7 +58,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     font.setUnderline(hot);
     painter->setFont(font);
     painter->setPen(selected ? kSelectionTextColor
-                    : tinted ? ToQColor(kTintedText)
+                    : tinted ? ToQColor(TintText(tint))
                              : kCellTextColor);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
     const int alignment = index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine;

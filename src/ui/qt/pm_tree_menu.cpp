@@ -20,6 +20,7 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
   NEndProc->setEnabled(state.NEndProc);
   NLocate->setEnabled(state.NLocate);
   NProperty->setEnabled(state.NProperty);
+  NCopy->setEnabled(state.CopyEnabled());
 }
 
 void PmTreeMenu::PopUp(const RowMenuState& state, const QPoint& screenPosition) {

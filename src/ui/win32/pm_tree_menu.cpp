@@ -22,7 +22,7 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
   };
   set(NProcInfo, state.NProcInfo);
   set(NEndProc, state.NEndProc);
-  set(NCopy, state.NCopy);
+  set(NCopy, state.CopyEnabled());
   set(NLocate, state.NLocate);
   set(NProperty, state.NProperty);
 }

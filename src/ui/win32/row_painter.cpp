@@ -17,7 +17,8 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 
 void RowPainter::Paint(HDC dc, const Row& row) const {
   const bool tinted = !row.selected && row.tint != RowTint::None;
-  const TintColour& background = row.tint == RowTint::Added ? kAddedBackground : kChangedBackground;
+  const TintColour background = TintBackground(row.tint);
+  const TintColour text = TintText(row.tint);
   Fill(dc, row.bounds,
        row.selected ? kSelectionColour
        : tinted     ? RGB(background.red, background.green, background.blue)
@@ -25,7 +26,7 @@ void RowPainter::Paint(HDC dc, const Row& row) const {
   const HGDIOBJ oldFont = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, row.selected ? kSelectionTextColour
-                   : tinted     ? RGB(kTintedText.red, kTintedText.green, kTintedText.blue)
+                   : tinted     ? RGB(text.red, text.green, text.blue)
                                 : GetSysColor(COLOR_WINDOWTEXT));
   for (const CellPlace& cell : row.cells)
     PaintCell(dc, row, cell);

@@ -1,10 +1,10 @@
-#include "cli/row_format.h"
+#include "view/row_format.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "cli/text_width.h"
+#include "view/text_width.h"
 
 namespace halvane {
 namespace {

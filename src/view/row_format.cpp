@@ -1,8 +1,8 @@
-#include "cli/row_format.h"
+#include "view/row_format.h"
 
 #include <algorithm>
 
-#include "cli/text_width.h"
+#include "view/text_width.h"
 #include "view/columns.h"
 #include "view/utf8_step.h"
 

@@ -1,4 +1,4 @@
-#include "cli/text_width.h"
+#include "view/text_width.h"
 
 namespace halvane {
 namespace {

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "connlist/my_rec.h"
+
+namespace halvane {
+
+// "导出…": the rows shown, as the console companion writes them with --csv or --json.
+enum class ExportFormat { Csv, Json };
+
+struct ExportTarget {
+  std::string path;
+  ExportFormat format = ExportFormat::Csv;
+};
+
+// The name filters of the save dialog, one per format, and the extension each adds.
+struct ExportChoice {
+  ExportFormat format;
+  const char* description;
+  const char* extension;  // with its dot
+};
+inline constexpr ExportChoice kExportChoices[] = {
+    {ExportFormat::Csv, "CSV 文件", ".csv"},
+    {ExportFormat::Json, "JSON Lines 文件", ".json"},
+};
+inline constexpr const char* kExportCaption = "导出…";
+inline constexpr const char* kExportDialogTitle = "导出连接列表";
+inline constexpr const char* kExportDefaultName = "halvane-connections";
+// The message when the file cannot be written; the path follows it.
+inline constexpr const char* kMsgCannotExport = "无法写入文件：";
+
+// The file's bytes: a header and a line per row for CSV, an object per line for JSON.
+std::string ExportBytes(const std::vector<const TMyRec*>& rows, ExportFormat format);
+
+}  // namespace halvane

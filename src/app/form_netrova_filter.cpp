@@ -1,0 +1,70 @@
+// The filter box and the export of the rows it shows.
+#include "app/form_netrova.h"
+#include "view/counter_sentence.h"
+
+namespace halvane {
+
+// Plain words look into the columns the view shows.
+std::vector<int> TFormNetrova::SearchedColumns() const {
+  std::vector<int> columns;
+  for (const ColumnInfo& info : ViewColumns())
+    if (columns_.IsVisible(info.index))
+      columns.push_back(info.index);
+  return columns;
+}
+
+void TFormNetrova::FilterChanged(const std::string& text) {
+  if (text == filterText_)
+    return;
+  filterText_ = text;
+  ApplyFilter();
+}
+
+// Also when the columns shown change: plain words look into other columns then.
+void TFormNetrova::ApplyFilter() {
+  ViewFilter filter = MakeViewFilter(filterText_, SearchedColumns());
+  surface_.ShowFilterProblems(filter.problems);
+  shown_.SetFilter(std::move(filter.keep));
+  KeepSelectionShown();
+  ShowFilterCount();
+  surface_.ViewChanged();
+}
+
+// A row the filter hides is neither selected nor focused: the first row shown takes over.
+void TFormNetrova::KeepSelectionShown() {
+  if (!shown_.Filtered())
+    return;
+  const bool selectionShown = VTS_.SelectedRow() == nullptr || shown_.IsShown(VTS_.SelectedRow());
+  const bool focusShown = VTS_.FocusedRow() == nullptr || shown_.IsShown(VTS_.FocusedRow());
+  if (selectionShown && focusShown)
+    return;
+  ListRow* first = shown_.RowCount() != 0 ? shown_.RowAt(0) : nullptr;
+  VTS_.SelectRow(first);
+  VTS_.FocusRow(first);
+}
+
+void TFormNetrova::ShowFilterCount() {
+  surface_.SetFilterCountText(shown_.Filtered() ? FilteredCountText(shown_.ConnectionCount())
+                                                : std::string());
+}
+
+void TFormNetrova::RowsMerged() {
+  KeepSelectionShown();
+  ShowFilterCount();
+}
+
+void TFormNetrova::ExportClick() {
+  const std::optional<ExportTarget> target = surface_.AskExportTarget();
+  if (!target)
+    return;
+  std::vector<const TMyRec*> rows;
+  rows.reserve(shown_.RowCount());
+  for (std::size_t i = 0; i < shown_.RowCount(); ++i)
+    if (const TMyRec& rec = shown_.RowAt(i)->record; !rec.Closed)
+      rows.push_back(&rec);
+  // Written beside the file and renamed over it: a failed write leaves no partial file.
+  if (!services_.FileStore().Replace(target->path, ExportBytes(rows, target->format)))
+    surface_.ShowMessage(kMsgCannotExport + target->path);
+}
+
+}  // namespace halvane
