@@ -1,15 +1,22 @@
 #include <algorithm>
 
-#include "snapshot/ascii_case.h"
 #include "view/row_filter.h"
 
 namespace halvane {
 namespace {
 
-bool TailEqualsFolded(const char* text, std::string_view lowerTail) {
-  for (char c : lowerTail)
-    if (AsciiLower(*text++) != c)
+// What to OR into a byte of the text before comparing it with a byte of a lower-case needle:
+// 0x20 folds A-Z onto a-z when the needle's byte is a letter; other bytes compare as they are.
+constexpr unsigned char FoldMask(unsigned char needleByte) {
+  return needleByte >= 'a' && needleByte <= 'z' ? 0x20 : 0;
+}
+
+bool FoldedEquals(const char* text, std::string_view lowerNeedle) {
+  for (char c : lowerNeedle) {
+    const auto n = static_cast<unsigned char>(c);
+    if ((static_cast<unsigned char>(*text++) | FoldMask(n)) != n)
       return false;
+  }
   return true;
 }
 
@@ -19,12 +26,12 @@ bool ContainsFolded(std::string_view text, std::string_view lowerNeedle) {
     return true;
   if (text.size() < lowerNeedle.size())
     return false;
-  const char first = lowerNeedle.front();
-  const char firstUpper = AsciiUpper(first);
+  const auto first = static_cast<unsigned char>(lowerNeedle.front());
+  const unsigned char mask = FoldMask(first);
   const std::string_view tail = lowerNeedle.substr(1);
   const char* const last = text.data() + (text.size() - lowerNeedle.size());
   for (const char* at = text.data(); at <= last; ++at)
-    if ((*at == first || *at == firstUpper) && TailEqualsFolded(at + 1, tail))
+    if ((static_cast<unsigned char>(*at) | mask) == first && FoldedEquals(at + 1, tail))
       return true;
   return false;
 }
