@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t kSeed = 20240601;
 constexpr std::size_t kRows = 200000;
 
-constexpr std::array<std::string_view, 7> kFilters = {
+constexpr std::array<std::string_view, 8> kFilters = {
     "nginx",                    // a plain word many rows hold
     "port:443",                 // an exact number in either port
     "-ip:127.0.0.1 proc:fire",  // an exclusion and a field
@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, 7> kFilters = {
     "maintainers",              // found late in a row, in the company
     "state:established proto:tcp -nginx",
     "\"web 服务器\"",  // Chinese text in the description
+    "pid:1",           // one short field: the cost of reaching every row
 };
 
 // The rows of a filled list, as a front end walks them, and the columns its table shows.
