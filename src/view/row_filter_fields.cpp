@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
@@ -152,18 +154,19 @@ bool IsFilterField(std::string_view name) {
 }
 
 void CompileFieldTerm(FilterTerm& term) {
+  const NamedField* own = FindOwnField(term.field);
+  const ColumnInfo* named = own != nullptr ? nullptr : FindNamedColumn(term.field);
+  if (own == nullptr && named == nullptr)
+    return Fail(term, RowFilterMessages::kUnknownField, term.field);
   if (term.value.empty())
     return Fail(term, RowFilterMessages::kMissingValue, term.field);
-  if (const NamedField* field = FindOwnField(term.field)) {
-    for (Column column : field->columns)
-      term.columns.push_back(&InfoOf(column));
-    return CompileValue(term, field->kind);
-  }
-  if (const ColumnInfo* info = FindNamedColumn(term.field)) {
-    term.columns = {info};
+  if (named != nullptr) {
+    term.columns = {named};
     return Contain(term);
   }
-  Fail(term, RowFilterMessages::kUnknownField, term.field);
+  for (Column column : own->columns)
+    term.columns.push_back(&InfoOf(column));
+  CompileValue(term, own->kind);
 }
 
 void CompilePlainWord(FilterTerm& term) {
