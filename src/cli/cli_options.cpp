@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "snapshot/whole_number.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 
 const char* const kCliUsage =
-    "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--watch SECONDS [--rounds N]] "
-    "[--elevate]\n"
+    "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter EXPR]\n"
+    "                   [--watch SECONDS [--rounds N]] [--elevate]\n"
     "Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.\n"
     "Without administrator rights, other accounts' sockets show their account but not their\n"
     "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
@@ -16,6 +17,13 @@ const char* const kCliUsage =
     "  --json            one JSON object per row with every field (JSON Lines)\n"
     "  -4, -6            only IPv4 or only IPv6 endpoints\n"
     "  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1 (::1 to ::1)\n"
+    "  --filter EXPR     print only the rows that match every term of EXPR (blank-separated,\n"
+    "                    \"double quotes\" keep blanks, -term excludes): a word found in a\n"
+    "                    column of the table, or field:value with the field pid, port, lport,\n"
+    "                    rport (exact numbers), proc, ip, user, path (part of the text),\n"
+    "                    state (listen, established, time_wait, ... or part of the state\n"
+    "                    text), proto (tcp, udp, tcp4, udp4, tcp6, udp6) or a CSV field name\n"
+    "                    (Company:text); e.g. --filter 'port:443 -ip:127.0.0.1 proc:fire'\n"
     "  --watch SECONDS   refresh every SECONDS and print the merged list each time\n"
     "  --rounds N        with --watch: stop after N refreshes\n"
     "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
@@ -38,12 +46,27 @@ std::optional<long> ParsePositiveCount(const std::string& text) {
   return value;
 }
 
+// Reads --filter's value into `filter`; the error names every term that cannot be read and
+// says what is wrong with it, on one line.
+std::string ReadFilter(std::string_view text, RowFilter& filter) {
+  filter = ParseRowFilter(text);
+  if (!filter.HasErrors())
+    return {};
+  std::string line = "--filter:";
+  for (const FilterTerm& term : filter.terms)
+    if (!term.Valid())
+      line +=
+          " \"" + VisibleText(text.substr(term.offset, term.length)) + "\": " + term.error + ";";
+  line.pop_back();
+  return line;
+}
+
 }  // namespace
 
 CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
   CliParseResult result;
   CliOptions& o = result.options;
-  bool csv = false, json = false;
+  bool csv = false, json = false, filterGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -61,6 +84,19 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       o.elevate = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--filter") {
+      if (!hasValue) {
+        result.error = "--filter needs a value";
+        return result;
+      }
+      if (filterGiven) {
+        result.error = "--filter given twice: put every term in one";
+        return result;
+      }
+      filterGiven = true;
+      result.error = ReadFilter(args[++i], o.filter);
+      if (!result.error.empty())
+        return result;
     } else if (arg == "--watch" || arg == "--rounds") {
       if (!hasValue) {
         result.error = arg + " needs a value";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "snapshot/connection_snapshot.h"
+#include "view/row_filter.h"
 
 namespace halvane {
 
@@ -17,6 +18,7 @@ struct CliOptions {
   bool elevate = false;                // start the privileged helper through polkit
   std::optional<double> watchSeconds;  // refresh period after the first fill
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
+  RowFilter filter;                    // only the rows that match are printed
 };
 
 struct CliParseResult {

@@ -9,11 +9,21 @@
 namespace halvane {
 namespace {
 
-std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view) {
+// Plain words of the filter are looked for in the columns the table shows, whatever the format.
+std::vector<int> SearchedColumns() {
+  std::vector<int> indexes;
+  for (const ColumnInfo* info : TableColumns())
+    indexes.push_back(info->index);
+  return indexes;
+}
+
+std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view, const RowFilter& filter) {
+  static const std::vector<int> kSearched = SearchedColumns();
   std::vector<const TMyRec*> rows;
   rows.reserve(view.RowCount());
   for (ListRow* row = view.FirstRow(); row; row = view.NextRow(row))
-    rows.push_back(view.RecordOf(row));
+    if (const TMyRec* rec = view.RecordOf(row); MatchesFilter(filter, *rec, kSearched))
+      rows.push_back(rec);
   return rows;
 }
 
@@ -21,7 +31,7 @@ std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view) {
 // and put it on standard error.
 void PrintRound(const CliOptions& options, ConnectionViewModel& view, const PlainListWindow& window,
                 long round, std::ostream& out, std::ostream& err) {
-  const std::vector<const TMyRec*> rows = RowsInOrder(view);
+  const std::vector<const TMyRec*> rows = RowsInOrder(view, options.filter);
   const std::string sentence = CounterSentence(window.appCount, window.netCount);
   switch (options.format) {
     case OutputFormat::Table:

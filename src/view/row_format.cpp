@@ -9,15 +9,6 @@
 namespace halvane {
 namespace {
 
-// The columns of the table, in display order.
-std::vector<const ColumnInfo*> TableColumns() {
-  std::vector<const ColumnInfo*> columns;
-  for (const ColumnInfo& info : ViewColumns())
-    if (info.inConsoleTable)
-      columns.push_back(&info);
-  return columns;
-}
-
 // A name or path may hold control characters; in a table they would break the lines.
 std::string TableCell(std::string text) {
   for (char& c : text)
@@ -33,6 +24,14 @@ void PadTo(std::string& out, const std::string& text, std::size_t width) {
 }
 
 }  // namespace
+
+std::vector<const ColumnInfo*> TableColumns() {
+  std::vector<const ColumnInfo*> columns;
+  for (const ColumnInfo& info : ViewColumns())
+    if (info.inConsoleTable)
+      columns.push_back(&info);
+  return columns;
+}
 
 std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   const std::string noText;

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "connlist/my_rec.h"
+#include "view/column_table.h"
 #include "view/counter_sentence.h"  // the sentence the output ends with
 
 namespace halvane {
+
+// The columns of the table, in display order.
+std::vector<const ColumnInfo*> TableColumns();
 
 // An aligned table with the captions of the columns the window shows at start and the file
 // columns: process, protocol, addresses, ports, state, path, description, company.

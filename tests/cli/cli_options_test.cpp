@@ -31,6 +31,12 @@ TEST(CliOptions, AcceptsAndRejects) {
       {{"-4", "--csv"}, true, OutputFormat::Csv},
       {{"-6"}, true, OutputFormat::Table},
       {{"-4", "-6"}, false, OutputFormat::Table},
+      {{"--filter", "port:443 -ip:127.0.0.1", "--csv"}, true, OutputFormat::Csv},
+      {{"--filter", "-nginx", "--watch", "1"}, true, OutputFormat::Table},
+      {{"--filter", ""}, true, OutputFormat::Table},
+      {{"--filter"}, false, OutputFormat::Table},
+      {{"--filter", "port:abc"}, false, OutputFormat::Table},
+      {{"--filter", "a", "--filter", "b"}, false, OutputFormat::Table},
   };
   for (const OptionCase& c : cases) {
     const CliParseResult r = ParseCliOptions(c.args);
@@ -53,6 +59,21 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+}
+
+TEST(CliOptions, FilterKeepsItsTerms) {
+  const CliParseResult r = ParseCliOptions({"--filter", "proc:fire \"a b\""});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_EQ(r.options.filter.terms.size(), 2u);
+  EXPECT_EQ(r.options.filter.terms[1].value, "a b");
+  EXPECT_TRUE(ParseCliOptions({}).options.filter.Empty());
+}
+
+TEST(CliOptions, InvalidFilterNamesEachBadTermAndWhy) {
+  const CliParseResult r = ParseCliOptions({"--filter", "foo:1 nginx port:\x1b[2J -"});
+  EXPECT_EQ(r.error,
+            "--filter: \"foo:1\": 未知字段：foo; \"port:\\x1b[2J\": 端口应为 0 到 65535 的整数："
+            "\\x1b[2J; \"-\": “-”后缺少要排除的内容");
 }
 
 TEST(CliOptions, FamiliesLikeSs) {

@@ -90,5 +90,28 @@ TEST_F(CliRunTest, WatchInTableSeparatesRoundsWithABlankLine) {
   EXPECT_EQ(lines.back(), "当前有2个程序已连接或尝试连接网络，共建立4个连接。");
 }
 
+TEST_F(CliRunTest, FilterPrintsOnlyMatchingRowsAndCountsTheWholeList) {
+  Run({"--filter", "nginx -proto:udp"});
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].rfind("nginx", 0), 0u);
+  EXPECT_NE(lines[1].find("TCP"), std::string::npos);
+  EXPECT_EQ(lines[2], "当前有2个程序已连接或尝试连接网络，共建立3个连接。");
+}
+
+TEST_F(CliRunTest, FilterWordsSearchTheTableColumnsInEveryFormat) {
+  Run({"--csv", "--filter", "\"http server\""});  // the description, a column of the table
+  EXPECT_EQ(Lines(out.str()).size(), 3u);         // header, nginx TCP, nginx UDP
+}
+
+TEST_F(CliRunTest, FilterAppliesToEveryRoundOfWatch) {
+  Run({"--csv", "--filter", "state:close_wait", "--watch", "1", "--rounds", "1"});
+  const auto lines = Lines(out.str());
+  // Round 0: the header alone (curl is still established); round 1: header and curl.
+  ASSERT_EQ(lines.size(), 1u + 1 + 2);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_NE(lines[3].find("curl"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace halvane
