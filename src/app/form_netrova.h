@@ -210,6 +210,7 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   ConnectionViewModel VTS_;
   ShownRows shown_{VTS_};
   std::string filterText_;
+  std::string filterCountText_;  // as the sentence shows it
   RowMenuState PmTree;
 
   const std::string homeUrl_;

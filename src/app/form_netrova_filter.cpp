@@ -44,8 +44,11 @@ void TFormNetrova::KeepSelectionShown() {
 }
 
 void TFormNetrova::ShowFilterCount() {
-  surface_.SetFilterCountText(shown_.Filtered() ? FilteredCountText(shown_.ConnectionCount())
-                                                : std::string());
+  std::string text = shown_.Filtered() ? FilteredCountText(shown_.ConnectionCount()) : "";
+  if (text == filterCountText_)
+    return;
+  filterCountText_ = std::move(text);
+  surface_.SetFilterCountText(filterCountText_);
 }
 
 void TFormNetrova::RowsMerged() {

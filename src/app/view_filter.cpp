@@ -1,23 +1,26 @@
 #include "app/view_filter.h"
 
-#include "snapshot/ascii_case.h"
-#include "view/column_table.h"
+#include <memory>
+
+#include "view/row_filter.h"
 
 namespace halvane {
 
 ViewFilter MakeViewFilter(std::string_view text, std::vector<int> searchedColumns) {
   ViewFilter filter;
-  std::string word(text);
-  while (!word.empty() && word.back() == ' ')
-    word.pop_back();
-  if (word.empty())
+  auto parsed = std::make_shared<const RowFilter>(ParseRowFilter(text));
+  bool anyValid = false;
+  for (const FilterTerm& term : parsed->terms) {
+    if (term.Valid())
+      anyValid = true;
+    else
+      filter.problems.push_back({term.offset, term.length, term.error});
+  }
+  // Without a valid term every row shows: no filter at all, and no count in the sentence.
+  if (!anyValid)
     return filter;
-  filter.keep = [word, columns = std::move(searchedColumns)](const TMyRec& rec) {
-    for (const int column : columns)
-      if (const ColumnInfo* info = FindColumn(column);
-          info && ColumnText(rec, *info).str().find(word) != std::string::npos)
-        return true;
-    return false;
+  filter.keep = [parsed, columns = std::move(searchedColumns)](const TMyRec& rec) {
+    return MatchesFilter(*parsed, rec, columns);
   };
   return filter;
 }

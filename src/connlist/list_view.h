@@ -80,7 +80,7 @@ class IListView {
 class IListWindow {
  public:
   virtual ~IListWindow() = default;
-  virtual bool ShowLocalChecked() const = 0;              // CBShowLocal
+  virtual bool ShowLocalChecked() const = 0;  // CBShowLocal
   // Whether rows whose endpoint went stay one more refresh as closed rows (the highlight option).
   virtual bool KeepClosedRows() const { return false; }
   virtual void SetNetCount(const std::string& text) = 0;  // LabNetCount

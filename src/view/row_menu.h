@@ -10,7 +10,7 @@ struct RowMenuState {
   bool NEndProc = true;
   bool NLocate = true;
   bool NProperty = true;
-  bool NCopy = true;  // never changed by a preparation
+  bool NCopy = true;       // never changed by a preparation
   bool rowClosed = false;  // the row prepared is a closed row: it offers no command
   bool CopyEnabled() const { return NCopy && !rowClosed; }
 };

@@ -48,8 +48,8 @@ class ShownRows {
   std::uint64_t filterVersion_ = 0;
   mutable Stamp built_;
   mutable std::uint64_t generation_ = 0;
-  mutable std::vector<ListRow*> rows_;               // while filtered
-  mutable std::vector<std::uint32_t> positionAt_;    // by model index, while filtered
+  mutable std::vector<ListRow*> rows_;             // while filtered
+  mutable std::vector<std::uint32_t> positionAt_;  // by model index, while filtered
   mutable std::size_t connections_ = 0;
 };
 

@@ -251,6 +251,7 @@ TEST_F(RowCommandsTest, TwoRequestsMakeTwoDialogsOneAfterTheOther) {
 }
 
 TEST_F(RowCommandsTest, ARefreshWhileTheDialogIsOpenLeavesItsTextsAlone) {
+  WithoutHighlight();
   Created();
   OpenMenuOn("firefox");
   std::vector<std::string> shown;

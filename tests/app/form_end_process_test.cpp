@@ -60,6 +60,7 @@ TEST_F(EndProcessTest, ARowWithoutAProgramFileIsASystemProcessThatCannotBeEnded)
 }
 
 TEST_F(EndProcessTest, AnOrdinaryProgramEndsWithoutAQuestionAndTheListRefreshesAtOnce) {
+  WithoutHighlight();
   FocusOn("firefox");
   services.onEnded = [&](std::uint32_t pid) { RemoveEndpointsOf(pid); };
 
@@ -70,6 +71,7 @@ TEST_F(EndProcessTest, AnOrdinaryProgramEndsWithoutAQuestionAndTheListRefreshesA
 }
 
 TEST_F(EndProcessTest, ASystemProgramIsEndedOnlyAfterYes) {
+  WithoutHighlight();
   FocusOn("sshd");
   surface.answerYes = true;
   services.onEnded = [&](std::uint32_t pid) { RemoveEndpointsOf(pid); };

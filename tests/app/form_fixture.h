@@ -105,6 +105,10 @@ class FormTest : public ::testing::Test {
     RunPosted();
   }
 
+  // Rows whose connection went leave at the next refresh, as without the highlight option:
+  // for tests of the merge itself.
+  void WithoutHighlight() { WriteFileBytes(IniBeside(), "[Set]\nHighlight=0\n"); }
+
   // Creates the window and forgets what creation logged.
   TFormNetrova& Created() {
     Form().FormCreate();

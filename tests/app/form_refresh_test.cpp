@@ -10,6 +10,7 @@ using ::testing::IsEmpty;
 using RefreshTest = FormTest;
 
 TEST_F(RefreshTest, WithoutAutoRefreshTheButtonLeavesTheTimerAlone) {
+  WithoutHighlight();
   Created();
 
   Refreshed();
@@ -21,6 +22,7 @@ TEST_F(RefreshTest, WithoutAutoRefreshTheButtonLeavesTheTimerAlone) {
 }
 
 TEST_F(RefreshTest, WithAutoRefreshTheTimerStopsAndStartsAFreshInterval) {
+  WithoutHighlight();
   Created();
   Click(OptionBox::AutoRefresh, true);
   log.clear();
@@ -34,6 +36,7 @@ TEST_F(RefreshTest, WithAutoRefreshTheTimerStopsAndStartsAFreshInterval) {
 }
 
 TEST_F(RefreshTest, TimerTickClicksTheRefreshButton) {
+  WithoutHighlight();
   Created();
   Click(OptionBox::AutoRefresh, true);
   services.tables.rows.tcp.pop_back();  // the firefox connection has gone
@@ -57,6 +60,7 @@ struct FailureCase {
 class FailingRefreshTest : public FormTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailingRefreshTest, EnablesTheButtonAndRestartsTheTimerThenShowsTheError) {
+  WithoutHighlight();
   const FailureCase& c = GetParam();
   Created();
   if (c.autoRefresh)

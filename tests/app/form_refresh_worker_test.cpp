@@ -38,6 +38,7 @@ TEST_F(RefreshWorkerTest, TheFirstFillReadsOnTheGuiThreadAndPostsNothing) {
 }
 
 TEST_F(RefreshWorkerTest, ButtonDisabledAndTimerStoppedFromTheStartOfTheReadToTheEndOfTheMerge) {
+  WithoutHighlight();
   CreatedWithReadsOnDemand();
   services.tables.rows.tcp.pop_back();  // the firefox connection has gone
 
@@ -77,6 +78,7 @@ TEST_F(RefreshWorkerTest, AutoRefreshTurnedOnDuringARefreshStartsTheTimerAsTheRe
 // The rows are paired on the reading thread; a sort meanwhile puts them in another order, and
 // the merge then pairs them again in the order they stand in.
 TEST_F(RefreshWorkerTest, ASortDuringTheReadGivesTheRowsOfTheNewTablesInTheNewOrder) {
+  WithoutHighlight();
   CreatedWithReadsOnDemand();
   services.tables.rows.tcp.pop_back();  // the firefox connection has gone
   Form().HandleEvent([&] { Form().BTNRefreshClick(); });
@@ -258,6 +260,7 @@ class ReadGate {
 };
 
 TEST_F(RefreshWorkerTest, OnAThreadTheMergeWaitsForTheGuiThread) {
+  WithoutHighlight();
   UseThreads();
   Created();
   ReadGate gate;

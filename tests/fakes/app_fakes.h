@@ -125,6 +125,18 @@ class FakeWindowSurface : public IMainWindowSurface {
       return nullptr;
     return std::make_unique<FakeProcInfoSurface>(dialog, log_, ++procInfoDialogs, whileDetailsOpen);
   }
+  void SetFilterCountText(const std::string& text) override {
+    log_.push_back("FilterCount " + text);
+    filterCount = text;
+  }
+  void ShowFilterProblems(const std::vector<FilterProblem>& problems) override {
+    filterProblems = problems;
+  }
+  void FocusFilter() override { log_.push_back("FocusFilter"); }
+  std::optional<ExportTarget> AskExportTarget() override {
+    log_.push_back("AskExportTarget");
+    return exportTarget;
+  }
   // With `queuePosted`, posted tasks wait, in order, for RunPosted: the message loop of the
   // test. Without, they run at once, as the surface's default does.
   void PostToGuiThread(std::function<void()> task) override {
@@ -156,6 +168,9 @@ class FakeWindowSurface : public IMainWindowSurface {
   int procInfoDialogs = 0;  // details dialogs made so far
   std::function<void(TFormProcInfo&)> whileDetailsOpen;
   std::vector<std::string> errors;
+  std::string filterCount;
+  std::vector<FilterProblem> filterProblems;
+  std::optional<ExportTarget> exportTarget;  // the save dialog's answer
 
  private:
   static std::string Bit(bool on) { return on ? "1" : "0"; }
