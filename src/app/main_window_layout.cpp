@@ -43,6 +43,16 @@ LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale) {
   return {help.left - width, help.top, width, help.height};
 }
 
+LayoutRect FilterBoxPlace(int panelWidth, int sentenceRight, const PixelScale& scale) {
+  const int right = OptionsButtonPlace(panelWidth, scale).left - scale(kFilterBoxGap);
+  const int widest = scale(kFilterBoxMaxWidth);
+  const int narrowest = scale(kFilterBoxMinWidth);
+  const int room = right - sentenceRight - scale(kFilterBoxGap);
+  const int width = std::max(narrowest, std::min(widest, room));
+  const int height = scale(kFilterBoxHeight);
+  return {right - width, (scale(kTopPanelHeight) - height) / 2, width, height};
+}
+
 const OptionBoxInfo* OptionBoxInfoOf(OptionBox box) {
   const auto found = std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
                                   [box](const OptionBoxInfo& info) { return info.box == box; });

@@ -67,6 +67,16 @@ inline constexpr const char* kSecondsSuffix = " 秒";
 inline constexpr int kOptionsButtonWidth = 64;
 LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale = Unscaled);
 
+// The filter box, between the sentence and the options button: as wide as the panel leaves
+// it, from kFilterBoxMinWidth up to kFilterBoxMaxWidth, kFilterBoxGap from the options button.
+inline constexpr int kFilterBoxMinWidth = 90;
+inline constexpr int kFilterBoxMaxWidth = 240;
+inline constexpr int kFilterBoxHeight = 22;
+inline constexpr int kFilterBoxGap = 6;
+inline constexpr const char* kFilterPlaceholder = "筛选 (Ctrl+F)";
+// Its place in a panel `panelWidth` wide whose sentence ends at `sentenceRight`.
+LayoutRect FilterBoxPlace(int panelWidth, int sentenceRight, const PixelScale& scale = Unscaled);
+
 // ---- PBottom: every control keeps its distance from the left edge; the ones beyond the initial
 // width show when the window is made wider.
 

@@ -34,8 +34,9 @@ std::optional<int> ConnectionViewInput::RowsLeftReleased(int column) {
 IncrementalSearch::Result ConnectionViewInput::Typed(ConnectionViewModel& view,
                                                      const std::string& utf8Char,
                                                      std::int64_t nowMs,
-                                                     const std::string& textNotEnabled) {
-  return search_.KeyTyped(view, utf8Char, nowMs, focusColumn_, textNotEnabled);
+                                                     const std::string& textNotEnabled,
+                                                     const ShownRows* shown) {
+  return search_.KeyTyped(view, utf8Char, nowMs, focusColumn_, textNotEnabled, shown);
 }
 
 }  // namespace halvane

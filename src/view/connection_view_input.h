@@ -38,7 +38,8 @@ class ConnectionViewInput {
 
   // One typed character, UTF-8, at `nowMs`; NotFound makes the front end beep.
   IncrementalSearch::Result Typed(ConnectionViewModel& view, const std::string& utf8Char,
-                                  std::int64_t nowMs, const std::string& textNotEnabled);
+                                  std::int64_t nowMs, const std::string& textNotEnabled,
+                                  const ShownRows* shown = nullptr);
 
   // The column typing searches in: none until the user first presses on a row.
   int FocusColumn() const { return focusColumn_; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "view/connection_view_model.h"
+#include "view/shown_rows.h"
 
 namespace halvane {
 
@@ -15,8 +16,10 @@ class IncrementalSearch {
   enum class Result { Found, NotFound };  // NotFound: the front end beeps
 
   // `focusColumn` is -1 until the user first clicks into the rows; while it is, nothing matches.
+  // With `shown`, only the rows a filter keeps are searched.
   Result KeyTyped(ConnectionViewModel& view, const std::string& utf8Char, std::int64_t nowMs,
-                  int focusColumn, const std::string& textNotEnabled);
+                  int focusColumn, const std::string& textNotEnabled,
+                  const ShownRows* shown = nullptr);
 
   // The text typed since the last pause, the key that found nothing included.
   const std::string& SearchText() const { return text_; }

@@ -25,7 +25,7 @@ ListRow* ConnectionTableModel::RowAt(int position) const {
       return nullptr;
     return shown_[static_cast<std::size_t>(position)].row;
   }
-  const ConnectionViewModel& view = form_.VTS();
+  const ShownRows& view = form_.Shown();
   if (position < 0 || static_cast<std::size_t>(position) >= view.RowCount())
     return nullptr;
   return view.RowAt(static_cast<std::size_t>(position));
@@ -75,7 +75,7 @@ Qt::ItemFlags ConnectionTableModel::flags(const QModelIndex& index) const {
 }
 
 void ConnectionTableModel::Refresh() {
-  const ConnectionViewModel& view = form_.VTS();
+  const ShownRows& view = form_.Shown();
   if (view.Generation() != shownGeneration_ || shown_.size() != view.RowCount()) {
     announcing_ = true;
     RemoveGoneRows();
@@ -91,7 +91,7 @@ void ConnectionTableModel::Refresh() {
 
 // Rows that went are removed, a run of neighbours at a time, from the bottom up.
 void ConnectionTableModel::RemoveGoneRows() {
-  const ConnectionViewModel& view = form_.VTS();
+  const ShownRows& view = form_.Shown();
   std::unordered_map<std::uint64_t, ListRow*> current;
   current.reserve(view.RowCount());
   for (std::size_t i = 0; i < view.RowCount(); ++i)
@@ -118,7 +118,7 @@ void ConnectionTableModel::RemoveGoneRows() {
 
 // The rows kept take the order they have in the view among themselves; indexes held follow.
 void ConnectionTableModel::ReorderKeptRows() {
-  const ConnectionViewModel& view = form_.VTS();
+  const ShownRows& view = form_.Shown();
   std::unordered_map<std::uint64_t, std::size_t> keptAt;  // serial -> position among the kept
   keptAt.reserve(shown_.size());
   for (const ShownRow& shown : shown_)
@@ -154,7 +154,7 @@ void ConnectionTableModel::ReorderKeptRows() {
 // New rows are inserted where they stand in the view, a run of neighbours at a time, from the
 // top down.
 void ConnectionTableModel::InsertNewRows() {
-  const ConnectionViewModel& view = form_.VTS();
+  const ShownRows& view = form_.Shown();
   for (std::size_t at = 0; at < view.RowCount();) {
     if (at < shown_.size() && shown_[at].serial == view.RowAt(at)->serial) {
       ++at;

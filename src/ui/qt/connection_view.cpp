@@ -98,20 +98,25 @@ int ConnectionView::FirstVisibleColumn() const {
   return 0;
 }
 
+// The row's place in the view, or -1 while the filter hides it.
+int ConnectionView::PositionOf(const ListRow* row) const {
+  const std::size_t position = form_.Shown().PositionOf(row);
+  return position == ShownRows::kHidden ? -1 : static_cast<int>(position);
+}
+
 void ConnectionView::SyncFromModel() {
   syncing_ = true;
   model_->Refresh();
   QItemSelection selection;
   const ConnectionViewModel& vts = form_.VTS();
   if (const ListRow* selected = vts.SelectedRow()) {
-    const int position = static_cast<int>(selected->index);
+    const int position = PositionOf(selected);
     selection.select(model_->index(position, 0), model_->index(position, kColumnCount - 1));
   }
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   const ListRow* focused = vts.FocusedRow();
   selectionModel()->setCurrentIndex(
-      focused ? model_->index(static_cast<int>(focused->index), FirstVisibleColumn())
-              : QModelIndex(),
+      focused ? model_->index(PositionOf(focused), FirstVisibleColumn()) : QModelIndex(),
       QItemSelectionModel::NoUpdate);
   syncing_ = false;
   viewport()->update();
@@ -184,7 +189,7 @@ void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   if (below == nullptr)
     return;
   const QRect cell =
-      visualRect(model_->index(static_cast<int>(below->index), FirstVisibleColumn()));
+      visualRect(model_->index(PositionOf(below), FirstVisibleColumn()));
   ShowMenuIfAsked(true, viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
@@ -247,12 +252,13 @@ void ConnectionView::keyPressEvent(QKeyEvent* event) {
 
 bool ConnectionView::SearchTyped(const QString& text) {
   const IncrementalSearch::Result result =
-      input_.Typed(form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled());
+      input_.Typed(form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled(),
+                   &form_.Shown());
   if (result == IncrementalSearch::Result::NotFound)
     return false;
   SyncFromModel();
   if (const ListRow* focused = form_.VTS().FocusedRow())
-    scrollTo(model_->index(static_cast<int>(focused->index), FirstVisibleColumn()));
+    scrollTo(model_->index(PositionOf(focused), FirstVisibleColumn()));
   return true;
 }
 

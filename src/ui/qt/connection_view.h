@@ -51,6 +51,7 @@ class ConnectionView : public QTableView {
   bool SearchTyped(const QString& text);
   void ShowCellToolTip(QHelpEvent* event);
   int FirstVisibleColumn() const;
+  int PositionOf(const ListRow* row) const;
 
   TFormNetrova& form_;
   PmTreeMenu& menu_;

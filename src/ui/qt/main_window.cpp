@@ -1,5 +1,7 @@
 #include "ui/qt/main_window.h"
 
+#include <QShortcut>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -81,6 +83,15 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
   connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });
+  connect(PTop->BTNOptions->NExport, &QAction::triggered, this,
+          [this] { form_.HandleEvent([&] { form_.ExportClick(); }); });
+  connect(PTop->EFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    form_.HandleEvent([&] { form_.FilterChanged(text.toStdString()); });
+  });
+  connect(PTop->EFilter, &FilterBox::DoneTyping, VTS, [this] { VTS->setFocus(); });
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this,
+          [this] { form_.HandleEvent([&] { form_.VTSKeyCommand(ViewKey::Filter); }); });
   connect(Timer1, &QTimer::timeout, this,
           [this] { form_.HandleEvent([&] { form_.Timer1Timer(); }); });
   connect(PBottom->LabMailLink, &QLabel::linkActivated, this,
@@ -97,7 +108,8 @@ void FormNetrovaWindow::SetTabOrder() {
                       PBottom->CBShowLocal,
                       PBottom->CBAutoRefresh,
                       PBottom->CBAlwaysTop,
-                      PBottom->CBShowInfo};
+                      PBottom->CBShowInfo,
+                      PTop->EFilter};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "app/export_file.h"
 #include "app/main_window_layout.h"
 #include "app/window_options.h"
 #include "ui/qt/window_style.h"
@@ -33,6 +34,8 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
     item->setChecked(seconds == WindowOptions::kDefaultRefreshSeconds);
     RefreshIntervals->addAction(item);
   }
+  menu->addSeparator();
+  NExport = menu->addAction(QString::fromUtf8(kExportCaption));
   setMenu(menu);
 }
 

@@ -21,6 +21,7 @@ class OptionsMenuButton : public QToolButton {
   QAction* NHighlight;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
+  QAction* NExport;  // "导出…"
 };
 
 }  // namespace halvane

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "platform/linux/descriptor_reserve.h"
+#include "ui/qt/export_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/proc_info_dialog.h"
@@ -57,6 +58,30 @@ void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string&
   label->setText(ToQString(note));
   label->setToolTip(explanation.empty() ? QString() : PlainToolTip(ToQString(explanation)));
   label->setVisible(!note.empty());
+}
+
+void QtWindowSurface::SetFilterCountText(const std::string& text) {
+  if (!window_)
+    return;
+  window_->PTop->LabFilterCount->setText(ToQString(text));
+  window_->PTop->LabFilterCount->setVisible(!text.empty());
+}
+
+void QtWindowSurface::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
+  if (window_)
+    window_->PTop->EFilter->ShowProblems(problems);
+}
+
+void QtWindowSurface::FocusFilter() {
+  if (!window_)
+    return;
+  window_->PTop->EFilter->setFocus(Qt::ShortcutFocusReason);
+  window_->PTop->EFilter->selectAll();
+}
+
+std::optional<ExportTarget> QtWindowSurface::AskExportTarget() {
+  const ReserveReleased released(DescriptorReserve::ForProgram());
+  return halvane::AskExportTarget(window_);
 }
 
 void QtWindowSurface::SetNetCountText(const std::string& text) {

@@ -30,6 +30,10 @@ class QtWindowSurface : public IMainWindowSurface {
   void ShowError(const std::string& text) override;
   void ShowAccessNote(const std::string& note, const std::string& explanation) override;
   std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override;
+  void SetFilterCountText(const std::string& text) override;
+  void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
+  void FocusFilter() override;
+  std::optional<ExportTarget> AskExportTarget() override;
   // Queued to the application object, so it runs from the message loop of the GUI thread.
   void PostToGuiThread(std::function<void()> task) override;
 

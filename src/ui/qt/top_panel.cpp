@@ -53,8 +53,11 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   Label3 = SentenceLabel(kSentenceBeforeNetCount, this);
   LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
   Label5 = SentenceLabel(kSentenceEnd, this);
+  LabFilterCount = SentenceLabel(QString(), this);
+  LabFilterCount->hide();
   LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
   LabAccessNote->hide();
+  EFilter = new FilterBox(this);
   BTNOptions = new OptionsMenuButton(this);
   BTNHelp = LinkButton(kHelpButton, this);
   BTNUpdate = LinkButton(kUpdateButton, this);
@@ -65,9 +68,12 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(kSentenceLeft, kLinkButtonTop, 0,
                              kTopPanelHeight - kLinkButtonTop - kLinkButtonHeight);
   layout->setSpacing(0);
-  for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5, LabAccessNote})
+  for (QLabel* label :
+       {Label1, LabAppCount, Label3, LabNetCount, Label5, LabFilterCount, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
-  layout->addStretch(1);
+  layout->addStretch(0);
+  layout->addWidget(EFilter, 1, Qt::AlignVCenter);
+  layout->addSpacing(kFilterBoxGap);
   layout->addWidget(BTNOptions, 0, Qt::AlignVCenter);
   for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})
     layout->addWidget(button, 0, Qt::AlignVCenter);

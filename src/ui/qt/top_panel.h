@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "ui/qt/filter_box.h"
 #include "ui/qt/glyph_button.h"
 #include "ui/qt/options_menu.h"
 
@@ -19,7 +20,9 @@ class TopPanel : public QWidget {
   QLabel* Label3;
   QLabel* LabNetCount;
   QLabel* Label5;
-  QLabel* LabAccessNote;  // hidden while the program sees every account's processes
+  QLabel* LabFilterCount;  // hidden while no filter is active
+  QLabel* LabAccessNote;   // hidden while the program sees every account's processes
+  FilterBox* EFilter;
   OptionsMenuButton* BTNOptions;
   GlyphButton* BTNHelp;
   GlyphButton* BTNUpdate;

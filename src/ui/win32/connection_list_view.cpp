@@ -161,10 +161,16 @@ void ConnectionListView::ShowSortGlyph() {
 }
 
 ListRow* ConnectionListView::RowAt(int index) const {
-  const ConnectionViewModel& vts = form_.VTS();
-  if (index < 0 || static_cast<std::size_t>(index) >= vts.RowCount())
+  const ShownRows& shown = form_.Shown();
+  if (index < 0 || static_cast<std::size_t>(index) >= shown.RowCount())
     return nullptr;
-  return vts.RowAt(static_cast<std::size_t>(index));
+  return shown.RowAt(static_cast<std::size_t>(index));
+}
+
+// The row's item in the list, or -1 while the filter hides it.
+int ConnectionListView::ItemOf(const ListRow* row) const {
+  const std::size_t position = form_.Shown().PositionOf(row);
+  return position == ShownRows::kHidden ? -1 : static_cast<int>(position);
 }
 
 void ConnectionListView::SyncFromModel() {
@@ -172,15 +178,14 @@ void ConnectionListView::SyncFromModel() {
     return;
   ConnectionViewModel& vts = form_.VTS();
   syncing_ = true;
-  ListView_SetItemCountEx(list_, static_cast<int>(vts.RowCount()), LVSICF_NOSCROLL);
+  ListView_SetItemCountEx(list_, static_cast<int>(form_.Shown().RowCount()), LVSICF_NOSCROLL);
   ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (const ListRow* selected = vts.SelectedRow()) {
-    const int index = static_cast<int>(selected->index);
+  if (const int index = ItemOf(vts.SelectedRow()); index >= 0) {
     ListView_SetItemState(list_, index, LVIS_SELECTED, LVIS_SELECTED);
     ListView_SetSelectionMark(list_, index);
   }
-  if (const ListRow* focused = vts.FocusedRow())
-    ListView_SetItemState(list_, static_cast<int>(focused->index), LVIS_FOCUSED, LVIS_FOCUSED);
+  if (const int index = ItemOf(vts.FocusedRow()); index >= 0)
+    ListView_SetItemState(list_, index, LVIS_FOCUSED, LVIS_FOCUSED);
   syncing_ = false;
   ShowSortGlyph();
   InvalidateRect(list_, nullptr, FALSE);

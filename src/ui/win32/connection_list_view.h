@@ -59,6 +59,7 @@ class ConnectionListView {
   void SetRowHeight(int height);
   void ShowSortGlyph();
   ListRow* RowAt(int index) const;
+  int ItemOf(const ListRow* row) const;
   // A cell's text as the rows and tooltips show it: VisibleText of the form's text.
   std::wstring ShownText(ListRow* row, int column);
   int ColumnAtClientX(int x) const;

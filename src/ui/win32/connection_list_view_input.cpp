@@ -40,7 +40,7 @@ void ConnectionListView::OnContextMenu(LPARAM position) {
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   if (screen.x == -1 && screen.y == -1) {
     RECT row{};
-    ListView_GetItemRect(list_, static_cast<int>(below->index), &row, LVIR_BOUNDS);
+    ListView_GetItemRect(list_, ItemOf(below), &row, LVIR_BOUNDS);
     screen = POINT{row.left + scale_(kMenuKeyOffset), row.bottom};
     ClientToScreen(list_, &screen);
   }
@@ -61,14 +61,14 @@ void ConnectionListView::CharTyped(wchar_t unit) {
   typed.push_back(unit);
   const IncrementalSearch::Result result =
       input_.Typed(form_.VTS(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
-                   form_.TextNotEnabled());
+                   form_.TextNotEnabled(), &form_.Shown());
   if (result == IncrementalSearch::Result::NotFound) {
     MessageBeep(MB_OK);
     return;
   }
   SyncFromModel();
-  if (const ListRow* focused = form_.VTS().FocusedRow())
-    ListView_EnsureVisible(list_, static_cast<int>(focused->index), FALSE);
+  if (const int focused = ItemOf(form_.VTS().FocusedRow()); focused >= 0)
+    ListView_EnsureVisible(list_, focused, FALSE);
 }
 
 // The view's command keys; none for any other key.
@@ -79,6 +79,8 @@ std::optional<ViewKey> ConnectionListView::CommandKeyOf(UINT virtualKey) {
       return ViewKey::Refresh;
     case 'C':
       return control ? std::optional(ViewKey::CopyReport) : std::nullopt;
+    case 'F':
+      return control ? std::optional(ViewKey::Filter) : std::nullopt;
     case VK_DELETE:
       return ViewKey::EndProcess;
     case VK_RETURN:

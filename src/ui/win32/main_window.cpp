@@ -98,6 +98,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
       return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CONTEXTMENU:
       // Only the menu key comes here; a right click opens the menu on the button's release.
@@ -150,6 +151,8 @@ void FormNetrovaWindow::OnClose() {
 }
 
 void FormNetrovaWindow::OnCommand(int id, int code) {
+  if (id == kEFilter && code == EN_CHANGE)
+    return FilterTextChanged();
   // A menu item's command comes with code 0, as BN_CLICKED.
   if (code != BN_CLICKED || RowCommand(id))
     return;
@@ -227,6 +230,7 @@ void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
 void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kShowIpv6Item = 1;
   constexpr UINT kHighlightItem = 2;
+  constexpr UINT kExportItem = 3;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
@@ -244,6 +248,8 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   }
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(intervals),
               Utf8ToWide(kRefreshIntervalCaption).c_str());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(kExportCaption).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
   const UINT chosen = static_cast<UINT>(
@@ -254,6 +260,8 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
   else if (chosen == kHighlightItem)
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, !highlight); });
+  else if (chosen == kExportItem)
+    form_.HandleEvent([&] { form_.ExportClick(); });
   else if (chosen > kFirstIntervalItem)
     form_.HandleEvent(
         [&] { form_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "app/button_glyph.h"
@@ -49,6 +51,8 @@ class FormNetrovaWindow {
     kLabEmail,
     kLabMailLink,
     kBTNOptions,
+    kLabFilterCount,
+    kEFilter,
   };
 
   FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& services,
@@ -67,6 +71,10 @@ class FormNetrovaWindow {
 
   // What the surface changes.
   void SetCountText(int labelId, const std::string& text);
+  // The filter box (main_window_filter.cpp).
+  void ShowFilterProblems(const std::vector<FilterProblem>& problems);
+  void FocusFilter();
+  std::optional<ExportTarget> AskExportTarget();
   void ShowChecked(OptionBox box, bool checked);
   // The "选项" menu below its button; a chosen item goes to the form.
   void PopUpOptionsMenu();
@@ -96,6 +104,10 @@ class FormNetrovaWindow {
   void LayoutSentence();
   HWND Panel(int id) const;
   LRESULT ControlColour(HDC dc, HWND control);
+  void CreateFilterBox();
+  void FilterTextChanged();
+  static LRESULT CALLBACK FilterBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR self);
 
   void OnCommand(int id, int code);
   bool RowCommand(int id);
@@ -115,6 +127,7 @@ class FormNetrovaWindow {
   HWND top_ = nullptr;
   HWND bottom_ = nullptr;
   std::array<HIMAGELIST, 5> glyphs_{};
+  bool filterHasProblems_ = false;
 };
 
 }  // namespace halvane

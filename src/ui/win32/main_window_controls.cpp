@@ -22,7 +22,7 @@ constexpr COLORREF kNetCountColour = RGB(0, 0, 255);
 
 constexpr int kSentence[] = {FormNetrovaWindow::kLabel1, FormNetrovaWindow::kLabAppCount,
                              FormNetrovaWindow::kLabel3, FormNetrovaWindow::kLabNetCount,
-                             FormNetrovaWindow::kLabel5};
+                             FormNetrovaWindow::kLabel5, FormNetrovaWindow::kLabFilterCount};
 // The link buttons in the order of kLinkButtons.
 constexpr int kLinkButtonIds[] = {FormNetrovaWindow::kBTNHelp, FormNetrovaWindow::kBTNUpdate,
                                   FormNetrovaWindow::kBTNHomePage};
@@ -50,6 +50,8 @@ HWND FormNetrovaWindow::Panel(int id) const {
     case kBTNHomePage:
     case kBTNUpdate:
     case kBTNOptions:
+    case kLabFilterCount:
+    case kEFilter:
       return top_;
     case kVTS:
       return window_;
@@ -111,6 +113,8 @@ void FormNetrovaWindow::CreateControls() {
   AddLabel(top_, kLabel3, kSentenceBeforeNetCount, fonts_.Normal());
   AddLabel(top_, kLabNetCount, "0", fonts_.Bold());
   AddLabel(top_, kLabel5, kSentenceEnd, fonts_.Normal());
+  AddLabel(top_, kLabFilterCount, "", fonts_.Normal());
+  CreateFilterBox();
   AddTextButton(top_, kBTNOptions, kOptionsButtonCaption);
   AddButton(top_, kBTNHelp, kHelpButton.caption, kHelpButton.glyph);
   AddButton(top_, kBTNHomePage, kHomePageButton.caption, kHomePageButton.glyph);
@@ -171,11 +175,22 @@ void FormNetrovaWindow::LayoutSentence() {
   const std::vector<LayoutRect> places = SentencePlaces(texts, scale_);
   for (std::size_t i = 0; i < places.size(); ++i)
     Place(kSentence[i], places[i]);
+  RECT panel{};
+  GetClientRect(top_, &panel);
+  const LayoutRect& last = places.back();
+  Place(kEFilter, FilterBoxPlace(panel.right, last.left + last.width, scale_));
 }
 
 LRESULT FormNetrovaWindow::ControlColour(HDC dc, HWND control) {
   SetBkMode(dc, TRANSPARENT);
   const int id = GetDlgCtrlID(control);
+  if (id == kEFilter) {
+    // The box keeps the system's colours; terms that mean nothing turn its text red.
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, filterHasProblems_ ? RGB(200, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  }
   if (id == kLabAppCount)
     SetTextColor(dc, kAppCountColour);
   else if (id == kLabNetCount)

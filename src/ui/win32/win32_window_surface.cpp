@@ -42,6 +42,25 @@ void Win32WindowSurface::SetAppCountText(const std::string& text) {
     window_->SetCountText(FormNetrovaWindow::kLabAppCount, text);
 }
 
+void Win32WindowSurface::SetFilterCountText(const std::string& text) {
+  if (window_)
+    window_->SetCountText(FormNetrovaWindow::kLabFilterCount, text);
+}
+
+void Win32WindowSurface::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
+  if (window_)
+    window_->ShowFilterProblems(problems);
+}
+
+void Win32WindowSurface::FocusFilter() {
+  if (window_)
+    window_->FocusFilter();
+}
+
+std::optional<ExportTarget> Win32WindowSurface::AskExportTarget() {
+  return window_ ? window_->AskExportTarget() : std::nullopt;
+}
+
 void Win32WindowSurface::SetNetCountText(const std::string& text) {
   if (window_)
     window_->SetCountText(FormNetrovaWindow::kLabNetCount, text);

@@ -32,6 +32,10 @@ class Win32WindowSurface : public IMainWindowSurface {
   void ShowError(const std::string& text) override;
   // A ProcInfoWindow owned by the main window; null before the window is bound.
   std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override;
+  void SetFilterCountText(const std::string& text) override;
+  void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
+  void FocusFilter() override;
+  std::optional<ExportTarget> AskExportTarget() override;
   // From any thread: posted to the main window, which runs it between two messages (also inside
   // a dialog's or a menu's loop). Without a bound window the task is dropped.
   void PostToGuiThread(std::function<void()> task) override;

@@ -1,0 +1,102 @@
+// The filter box of the top panel and the save dialog of "导出…".
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "app/main_window_layout.h"
+#include "platform/windows/wide_text.h"
+#include "ui/win32/main_window.h"
+
+namespace halvane {
+
+void FormNetrovaWindow::CreateFilterBox() {
+  const HWND box = CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
+      0, top_, reinterpret_cast<HMENU>(INT_PTR{kEFilter}), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  SendMessageW(box, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(Utf8ToWide(kFilterPlaceholder).c_str()));
+  SetWindowSubclass(box, FilterBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// Escape clears the box; Return and Down go on in the list.
+LRESULT CALLBACK FormNetrovaWindow::FilterBoxProc(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  auto* owner = reinterpret_cast<FormNetrovaWindow*>(self);
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+    SetWindowTextW(window, L"");
+    return 0;
+  }
+  if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_DOWN)) {
+    SetFocus(owner->vts_.Handle());
+    return 0;
+  }
+  // The edit control would beep at the characters of the keys it does not take.
+  if (message == WM_CHAR && (wParam == VK_ESCAPE || wParam == VK_RETURN))
+    return 0;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void FormNetrovaWindow::FilterTextChanged() {
+  const HWND box = Control(kEFilter);
+  const int length = GetWindowTextLengthW(box);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(box, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  form_.HandleEvent([&] { form_.FilterChanged(WideToUtf8(text)); });
+}
+
+void FormNetrovaWindow::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
+  const HWND box = Control(kEFilter);
+  filterHasProblems_ = !problems.empty();
+  InvalidateRect(box, nullptr, TRUE);
+  if (problems.empty()) {
+    SendMessageW(box, EM_HIDEBALLOONTIP, 0, 0);
+    return;
+  }
+  std::string messages;
+  for (const FilterProblem& problem : problems)
+    messages += (messages.empty() ? "" : "\n") + problem.message;
+  const std::wstring title = Utf8ToWide(kFilterPlaceholder);
+  const std::wstring text = Utf8ToWide(messages);
+  EDITBALLOONTIP tip{sizeof(EDITBALLOONTIP), title.c_str(), text.c_str(), TTI_WARNING};
+  SendMessageW(box, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+}
+
+void FormNetrovaWindow::FocusFilter() {
+  const HWND box = Control(kEFilter);
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+}
+
+std::optional<ExportTarget> FormNetrovaWindow::AskExportTarget() {
+  std::wstring filters;
+  for (const ExportChoice& choice : kExportChoices) {
+    const std::wstring pattern = L"*" + Utf8ToWide(choice.extension);
+    filters += Utf8ToWide(choice.description) + L" (" + pattern + L")";
+    filters.push_back(L'\0');
+    filters += pattern;
+    filters.push_back(L'\0');
+  }
+  std::wstring file = Utf8ToWide(std::string(kExportDefaultName) + kExportChoices[0].extension);
+  file.resize(32768, L'\0');
+  const std::wstring title = Utf8ToWide(kExportDialogTitle);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = L"csv";
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (!GetSaveFileNameW(&dialog))
+    return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  const std::size_t choice = dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
+                                 ? dialog.nFilterIndex - 1
+                                 : 0;
+  return ExportTarget{WideToUtf8(file), kExportChoices[choice].format};
+}
+
+}  // namespace halvane
