@@ -1,7 +1,5 @@
 #include "view/address_text.h"
 
-#include <vector>
-
 #include "snapshot/whole_number.h"
 
 namespace halvane {
@@ -9,16 +7,14 @@ namespace {
 
 constexpr std::size_t kMostGroups = 8;
 
-// The parts of the text between the separators; an empty text gives one empty part.
-std::vector<std::string_view> Parts(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos)
-      return parts;
-    text.remove_prefix(at + 1);
-  }
+// The text before the first separator, taken off the front of `rest`; the whole of `rest`
+// without one, which leaves `rest` empty and `more` false.
+std::string_view TakePart(std::string_view& rest, char separator, bool& more) {
+  const std::size_t at = rest.find(separator);
+  const std::string_view part = rest.substr(0, at);
+  more = at != std::string_view::npos;
+  rest = more ? rest.substr(at + 1) : std::string_view();
+  return part;
 }
 
 bool AllDigits(std::string_view text, bool hex) {
@@ -31,79 +27,90 @@ bool AllDigits(std::string_view text, bool hex) {
   return !text.empty();
 }
 
-// The 16-bit groups of a run of groups written with ':' between them ("" for none), each 1-4
-// hexadecimal digits, the last possibly dotted decimal (two groups) where the run ends the
-// address; none when a group is not.
-std::optional<std::vector<std::uint16_t>> Groups(std::string_view text, bool endsAddress) {
-  std::vector<std::uint16_t> groups;
-  if (text.empty())
-    return groups;
-  const std::vector<std::string_view> parts = Parts(text, ':');
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string_view part = parts[i];
-    if (endsAddress && i + 1 == parts.size() && part.find('.') != std::string_view::npos) {
+// Up to eight 16-bit groups.
+struct Groups {
+  std::uint16_t value[kMostGroups] = {};
+  std::size_t count = 0;
+
+  bool Add(std::uint16_t group) {
+    if (count == kMostGroups)
+      return false;
+    value[count++] = group;
+    return true;
+  }
+};
+
+// The groups of a run written with ':' between them ("" for none), each 1-4 hexadecimal digits,
+// the last possibly dotted decimal (two groups) where the run ends the address; none when a
+// group is not.
+std::optional<Groups> ReadGroups(std::string_view text, bool endsAddress) {
+  Groups groups;
+  for (bool more = !text.empty(); more;) {
+    const std::string_view part = TakePart(text, ':', more);
+    if (endsAddress && !more && part.find('.') != std::string_view::npos) {
       const std::optional<Ipv4Bytes> v4 = ReadIpv4Text(part);
-      if (!v4)
+      if (!v4 || !groups.Add(static_cast<std::uint16_t>((*v4)[0] << 8 | (*v4)[1])) ||
+          !groups.Add(static_cast<std::uint16_t>((*v4)[2] << 8 | (*v4)[3])))
         return std::nullopt;
-      groups.push_back(static_cast<std::uint16_t>((*v4)[0] << 8 | (*v4)[1]));
-      groups.push_back(static_cast<std::uint16_t>((*v4)[2] << 8 | (*v4)[3]));
       break;
     }
-    if (part.size() > 4 || !AllDigits(part, true))
+    if (part.size() > 4 || !AllDigits(part, true) ||
+        !groups.Add(*WholeNumber<std::uint16_t>(part, 16)))
       return std::nullopt;
-    groups.push_back(*WholeNumber<std::uint16_t>(part, 16));
   }
-  if (groups.size() > kMostGroups)
-    return std::nullopt;
   return groups;
 }
 
-Ipv6Bytes BytesOf(const std::vector<std::uint16_t>& head, const std::vector<std::uint16_t>& tail) {
+// The head's groups from the front, the tail's at the end, zero groups between.
+Ipv6Bytes BytesOf(const Groups& head, const Groups& tail) {
   Ipv6Bytes bytes{};
   auto put = [&bytes](std::size_t group, std::uint16_t value) {
     bytes[group * 2] = static_cast<std::uint8_t>(value >> 8);
     bytes[group * 2 + 1] = static_cast<std::uint8_t>(value & 0xFF);
   };
-  for (std::size_t i = 0; i < head.size(); ++i)
-    put(i, head[i]);
-  for (std::size_t i = 0; i < tail.size(); ++i)
-    put(kMostGroups - tail.size() + i, tail[i]);
+  for (std::size_t i = 0; i < head.count; ++i)
+    put(i, head.value[i]);
+  for (std::size_t i = 0; i < tail.count; ++i)
+    put(kMostGroups - tail.count + i, tail.value[i]);
   return bytes;
 }
 
 }  // namespace
 
 std::optional<Ipv4Bytes> ReadIpv4Text(std::string_view text) {
-  const std::vector<std::string_view> parts = Parts(text, '.');
-  if (parts.size() != 4)
-    return std::nullopt;
   Ipv4Bytes bytes{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (parts[i].size() > 3 || !AllDigits(parts[i], false))
+  bool more = true;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!more)
       return std::nullopt;
-    const std::optional<std::uint8_t> value = WholeNumber<std::uint8_t>(parts[i]);
+    const std::string_view part = TakePart(text, '.', more);
+    if (part.size() > 3 || !AllDigits(part, false))
+      return std::nullopt;
+    const std::optional<std::uint8_t> value = WholeNumber<std::uint8_t>(part);
     if (!value)
       return std::nullopt;
     bytes[i] = *value;
   }
+  if (more)
+    return std::nullopt;
   return bytes;
 }
 
 std::optional<Ipv6Bytes> ReadIpv6Text(std::string_view text) {
   const std::size_t gap = text.find("::");
   if (gap == std::string_view::npos) {
-    const auto groups = Groups(text, true);
-    if (!groups || groups->size() != kMostGroups)
+    const std::optional<Groups> groups = ReadGroups(text, true);
+    if (!groups || groups->count != kMostGroups)
       return std::nullopt;
     return BytesOf(*groups, {});
   }
   const std::string_view after = text.substr(gap + 2);
   if (after.find("::") != std::string_view::npos)
     return std::nullopt;
-  const auto head = Groups(text.substr(0, gap), false);
-  const auto tail = Groups(after, true);
+  const std::optional<Groups> head = ReadGroups(text.substr(0, gap), false);
+  const std::optional<Groups> tail = ReadGroups(after, true);
   // The gap stands for at least one zero group.
-  if (!head || !tail || head->size() + tail->size() >= kMostGroups)
+  if (!head || !tail || head->count + tail->count >= kMostGroups)
     return std::nullopt;
   return BytesOf(*head, *tail);
 }
