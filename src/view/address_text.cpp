@@ -17,11 +17,11 @@ std::string_view TakePart(std::string_view& rest, char separator, bool& more) {
   return part;
 }
 
-bool AllDigits(std::string_view text, bool hex) {
+bool AllHexDigits(std::string_view text) {
   for (const char c : text) {
     const bool digit = c >= '0' && c <= '9';
-    const bool hexLetter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!digit && !(hex && hexLetter))
+    const bool letter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!digit && !letter)
       return false;
   }
   return !text.empty();
@@ -54,7 +54,7 @@ std::optional<Groups> ReadGroups(std::string_view text, bool endsAddress) {
         return std::nullopt;
       break;
     }
-    if (part.size() > 4 || !AllDigits(part, true) ||
+    if (part.size() > 4 || !AllHexDigits(part) ||
         !groups.Add(*WholeNumber<std::uint16_t>(part, 16)))
       return std::nullopt;
   }
@@ -77,22 +77,31 @@ Ipv6Bytes BytesOf(const Groups& head, const Groups& tail) {
 
 }  // namespace
 
+// One pass over the text: an address column is read once per distinct address, and a busy
+// host has tens of thousands of them.
 std::optional<Ipv4Bytes> ReadIpv4Text(std::string_view text) {
   Ipv4Bytes bytes{};
-  bool more = true;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (!more)
+  std::size_t part = 0;
+  std::size_t digits = 0;
+  unsigned value = 0;
+  for (const char c : text) {
+    if (c == '.') {
+      if (digits == 0 || part + 1 == bytes.size())
+        return std::nullopt;
+      bytes[part++] = static_cast<std::uint8_t>(value);
+      digits = 0;
+      value = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 3)
       return std::nullopt;
-    const std::string_view part = TakePart(text, '.', more);
-    if (part.size() > 3 || !AllDigits(part, false))
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 255)
       return std::nullopt;
-    const std::optional<std::uint8_t> value = WholeNumber<std::uint8_t>(part);
-    if (!value)
-      return std::nullopt;
-    bytes[i] = *value;
   }
-  if (more)
+  if (digits == 0 || part + 1 != bytes.size())
     return std::nullopt;
+  bytes[part] = static_cast<std::uint8_t>(value);
   return bytes;
 }
 

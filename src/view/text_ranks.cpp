@@ -15,10 +15,10 @@ constexpr std::uint32_t kNone = ~std::uint32_t{0};
 // compare as their keys; only texts with one key (long texts with one beginning, numbers
 // written with leading zeros, one address in two zones) need the whole comparison.
 struct KeyedText {
-  CellGroup group = CellGroup::NoValue;
   std::uint64_t high = 0;
   std::uint64_t low = 0;
-  std::uint32_t index = 0;  // among the distinct texts
+  std::uint32_t index = 0;               // among the distinct texts
+  CellGroup group = CellGroup::NoValue;  // beside the index: 24 bytes in all
 
   bool SameKey(const KeyedText& other) const {
     return group == other.group && high == other.high && low == other.low;
@@ -32,7 +32,7 @@ struct KeyedText {
 
 KeyedText KeyOf(SortKind kind, std::string_view text, std::uint32_t index) {
   const CellValue value = ReadCell(kind, text);
-  return {value.group, value.high, value.low, index};
+  return {value.high, value.low, index, value.group};
 }
 
 // The distinct texts, each found by hash in an open-addressing table of indexes into them.
