@@ -78,28 +78,26 @@ Ipv6Bytes BytesOf(const Groups& head, const Groups& tail) {
 }  // namespace
 
 // One pass over the text: an address column is read once per distinct address, and a busy
-// host has tens of thousands of them.
+// host has tens of thousands of them. Three digits at most keep a part below 1000.
 std::optional<Ipv4Bytes> ReadIpv4Text(std::string_view text) {
   Ipv4Bytes bytes{};
   std::size_t part = 0;
   std::size_t digits = 0;
   unsigned value = 0;
   for (const char c : text) {
-    if (c == '.') {
-      if (digits == 0 || part + 1 == bytes.size())
-        return std::nullopt;
-      bytes[part++] = static_cast<std::uint8_t>(value);
-      digits = 0;
-      value = 0;
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    if (digit <= 9 && digits < 3) {
+      value = value * 10 + digit;
+      ++digits;
       continue;
     }
-    if (c < '0' || c > '9' || ++digits > 3)
+    if (c != '.' || digits == 0 || value > 255 || part + 1 == bytes.size())
       return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > 255)
-      return std::nullopt;
+    bytes[part++] = static_cast<std::uint8_t>(value);
+    digits = 0;
+    value = 0;
   }
-  if (digits == 0 || part + 1 != bytes.size())
+  if (digits == 0 || value > 255 || part + 1 != bytes.size())
     return std::nullopt;
   bytes[part] = static_cast<std::uint8_t>(value);
   return bytes;
