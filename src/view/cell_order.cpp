@@ -53,12 +53,14 @@ CellValue TextCell(std::string_view text) {
   return {CellGroup::NoValue, FoldedBytes(text, 0), FoldedBytes(text, 8), text};
 }
 
-CellValue NumberCell(std::optional<std::uint64_t> number, std::string_view text) {
-  if (!number)
+// A number or a time, or the text where it spells none.
+CellValue ValueCell(std::optional<std::uint64_t> value, std::string_view text) {
+  if (!value)
     return TextCell(text);
-  return {CellGroup::Value, 0, *number, {}};
+  return {CellGroup::Value, 0, *value, {}};
 }
 
+// IPv4 before IPv6; an IPv6 zone is left for the text comparison.
 CellValue AddressCell(std::string_view text) {
   if (const std::optional<Ipv4Bytes> v4 = ReadIpv4Text(text))
     return {CellGroup::Value, 0, BigEndian(*v4, 0, 4), {}};
@@ -77,9 +79,9 @@ int Order(std::uint64_t a, std::uint64_t b) {
 CellValue ReadCell(SortKind kind, std::string_view text) {
   switch (kind) {
     case SortKind::Number:
-      return NumberCell(WholeNumber<std::uint64_t>(text), text);
+      return ValueCell(WholeNumber<std::uint64_t>(text), text);
     case SortKind::Time:
-      return NumberCell(ReadTime(text), text);
+      return ValueCell(ReadTime(text), text);
     case SortKind::Address:
       return AddressCell(text);
     case SortKind::Text:
