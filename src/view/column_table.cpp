@@ -9,32 +9,36 @@ namespace {
 constexpr ColumnAlign L = ColumnAlign::Left;
 constexpr ColumnAlign C = ColumnAlign::Center;
 constexpr CellSource F = CellSource::Field;
+constexpr SortKind Txt = SortKind::Text;
+constexpr SortKind Num = SortKind::Number;
+constexpr SortKind Adr = SortKind::Address;
+constexpr SortKind Tim = SortKind::Time;
 
 // clang-format off
 constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
-//  index                           column                   caption   width shown align fixed field  owner  cell  sorts  click  file   choose console name
-  {Index(Column::ProcessId),       Column::ProcessId,       "进程ID",   24,  false, L, false, &TMyRec::PID, nullptr, F, false,              true,  false,  true , false, "PID"},
-  {Index(Column::Process),         Column::Process,         "进程",     120, true,  L, false, &TMyRec::ProcessName, nullptr, F, true, true,  false,  false, true,  "ProcessName"},
-  {Index(Column::SecurityLevel),   Column::SecurityLevel,   "安全等级", 80,  false, L, false, nullptr, nullptr, CellSource::NotEnabledText, false,              true,  false,  false, false, nullptr},
-  {Index(Column::Protocol),        Column::Protocol,        "协议",     60,  true,  L, false, &TMyRec::Protocol, nullptr, F, true,    true,  false,  false, true,  "Protocol"},
-  {Index(Column::LocalIp),         Column::LocalIp,         "本地IP",   100, true,  L, false, &TMyRec::LocalIP, nullptr, F, true,     true,  false,  false, true,  "LocalIP"},
-  {Index(Column::LocalPort),       Column::LocalPort,       "本地端口", 80,  true,  L, false, &TMyRec::LocalPort, nullptr, F, true,   true,  false,  false, true,  "LocalPort"},
-  {Index(Column::RemoteIp),        Column::RemoteIp,        "目标IP",   130, true,  L, false, &TMyRec::RemoteIP, nullptr, F, true,    true,  false,  false, true,  "RemoteIP"},
-  {Index(Column::RemotePort),      Column::RemotePort,      "目标端口", 110, true,  L, false, &TMyRec::RemotePort, nullptr, F, true,  true,  false,  false, true,  "RemotePort"},
-  {Index(Column::State),           Column::State,           "状态",     80,  true,  L, false, &TMyRec::State, nullptr, F, true,       true,  false,  false, true,  "State"},
-  {Index(Column::Manage),          Column::Manage,          "管理",     40,  true,  C, true,  nullptr, nullptr, CellSource::Empty, false,              false, false,  false, false, nullptr},
-  {Index(Column::FilePath),        Column::FilePath,        "文件路径", 260, false, L, false, &TMyRec::ProcessPath, nullptr, CellSource::ProgramPath, true, true,  true,  false,  true,  "ProcessPath"},
-  {Index(Column::FileDescription), Column::FileDescription, "文件说明", 150, false, L, false, &TMyRec::Description, nullptr, F, true, true,  true,  false,  true,  "Description"},
-  {Index(Column::Company),         Column::Company,         "公司",     80,  false, L, false, &TMyRec::Company, nullptr, F, true,     true,  true,  false,  true,  "Company"},
-  {Index(Column::Note),            Column::Note,            "备注",     50,  false, L, false, &TMyRec::Mark, nullptr, F, false,              true,  false,  false, false, "Mark"},
-  {Index(Column::User),            Column::User,            "用户",     90,  false, L, false, nullptr, &OwnerDetails::User, CellSource::Owner, true,        true,  false,  true , false, "User"},
-  {Index(Column::CommandLine),     Column::CommandLine,     "命令行",   260, false, L, false, nullptr, &OwnerDetails::CommandLine, CellSource::Owner, true, true,  false,  true , false, "CommandLine"},
-  {Index(Column::ParentPid),       Column::ParentPid,       "父进程ID", 70,  false, L, false, nullptr, &OwnerDetails::ParentPID, CellSource::Owner, true,   true,  false,  true , false, "ParentPID"},
-  {Index(Column::ParentName),      Column::ParentName,      "父进程",   110, false, L, false, nullptr, &OwnerDetails::ParentName, CellSource::Owner, true,  true,  false,  true , false, "ParentName"},
-  {Index(Column::Started),         Column::Started,         "启动时间", 140, false, L, false, nullptr, &OwnerDetails::Started, CellSource::Owner, true,     true,  false,  true , false, "Started"},
-  {Index(Column::Service),         Column::Service,         "服务/容器", 150, false, L, false, nullptr, &OwnerDetails::Service, CellSource::Owner, true,     true,  false,  true , false, "Service"},
-  {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &TMyRec::LocalService, nullptr, F, true, true, false,  true , false, "LocalService"},
-  {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &TMyRec::RemoteService, nullptr, F, true, true, false,  true , false, "RemoteService"},
+//  index                           column                   caption   width shown align fixed field  owner  cell  sorts kind  click  file   choose console name
+  {Index(Column::ProcessId),       Column::ProcessId,       "进程ID",   24,  false, L, false, &TMyRec::PID, nullptr, F, false, Num, true,  false,  true , false, "PID"},
+  {Index(Column::Process),         Column::Process,         "进程",     120, true,  L, false, &TMyRec::ProcessName, nullptr, F, true, Txt, true,  false,  false, true,  "ProcessName"},
+  {Index(Column::SecurityLevel),   Column::SecurityLevel,   "安全等级", 80,  false, L, false, nullptr, nullptr, CellSource::NotEnabledText, false, Txt, true,  false,  false, false, nullptr},
+  {Index(Column::Protocol),        Column::Protocol,        "协议",     60,  true,  L, false, &TMyRec::Protocol, nullptr, F, true, Txt, true,  false,  false, true,  "Protocol"},
+  {Index(Column::LocalIp),         Column::LocalIp,         "本地IP",   100, true,  L, false, &TMyRec::LocalIP, nullptr, F, true, Adr, true,  false,  false, true,  "LocalIP"},
+  {Index(Column::LocalPort),       Column::LocalPort,       "本地端口", 80,  true,  L, false, &TMyRec::LocalPort, nullptr, F, true, Num, true,  false,  false, true,  "LocalPort"},
+  {Index(Column::RemoteIp),        Column::RemoteIp,        "目标IP",   130, true,  L, false, &TMyRec::RemoteIP, nullptr, F, true, Adr, true,  false,  false, true,  "RemoteIP"},
+  {Index(Column::RemotePort),      Column::RemotePort,      "目标端口", 110, true,  L, false, &TMyRec::RemotePort, nullptr, F, true, Num, true,  false,  false, true,  "RemotePort"},
+  {Index(Column::State),           Column::State,           "状态",     80,  true,  L, false, &TMyRec::State, nullptr, F, true, Txt, true,  false,  false, true,  "State"},
+  {Index(Column::Manage),          Column::Manage,          "管理",     40,  true,  C, true,  nullptr, nullptr, CellSource::Empty, false, Txt, false, false,  false, false, nullptr},
+  {Index(Column::FilePath),        Column::FilePath,        "文件路径", 260, false, L, false, &TMyRec::ProcessPath, nullptr, CellSource::ProgramPath, true, Txt, true,  true,  false,  true,  "ProcessPath"},
+  {Index(Column::FileDescription), Column::FileDescription, "文件说明", 150, false, L, false, &TMyRec::Description, nullptr, F, true, Txt, true,  true,  false,  true,  "Description"},
+  {Index(Column::Company),         Column::Company,         "公司",     80,  false, L, false, &TMyRec::Company, nullptr, F, true, Txt, true,  true,  false,  true,  "Company"},
+  {Index(Column::Note),            Column::Note,            "备注",     50,  false, L, false, &TMyRec::Mark, nullptr, F, false, Txt, true,  false,  false, false, "Mark"},
+  {Index(Column::User),            Column::User,            "用户",     90,  false, L, false, nullptr, &OwnerDetails::User, CellSource::Owner, true, Txt, true,  false,  true , false, "User"},
+  {Index(Column::CommandLine),     Column::CommandLine,     "命令行",   260, false, L, false, nullptr, &OwnerDetails::CommandLine, CellSource::Owner, true, Txt, true,  false,  true , false, "CommandLine"},
+  {Index(Column::ParentPid),       Column::ParentPid,       "父进程ID", 70,  false, L, false, nullptr, &OwnerDetails::ParentPID, CellSource::Owner, true, Num, true,  false,  true , false, "ParentPID"},
+  {Index(Column::ParentName),      Column::ParentName,      "父进程",   110, false, L, false, nullptr, &OwnerDetails::ParentName, CellSource::Owner, true, Txt, true,  false,  true , false, "ParentName"},
+  {Index(Column::Started),         Column::Started,         "启动时间", 140, false, L, false, nullptr, &OwnerDetails::Started, CellSource::Owner, true, Tim, true,  false,  true , false, "Started"},
+  {Index(Column::Service),         Column::Service,         "服务/容器", 150, false, L, false, nullptr, &OwnerDetails::Service, CellSource::Owner, true, Txt, true,  false,  true , false, "Service"},
+  {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &TMyRec::LocalService, nullptr, F, true, Txt, true, false,  true , false, "LocalService"},
+  {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &TMyRec::RemoteService, nullptr, F, true, Txt, true, false,  true , false, "RemoteService"},
 }};
 // clang-format on
 

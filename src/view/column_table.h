@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "connlist/my_rec.h"
+#include "view/sort_kind.h"
 
 namespace halvane {
 
@@ -62,14 +63,15 @@ struct ColumnInfo {
   int width;  // pixels
   bool visibleAtStart;
   ColumnAlign align;
-  bool fixedWidth;   // minimum and maximum equal its width
-  RecField field;    // the record field it shows, or null
-  OwnerField owner;  // or the field of the owner details it shows, or null
-  CellSource cell;   // how a cell's text is made
-  bool sorts;        // rows compare by its text; false: it never orders rows
-  bool clickSorts;   // a header click makes it the sort column
-  bool fileInfo;     // shown and hidden with the "ShowInfo" option
-  bool choosable;    // the header's menu lets the user show or hide it
+  bool fixedWidth;    // minimum and maximum equal its width
+  RecField field;     // the record field it shows, or null
+  OwnerField owner;   // or the field of the owner details it shows, or null
+  CellSource cell;    // how a cell's text is made
+  bool sorts;         // rows compare by its cells; false: it never orders rows
+  SortKind sortKind;  // what its cells compare as (CompareCells)
+  bool clickSorts;    // a header click makes it the sort column
+  bool fileInfo;      // shown and hidden with the "ShowInfo" option
+  bool choosable;     // the header's menu lets the user show or hide it
   bool inConsoleTable;
   const char* fieldName;  // the record field's name in CSV and JSON, or null
 };

@@ -101,7 +101,7 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
   const ListRow* newest = !additions.lastDropped && !added.empty() ? added.back().get() : nullptr;
   RowList order = OrderBeforeFinalSort(added);
   const std::vector<std::string_view> texts = SortTexts(order);
-  const std::optional<TextRanks> ranks = RankTexts(texts);
+  const std::optional<TextRanks> ranks = RankTexts(texts, SortKindOfColumn());
   ListRow* first = firstKept;
   if (additions.addCount != 0) {
     std::size_t newestAt = kNoRow;

@@ -71,6 +71,10 @@ bool ConnectionViewModel::ColumnOrdersRows() const {
   return SortFieldOf(kProbe, sortColumn_) != nullptr;
 }
 
+SortKind ConnectionViewModel::SortKindOfColumn() const {
+  return FindColumn(sortColumn_)->sortKind;
+}
+
 // A stable merge sort: rows that compare equal keep their order in both directions.
 void ConnectionViewModel::SortListByComparison(RowList& rows) const {
   const int column = sortColumn_;
@@ -111,7 +115,7 @@ void ConnectionViewModel::PlaceRows(RowList& rows, const std::optional<TextRanks
 void ConnectionViewModel::SortList(RowList& rows) const {
   if (rows.size() < 2 || !ColumnOrdersRows())
     return;
-  PlaceRows(rows, RankTexts(SortTexts(rows)));
+  PlaceRows(rows, RankTexts(SortTexts(rows), SortKindOfColumn()));
 }
 
 void ConnectionViewModel::SortRows() {

@@ -72,6 +72,8 @@ class ConnectionViewModel : public IListView {
   std::vector<std::string_view> SortTexts(const RowList& rows) const;
   void PlaceRows(RowList& rows, const std::optional<TextRanks>& ranks) const;
   bool ColumnOrdersRows() const;
+  // Only for a column that orders rows.
+  SortKind SortKindOfColumn() const;
   void RemoveRows(const std::vector<ListRow*>& removed);
   RowList OrderBeforeFinalSort(RowList& added);
   ListRow* FirstBeforeFinalSort(const RowList& order, std::size_t newestAt,

@@ -1,6 +1,7 @@
 #include "view/row_compare.h"
 
 #include "snapshot/ascii_case.h"
+#include "view/cell_order.h"
 #include "view/column_table.h"
 
 namespace halvane {
@@ -38,10 +39,10 @@ const RecText* SortFieldOf(const TMyRec& rec, int column) {
 int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column) {
   if (rec1 == nullptr || rec2 == nullptr)
     return 0;
-  const RecText* a = SortFieldOf(*rec1, column);
-  if (a == nullptr)
+  const ColumnInfo* info = FindColumn(column);
+  if (info == nullptr || !info->sorts)
     return 0;
-  return CompareFolded(*a, *SortFieldOf(*rec2, column));
+  return CompareCells(info->sortKind, ColumnText(*rec1, *info), ColumnText(*rec2, *info));
 }
 
 }  // namespace halvane

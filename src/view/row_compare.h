@@ -13,7 +13,8 @@ int CompareFolded(std::string_view a, std::string_view b);
 // never order rows.
 const RecText* SortFieldOf(const TMyRec& rec, int column);
 
-// VTSCompareNodes: negative, zero or positive for row 1 before, equal to or after row 2.
+// VTSCompareNodes: negative, zero or positive for row 1 before, equal to or after row 2, by
+// their texts of the column compared as its sort kind says (CompareCells).
 int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column);
 
 }  // namespace halvane

@@ -4,46 +4,41 @@
 #include <cstring>
 #include <functional>
 
-#include "snapshot/ascii_case.h"
-#include "view/row_compare.h"
+#include "view/cell_order.h"
 
 namespace halvane {
 namespace {
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-// The first sixteen bytes of the text with a-z folded, as two numbers that order like them; a
-// shorter text is padded with 0 bytes, which sort first as the end of a text does. Texts with
-// different keys compare as their keys; only texts with one key need the whole comparison, and
-// addresses and ports never do.
+// A text's place by its value's group and its 128 bits (CellValue): texts with different keys
+// compare as their keys; only texts with one key (long texts with one beginning, numbers
+// written with leading zeros, one address in two zones) need the whole comparison.
 struct KeyedText {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
-  std::uint32_t index = 0;  // among the distinct texts
+  std::uint32_t index = 0;               // among the distinct texts
+  CellGroup group = CellGroup::NoValue;  // beside the index: 24 bytes in all
 
-  bool SameKey(const KeyedText& other) const { return high == other.high && low == other.low; }
+  bool SameKey(const KeyedText& other) const {
+    return group == other.group && high == other.high && low == other.low;
+  }
   bool KeyBefore(const KeyedText& other) const {
+    if (group != other.group)
+      return group < other.group;
     return high != other.high ? high < other.high : low < other.low;
   }
 };
 
-std::uint64_t FoldedBytes(std::string_view text, std::size_t from) {
-  std::uint64_t key = 0;
-  for (std::size_t i = from; i < from + 8; ++i) {
-    const unsigned char c = i < text.size() ? static_cast<unsigned char>(AsciiUpper(text[i])) : 0;
-    key = key << 8 | c;
-  }
-  return key;
-}
-
-KeyedText KeyOf(std::string_view text, std::uint32_t index) {
-  return {FoldedBytes(text, 0), FoldedBytes(text, 8), index};
+KeyedText KeyOf(SortKind kind, std::string_view text, std::uint32_t index) {
+  const CellValue value = ReadCell(kind, text);
+  return {value.high, value.low, index, value.group};
 }
 
 // The distinct texts, each found by hash in an open-addressing table of indexes into them.
 class DistinctTexts {
  public:
-  explicit DistinctTexts(std::size_t most) {
+  DistinctTexts(std::size_t most, SortKind kind) : kind_(kind) {
     std::size_t capacity = 16;
     while (capacity < most * 2)
       capacity *= 2;
@@ -64,7 +59,7 @@ class DistinctTexts {
         slots_[at] = added;
         hashes_.push_back(hash);
         texts_.push_back(text);
-        keys_.push_back(KeyOf(text, added));  // while its bytes are at hand
+        keys_.push_back(KeyOf(kind_, text, added));  // while its bytes are at hand
         return added;
       }
       if (hashes_[index] == hash && texts_[index] == text)
@@ -76,6 +71,7 @@ class DistinctTexts {
   std::vector<KeyedText>& keys() { return keys_; }
 
  private:
+  SortKind kind_;
   std::vector<std::uint32_t> slots_;
   std::vector<std::size_t> hashes_;
   std::vector<std::string_view> texts_;
@@ -88,19 +84,20 @@ bool HoldsZeroByte(std::string_view text) {
 
 // The rank of each distinct text: one comparison sort of the distinct texts, then equal
 // neighbours ("abc" and "ABC") share a rank.
-std::vector<std::uint32_t> RanksOfDistinct(const std::vector<std::string_view>& distinct,
+std::vector<std::uint32_t> RanksOfDistinct(SortKind kind,
+                                           const std::vector<std::string_view>& distinct,
                                            std::vector<KeyedText>& byOrder, std::uint32_t& count) {
   std::sort(byOrder.begin(), byOrder.end(), [&](const KeyedText& a, const KeyedText& b) {
     if (!a.SameKey(b))
       return a.KeyBefore(b);
-    return CompareFolded(distinct[a.index], distinct[b.index]) < 0;
+    return CompareCells(kind, distinct[a.index], distinct[b.index]) < 0;
   });
   std::vector<std::uint32_t> rank(distinct.size());
   count = 0;
   for (std::size_t i = 0; i < byOrder.size(); ++i) {
     const KeyedText& text = byOrder[i];
     if (i > 0 && (!byOrder[i - 1].SameKey(text) ||
-                  CompareFolded(distinct[byOrder[i - 1].index], distinct[text.index]) != 0))
+                  CompareCells(kind, distinct[byOrder[i - 1].index], distinct[text.index]) != 0))
       ++count;
     rank[text.index] = count;
   }
@@ -111,8 +108,8 @@ std::vector<std::uint32_t> RanksOfDistinct(const std::vector<std::string_view>& 
 
 }  // namespace
 
-std::optional<TextRanks> RankTexts(const std::vector<std::string_view>& texts) {
-  DistinctTexts distinct(texts.size());
+std::optional<TextRanks> RankTexts(const std::vector<std::string_view>& texts, SortKind kind) {
+  DistinctTexts distinct(texts.size(), kind);
   std::vector<std::uint32_t> indexes(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // Sorted lists hold long runs of one text: a run costs one comparison per row, no hash.
@@ -127,7 +124,7 @@ std::optional<TextRanks> RankTexts(const std::vector<std::string_view>& texts) {
   }
   TextRanks ranks;
   const std::vector<std::uint32_t> rankOfDistinct =
-      RanksOfDistinct(distinct.texts(), distinct.keys(), ranks.count);
+      RanksOfDistinct(kind, distinct.texts(), distinct.keys(), ranks.count);
   ranks.ofText.resize(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i)
     ranks.ofText[i] = rankOfDistinct[indexes[i]];

@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "1"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST_F(FillTest, SortsByTheLocalPortAsText) {
+TEST_F(FillTest, SortsByTheLocalPortAsNumber) {
   view.SetSortColumn(Index(Column::LocalPort));
   Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 443, "0.0.0.0", 0, 1),
         Tcp(2, "0.0.0.0", 8080, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 1)});
   std::vector<std::string> ports;
   for (const TMyRec* r : Records())
     ports.push_back(r->LocalPort.str());
-  EXPECT_THAT(ports, ElementsAre("22", "443", "80", "8080"));
+  EXPECT_THAT(ports, ElementsAre("22", "80", "443", "8080"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "view/column_table.h"
+
 namespace halvane {
 namespace {
 
@@ -96,6 +98,37 @@ TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
       EXPECT_EQ(Sign(CompareRows(&low, &high, c.column)), expected) << "column " << c.column;
       EXPECT_EQ(Sign(CompareRows(&high, &low, c.column)), -expected) << "column " << c.column;
     }
+  }
+}
+
+// Each column compares its cells as its kind says: ports and PIDs as numbers, addresses by
+// value, the start time as a time, the rest as text.
+TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
+  const struct {
+    Column column;
+    const char* low;
+    const char* high;
+  } cases[] = {
+      {Column::LocalPort, "80", "445"},
+      {Column::RemotePort, "445", "10000"},
+      {Column::LocalPort, "", "0"},
+      {Column::ParentPid, "9", "10"},
+      {Column::ParentPid, "", "1"},
+      {Column::LocalIp, "9.0.0.1", "10.0.0.1"},
+      {Column::RemoteIp, "127.0.0.1", "::1"},
+      {Column::RemoteIp, "::1", "fe80::1"},
+      {Column::LocalIp, "*", "0.0.0.0"},
+      {Column::Started, "2024-01-02 03:04:05", "2024-01-10 00:00:00"},
+      {Column::Process, "10000", "445"},
+      {Column::LocalService, "10000", "445"},
+  };
+  for (const auto& c : cases) {
+    const ColumnInfo& info = InfoOf(c.column);
+    TMyRec low, high;
+    SetColumnText(low, info, c.low);
+    SetColumnText(high, info, c.high);
+    EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption << ": " << c.low;
+    EXPECT_GT(CompareRows(&high, &low, info.index), 0) << info.caption << ": " << c.low;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes/appending_view_model.h"
+#include "random_cells.h"
 #include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view_rows.h"
@@ -14,25 +15,16 @@
 namespace halvane {
 namespace {
 
-const std::vector<int> kColumns = {Index(Column::Process),         Index(Column::Protocol),
-                                   Index(Column::LocalIp),         Index(Column::LocalPort),
-                                   Index(Column::RemoteIp),        Index(Column::RemotePort),
-                                   Index(Column::State),           Index(Column::FilePath),
-                                   Index(Column::FileDescription), Index(Column::Company)};
-
-std::string RandomText(std::mt19937& random) {
-  static const std::vector<std::string> kPieces = {"", "a", "A", "b", "B", "_", "\xe7\xb3\xbb"};
-  std::string text;
-  const int length = std::uniform_int_distribution<int>(0, 2)(random);
-  for (int i = 0; i < length; ++i)
-    text += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(random)];
-  return text;
-}
+const std::vector<int> kColumns = {
+    Index(Column::Process),   Index(Column::Protocol),  Index(Column::LocalIp),
+    Index(Column::LocalPort), Index(Column::RemoteIp),  Index(Column::RemotePort),
+    Index(Column::State),     Index(Column::FilePath),  Index(Column::FileDescription),
+    Index(Column::Company),   Index(Column::ParentPid), Index(Column::Started)};
 
 TMyRec RandomRecord(std::mt19937& random, int id) {
   TMyRec rec;
   for (const ColumnInfo* field : RecordFieldColumns())
-    SetColumnText(rec, *field, RandomText(random));
+    SetColumnText(rec, *field, view_test::RandomCell(random, field->sortKind, false));
   rec.PID = std::to_string(id);
   return rec;
 }

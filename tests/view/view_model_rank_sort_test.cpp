@@ -1,4 +1,5 @@
-// The view sorts by ranking the texts of the column; the comparison sort is the reference.
+// The view sorts by ranking the texts of the column under its sort kind; the comparison sort
+// (CompareRows) is the reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "fakes/appending_view_model.h"
+#include "random_cells.h"
 #include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view/row_compare.h"
@@ -15,32 +17,18 @@
 namespace halvane {
 namespace {
 
-const std::vector<int> kColumns = {Index(Column::Process),         Index(Column::Protocol),
-                                   Index(Column::LocalIp),         Index(Column::LocalPort),
-                                   Index(Column::RemoteIp),        Index(Column::RemotePort),
-                                   Index(Column::State),           Index(Column::FilePath),
-                                   Index(Column::FileDescription), Index(Column::Company)};
-
-// Short texts over a few letters in both cases, '_' (between the cases once folded), a
-// Chinese character and a high byte: ties, case variants, prefixes and bytes above 0x7f.
-std::string RandomText(std::mt19937& random, bool withZeroBytes) {
-  static const std::vector<std::string> kPieces = {
-      "a", "A", "b", "B", "_", "z", "0", "9", "\xe7\xb3\xbb", "\xff", " "};
-  std::string text;
-  const int length = std::uniform_int_distribution<int>(0, 3)(random);
-  for (int i = 0; i < length; ++i) {
-    text += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(random)];
-    if (withZeroBytes && std::uniform_int_distribution<int>(0, 9)(random) == 0)
-      text += '\0';
-  }
-  return text;
-}
+const std::vector<int> kColumns = {
+    Index(Column::Process),   Index(Column::Protocol),  Index(Column::LocalIp),
+    Index(Column::LocalPort), Index(Column::RemoteIp),  Index(Column::RemotePort),
+    Index(Column::State),     Index(Column::FilePath),  Index(Column::FileDescription),
+    Index(Column::Company),   Index(Column::ParentPid), Index(Column::Started)};
 
 std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool withZeroBytes) {
   std::vector<TMyRec> records(count);
   for (std::size_t i = 0; i < count; ++i) {
     for (const ColumnInfo* field : RecordFieldColumns())
-      SetColumnText(records[i], *field, RandomText(random, withZeroBytes));
+      SetColumnText(records[i], *field,
+                    view_test::RandomCell(random, field->sortKind, withZeroBytes));
     records[i].PID = std::to_string(i);  // PID never orders rows: it tells the rows apart
   }
   return records;

@@ -85,6 +85,38 @@ INSTANTIATE_TEST_SUITE_P(Directions, StableSort,
                                                     SortDirection::Descending, kMixed, kMixed}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+// Rows given as "local port/id".
+std::vector<std::string> SortedByLocalPort(const std::vector<std::string>& rows,
+                                           SortDirection direction) {
+  AppendingViewModel view;
+  view.SetSortColumn(ConnectionViewModel::kNoColumn);
+  for (const std::string& row : rows) {
+    TMyRec& rec = *view.RecordOf(view.AddRow());
+    const std::size_t slash = row.find('/');
+    rec.LocalPort = row.substr(0, slash);
+    rec.PID = row.substr(slash + 1);
+  }
+  view.SetDirection(direction);
+  view.SetSortColumn(Index(Column::LocalPort));
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < view.RowCount(); ++i) {
+    const TMyRec& rec = view.RowAt(i)->record;
+    order.push_back(rec.LocalPort + "/" + rec.PID);
+  }
+  return order;
+}
+
+TEST(ViewModelSort, PortsSortByNumberAndEqualPortsKeepTheirOrder) {
+  const std::vector<std::string> rows = {"10000/1", "135/2", "139/3", "80/4", "2024/5",
+                                         "445/6",   "80/7",  "/8",    "139/9"};
+  EXPECT_THAT(
+      SortedByLocalPort(rows, SortDirection::Ascending),
+      ElementsAre("/8", "80/4", "80/7", "135/2", "139/3", "139/9", "445/6", "2024/5", "10000/1"));
+  EXPECT_THAT(
+      SortedByLocalPort(rows, SortDirection::Descending),
+      ElementsAre("10000/1", "2024/5", "445/6", "139/3", "139/9", "135/2", "80/4", "80/7", "/8"));
+}
+
 TEST(ViewModelSort, FlippingTheDirectionSortsAtOnce) {
   AppendingViewModel view;
   AddRows(view, {"b/1", "a/2", "a/3"});
