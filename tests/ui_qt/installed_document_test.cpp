@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentBesideOrInstalledTest,
                                            DocumentCase{"both", true, true, false},
                                            DocumentCase{"installed", false, true, true},
                                            DocumentCase{"neither", false, false, false}),
-                         [](const ::testing::TestParamInfo<DocumentCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<DocumentCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 // A folder of that name is no document.
