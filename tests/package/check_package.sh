@@ -7,8 +7,11 @@
 #  - installed with apt-get: /usr/bin/halvane-cli --csv lists a listener opened here on
 #    127.0.0.1, and /usr/bin/halvane keeps running on Qt's offscreen platform;
 #  - purged: no file of the package is left.
-# Needs root (it installs and purges the package "halvane"); meant for a disposable machine.
+# Installs and purges the package "halvane" on this machine, as root (through sudo when not root).
 set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo "$0" "$@"
+fi
 deb="$(realpath "$1")"
 package=halvane
 work="$(mktemp -d)"
@@ -24,10 +27,6 @@ fail() {
   echo "check_package: $*" >&2
   exit 1
 }
-
-if [ "$(id -u)" -ne 0 ]; then
-  fail "needs root: it installs and purges the package"
-fi
 
 echo "== contents"
 dpkg-deb --info "$deb"
@@ -57,7 +56,7 @@ for program in /usr/bin/halvane /usr/bin/halvane-cli /usr/libexec/halvane/halvan
 done
 
 echo "== halvane-cli lists a listener on 127.0.0.1"
-python3 -c '
+/usr/bin/python3 -c '
 import socket, sys, time
 s = socket.socket()
 s.bind(("127.0.0.1", 0))
