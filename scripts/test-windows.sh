@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Windows stage: cross-builds Halvane.exe, halvane-cli.exe and every test program with
 # MinGW-w64 and runs the tests under Wine in a private network namespace (only the loopback
-# device, up), so that the host's sockets stay out of Wine's tables. Installs what is missing
-# with apt-get (sudo when not root), builds Debian's GoogleTest source with the same toolchain,
-# and reuses build-win/ (the build, GoogleTest and the Wine prefix) from run to run.
+# device, up), so that the host's sockets stay out of Wine's tables; then installs, runs and
+# uninstalls the NSIS installer the build made (tests/package/check_windows_installer.sh).
+# Installs what is missing with apt-get (sudo when not root), builds Debian's GoogleTest source
+# with the same toolchain, and reuses build-win/ (the build, GoogleTest and the Wine prefix;
+# HALVANE_WIN_BUILD_DIR names another) from run to run.
 # Exits non-zero when anything fails; ctest prints the summary.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-root="$here/build-win"
+root="${HALVANE_WIN_BUILD_DIR:-$here/build-win}"
 build_dir="$root/halvane"
 gtest_dir="$root/googletest"
 jobs=2
@@ -19,6 +21,7 @@ packages=(
   wine wine64
   xvfb fonts-wqy-microhei
   iproute2 util-linux fp-utils
+  nsis librsvg2-bin icoutils
 )
 
 install_missing() {
@@ -100,9 +103,10 @@ run_tests() {
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   local unshare=(unshare --net)
   if [ "$(id -u)" -ne 0 ]; then unshare+=(--map-root-user); fi
-  "${unshare[@]}" bash -s "$build_dir" <<'EOF'
+  "${unshare[@]}" bash -s "$build_dir" "$here/tests/package/check_windows_installer.sh" <<'EOF'
 set -euo pipefail
 build_dir="$1"
+check_installer="$2"
 ip link set lo up
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -121,6 +125,7 @@ wine explorer /desktop=Default,1024x640 >/dev/null 2>&1 &
 timeout 120 wine "$build_dir/bin/halvane-cli.exe" --hide-local >/dev/null 2>&1 || true
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 || status=$?
+"$check_installer" "$build_dir"/package/Halvane-*-setup.exe || status=1
 exit "$status"
 EOF
   if command -v convert >/dev/null; then

@@ -16,7 +16,10 @@ cmake --build "$build_dir" -j"$(nproc)"
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)"
 
-# The Windows build: cross-built with MinGW-w64 and run under Wine (not with --sanitize).
+# The Debian package from this build, checked, installed, tried and purged again, and the
+# Windows build: cross-built with MinGW-w64 and run under Wine (neither with --sanitize).
 if [ "${1:-}" != "--sanitize" ]; then
+  deb="$("$here/scripts/package.sh" "$build_dir")"
+  "$here/tests/package/check_package.sh" "$deb"
   "$here/scripts/test-windows.sh"
 fi

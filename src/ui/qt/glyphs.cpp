@@ -146,26 +146,6 @@ QPixmap ManagePicture() {
   return pixmap;
 }
 
-QPixmap ProgramIconPicture() {
-  QPixmap pixmap = TransparentPixmap(32, 32);
-  QPainter painter(&pixmap);
-  // A monitor with two linked nodes on it, in a few plain colours.
-  painter.setPen(QColor(0, 0, 128));
-  painter.setBrush(QColor(192, 192, 192));
-  painter.drawRect(2, 3, 27, 20);
-  painter.fillRect(5, 6, 22, 14, QColor(0, 0, 128));
-  painter.fillRect(12, 23, 8, 3, QColor(128, 128, 128));
-  painter.fillRect(7, 26, 18, 3, QColor(192, 192, 192));
-  painter.setPen(QPen(QColor(0, 255, 0), 2));
-  painter.drawLine(10, 15, 22, 10);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(255, 255, 0));
-  painter.drawEllipse(7, 12, 6, 6);
-  painter.setBrush(QColor(255, 0, 0));
-  painter.drawEllipse(19, 7, 6, 6);
-  return pixmap;
-}
-
 QPixmap GenericProgramPicture(int size) {
   QPixmap pixmap = TransparentPixmap(size, size);
   QPainter painter(&pixmap);

@@ -17,9 +17,6 @@ QPixmap GreyForm(const QPixmap& glyph);
 // green plus sign, on white.
 QPixmap ManagePicture();
 
-// The program's own icon, 32 x 32.
-QPixmap ProgramIconPicture();
-
 // A generic program file icon of the given size, for when the icon theme has none.
 QPixmap GenericProgramPicture(int size);
 

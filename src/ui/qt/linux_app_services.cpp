@@ -13,6 +13,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/process_terminate.h"
 #include "platform/linux/program_file.h"
+#include "ui/qt/installed_document.h"
 
 namespace halvane {
 
@@ -41,7 +42,8 @@ std::string LinuxAppServices::UserConfigDirectory() {
 }
 
 void LinuxAppServices::OpenDocument(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  const std::string document = DocumentBesideOrInstalled(path);
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document)));
 }
 
 void LinuxAppServices::OpenUrl(const std::string& url) {

@@ -1,6 +1,7 @@
 #include "ui/qt/program_entry.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -11,7 +12,6 @@
 #include "platform/linux/program_file.h"
 #include "platform/linux/single_instance.h"
 #include "ui/qt/display_check.h"
-#include "ui/qt/glyphs.h"
 #include "ui/qt/window_assembly.h"
 
 namespace halvane {
@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kApplicationTitle = "Halvane";
 constexpr const char* kConsoleCompanion = "halvane-cli";
+// The name of the installed desktop entry, its icon and its AppStream metadata.
+constexpr const char* kDesktopFileName = "org.halvane.Halvane";
 
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -41,6 +43,16 @@ int RunConsoleCompanion(int argc, char** argv) {
   const int error = ReplaceProcessWith(companion, args);
   std::cerr << "halvane: cannot start " << companion << ": " << std::strerror(error) << "\n";
   return 1;
+}
+
+// The program icon in every size the build drew of it, compiled into the program.
+QIcon ProgramWindowIcon() {
+  QIcon icon;
+  QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (sizes.hasNext())
+    icon.addFile(sizes.next());
+  return icon;
 }
 
 int RunMainWindow(QApplication& app) {
@@ -67,7 +79,8 @@ int RunHalvane(int argc, char** argv) {
   QApplication app(argc, argv);
   // Only the name: a display name would be appended to every window caption.
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-  QApplication::setWindowIcon(QIcon(ProgramIconPicture()));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+  QApplication::setWindowIcon(ProgramWindowIcon());
 
   const SingleInstanceLock guard(InstanceLockDirectory(Environment("XDG_RUNTIME_DIR")),
                                  kApplicationTitle);
