@@ -117,6 +117,7 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     FillOwner(processes, row, rec);
     FillPortServices(true, row.localPort, row.remotePort, rec);
     rec.Matched.clear();
+    rec.Bytes = row.bytes;
   }
   for (std::size_t i = 0; i < v6; ++i)
     FillTcp6Rec(processes, tables, tables.tcp6[i], TcpRecs[v4 + i]);
@@ -133,6 +134,7 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
   FillOwner(processes, row, rec);
   FillPortServices(true, row.local.port, row.remote.port, rec);
   rec.Matched.clear();
+  rec.Bytes = row.bytes;
 }
 
 void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
@@ -152,6 +154,7 @@ void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const Ra
     FillOwner(processes, row, rec);
     FillPortServices(false, row.localPort, std::nullopt, rec);
     rec.Matched.clear();
+    rec.Bytes.reset();
   }
   for (std::size_t i = 0; i < v6; ++i)
     FillUdp6Rec(processes, tables, tables.udp6[i], UdpRecs[v4 + i]);
@@ -168,6 +171,7 @@ void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const Ra
   FillOwner(processes, row, rec);
   FillPortServices(false, row.local.port, std::nullopt, rec);
   rec.Matched.clear();
+  rec.Bytes.reset();
 }
 
 void ConnectionSnapshot::ReadConnectionTables() {
@@ -176,6 +180,7 @@ void ConnectionSnapshot::ReadConnectionTables() {
   ForgetLookups();
   const IpFamilies families = Families();
   RawTables tables = tables_.ReadTables();
+  ReadTime = tables.readTime;
   ReadPortServices();
   FillTcpRecs(processes.get(), tables, families);
   // Each raw table goes as soon as its array is filled.

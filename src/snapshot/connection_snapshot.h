@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,11 +32,15 @@ class ConnectionSnapshot {
     ipv6_ = families.ipv6;
   }
   IpFamilies Families() const { return {ipv4_, ipv6_}; }
+  // Whether the reads count each TCP connection's bytes (on at first); passed to the tables.
+  void SetCountTraffic(bool on) { tables_.CountTraffic(on); }
   // Frees both arrays once their rows are merged; the next read fills them anew.
   void ReleaseTables();
 
   FileRecArray TcpRecs;
   FileRecArray UdpRecs;
+  // When the last read took the TCP table (RawTables::readTime); none when the source gives none.
+  std::optional<std::chrono::nanoseconds> ReadTime;
 
  private:
   void FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families);

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "snapshot/owner_details.h"
+#include "snapshot/raw_rows.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
@@ -32,6 +34,8 @@ struct File_Rec {
   // The names the services database gives the local and the remote port; empty when none.
   RecText LocalService;
   RecText RemoteService;
+  // A TCP connection's traffic so far; none for UDP and where it is not counted.
+  std::optional<TcpByteCounts> Bytes;
 };
 
 using FileRecArray = std::vector<File_Rec>;

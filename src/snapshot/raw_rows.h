@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace halvane {
 
@@ -32,6 +33,14 @@ struct Ipv6End {
   std::uint16_t port = 0;
 };
 
+// The payload bytes a TCP connection has carried so far: sent (acknowledged by the peer) and
+// received, each counted from the connection's start.
+struct TcpByteCounts {
+  std::uint64_t sent = 0;
+  std::uint64_t received = 0;
+  friend bool operator==(const TcpByteCounts&, const TcpByteCounts&) = default;
+};
+
 // One row of the platform's TCP table, ports already in host order.
 struct RawTcpRow {
   std::int32_t state = 0;  // TcpStateText numbering (1 closed ... 12 delete TCB)
@@ -44,6 +53,8 @@ struct RawTcpRow {
   // `ownerUid` the account that owns the socket.
   bool ownerUnreadable = false;
   std::uint32_t ownerUid = 0;
+  // The connection's traffic; none where the platform does not count it or was not asked to.
+  std::optional<TcpByteCounts> bytes;
 };
 
 // One row of the platform's UDP table.
@@ -63,6 +74,7 @@ struct RawTcp6Row {
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
   std::uint32_t ownerUid = 0;
+  std::optional<TcpByteCounts> bytes;  // as in RawTcpRow
 };
 
 // One IPv6 UDP endpoint.

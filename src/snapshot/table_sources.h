@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,9 @@ struct RawTables {
   std::vector<RawUdp6Row> udp6;
   // The names of the interfaces that the IPv6 rows' scopes name, where the system has them.
   std::unordered_map<std::uint32_t, std::string> interfaceNames;
+  // When the TCP table was read, on a clock that only runs forward (any start); none when the
+  // source gives no time. Traffic rates are counted between two such times.
+  std::optional<std::chrono::nanoseconds> readTime;
 };
 
 // The operating system's connection tables with owning process IDs, all read in one call. A
@@ -28,6 +33,9 @@ class IConnectionTables {
   // The text of the system's services database (the "services" file: "name port/protocol"
   // lines); empty when there is none.
   virtual std::string ServicesDatabase() = 0;
+  // Whether the next reads count the bytes of each TCP connection (RawTcpRow::bytes), where
+  // the platform can; on at first. Sources that never count ignore it.
+  virtual void CountTraffic(bool /*on*/) {}
 };
 
 // One process snapshot: image names by PID as they were when it was taken.

@@ -3,8 +3,10 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include "platform/linux/linux_platform.h"
@@ -75,6 +77,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
       row.local = End6(socket.localAddr6, socket.localPort, socket.scope);
       row.remote = End6(socket.remoteAddr6, socket.remotePort, socket.scope);
       SetOwner(socket, owners, row);
+      row.bytes = socket.bytes;
       continue;
     }
     RawTcpRow& row = tables.tcp.emplace_back();
@@ -84,6 +87,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
     row.remoteAddr = socket.remoteAddr;
     row.remotePort = socket.remotePort;
     SetOwner(socket, owners, row);
+    row.bytes = socket.bytes;
   }
 }
 
@@ -102,6 +106,17 @@ void AddUdpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
     row.localPort = socket.localPort;
     SetOwner(socket, owners, row);
   }
+}
+
+// TCP dumps ask for tcp_info while traffic is counted.
+DiagExtras TcpExtras(std::uint8_t protocol, bool countTraffic) {
+  return protocol == IPPROTO_TCP && countTraffic ? DiagExtras::kTcpInfo : DiagExtras::kNone;
+}
+
+std::chrono::nanoseconds MonotonicNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // The names of the interfaces that scope link-local endpoints, each looked up once.
@@ -131,7 +146,8 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadFamily(std::uint8_t family,
                                                            std::uint8_t protocol,
                                                            std::string_view file) const {
   if (source_ == TableSource::kNetlinkOrProcFiles) {
-    if (std::optional<std::vector<SocketEntry>> dumped = DumpSockets(family, protocol)) {
+    const DiagExtras extras = TcpExtras(protocol, countTraffic_);
+    if (std::optional<std::vector<SocketEntry>> dumped = DumpSockets(family, protocol, extras)) {
       return std::move(*dumped);
     }
   }
@@ -142,7 +158,8 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
                                                             std::string_view ipv4File,
                                                             std::string_view ipv6File) const {
   if (source_ == TableSource::kNetlinkOrProcFiles && protocol == IPPROTO_TCP) {
-    if (std::optional<std::vector<SocketEntry>> dumped = DumpTcpSocketsOfBothFamilies()) {
+    if (std::optional<std::vector<SocketEntry>> dumped =
+            DumpTcpSocketsOfBothFamilies(TcpExtras(protocol, countTraffic_))) {
       return std::move(*dumped);
     }
   }
@@ -155,9 +172,11 @@ RawTables LinuxConnectionTables::ReadTables() {
   // The owners are read after both dumps, so every socket of them that is still open by then
   // is found with its owner.
   const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
+  const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
   const SocketOwnerIndex owners = ReadOwners();
   RawTables tables;
+  tables.readTime = tcpReadTime;
   AddTcpRows(tcp, owners, tables);
   AddUdpRows(udp, owners, tables);
   NameScopes(tcp, tables);

@@ -46,6 +46,8 @@ class LinuxConnectionTables : public IConnectionTables {
   RawTables ReadTables() override;
   // /etc/services.
   std::string ServicesDatabase() override;
+  // The TCP dumps ask for each socket's tcp_info; the /proc files never count traffic.
+  void CountTraffic(bool on) override { countTraffic_ = on; }
 
  private:
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
@@ -57,6 +59,7 @@ class LinuxConnectionTables : public IConnectionTables {
   std::string procRoot_;
   TableSource source_;
   std::shared_ptr<PrivilegedAccess> privileged_;
+  bool countTraffic_ = true;
 };
 
 }  // namespace halvane

@@ -1,5 +1,6 @@
 #include "platform/linux/netlink_diag.h"
 
+#include "platform/linux/tcp_info_bytes.h"
 #include "platform/linux/unique_fd.h"
 
 #include <linux/inet_diag.h>
@@ -44,8 +45,9 @@ Bytes AddressBytes(const __be32 (&words)[4]) {
   return bytes;
 }
 
-// The one-byte payload of the first attribute of `type`, if present and well formed.
-std::optional<std::uint8_t> FindU8Attribute(std::span<const std::byte> attrs, std::uint16_t type) {
+// The payload of the first attribute of `type`, if present and well formed.
+std::optional<std::span<const std::byte>> FindAttribute(std::span<const std::byte> attrs,
+                                                        std::uint16_t type) {
   std::size_t offset = 0;
   while (attrs.size() - offset >= NLA_HDRLEN) {
     const auto attr = ReadAt<nlattr>(attrs, offset);
@@ -53,12 +55,27 @@ std::optional<std::uint8_t> FindU8Attribute(std::span<const std::byte> attrs, st
     if (attr.nla_len < NLA_HDRLEN || attr.nla_len > available) {
       return std::nullopt;
     }
-    if ((attr.nla_type & NLA_TYPE_MASK) == type && attr.nla_len > NLA_HDRLEN) {
-      return ReadAt<std::uint8_t>(attrs, offset + NLA_HDRLEN);
+    if ((attr.nla_type & NLA_TYPE_MASK) == type) {
+      return attrs.subspan(offset + NLA_HDRLEN, attr.nla_len - NLA_HDRLEN);
     }
     offset += std::min<std::size_t>(NLA_ALIGN(attr.nla_len), available);
   }
   return std::nullopt;
+}
+
+// The one-byte payload of the first attribute of `type`, if present and not empty.
+std::optional<std::uint8_t> FindU8Attribute(std::span<const std::byte> attrs, std::uint16_t type) {
+  const std::optional<std::span<const std::byte>> payload = FindAttribute(attrs, type);
+  if (!payload || payload->empty()) {
+    return std::nullopt;
+  }
+  return ReadAt<std::uint8_t>(*payload, 0);
+}
+
+// The byte counters of the socket's tcp_info, when the reply carries one long enough.
+std::optional<TcpByteCounts> ByteCountsOf(std::span<const std::byte> attrs) {
+  const std::optional<std::span<const std::byte>> info = FindAttribute(attrs, INET_DIAG_INFO);
+  return info ? TcpInfoByteCounts(*info) : std::nullopt;
 }
 
 SocketEndpoints EndpointsOf(const inet_diag_msg& msg, std::span<const std::byte> attrs) {
@@ -68,6 +85,7 @@ SocketEndpoints EndpointsOf(const inet_diag_msg& msg, std::span<const std::byte>
   base.remotePort = PortFromNetworkOrder(msg.id.idiag_dport);
   base.inode = msg.idiag_inode;
   base.uid = msg.idiag_uid;
+  base.bytes = ByteCountsOf(attrs);
   SocketEndpoints endpoints;
   if (msg.idiag_family == AF_INET) {
     base.localAddr = AddressBytes<Ipv4Bytes>(msg.id.idiag_src);
@@ -100,7 +118,13 @@ bool SendToKernel(int fd, const void* request, std::size_t size) {
   return sent == static_cast<ssize_t>(size);
 }
 
-bool SendDumpRequest(int fd, std::uint8_t family, std::uint8_t protocol) {
+// The idiag_ext bits of a request: INET_DIAG_INFO brings each TCP socket's tcp_info along in
+// the same reply.
+std::uint8_t ExtensionsOf(DiagExtras extras) {
+  return extras == DiagExtras::kTcpInfo ? std::uint8_t{1U << (INET_DIAG_INFO - 1)} : 0;
+}
+
+bool SendDumpRequest(int fd, std::uint8_t family, std::uint8_t protocol, DiagExtras extras) {
   struct {
     nlmsghdr header;
     inet_diag_req_v2 body;
@@ -111,12 +135,13 @@ bool SendDumpRequest(int fd, std::uint8_t family, std::uint8_t protocol) {
   request.header.nlmsg_seq = 1;
   request.body.sdiag_family = family;
   request.body.sdiag_protocol = protocol;
+  request.body.idiag_ext = ExtensionsOf(extras);
   request.body.idiag_states = ~0U;  // every state, bound-only TCP sockets included
   return SendToKernel(fd, &request, sizeof request);
 }
 
 // The older request: the kernel walks its TCP tables once for both address families.
-bool SendBothFamiliesTcpRequest(int fd) {
+bool SendBothFamiliesTcpRequest(int fd, DiagExtras extras) {
   struct {
     nlmsghdr header;
     inet_diag_req body;
@@ -127,6 +152,7 @@ bool SendBothFamiliesTcpRequest(int fd) {
   request.header.nlmsg_seq = 1;
   request.body.idiag_family = AF_INET;  // ignored by the kernel in a dump: both are listed
   request.body.idiag_states = ~0U;
+  request.body.idiag_ext = ExtensionsOf(extras);
   return SendToKernel(fd, &request, sizeof request);
 }
 
@@ -252,17 +278,19 @@ std::optional<DiagReplyCollector> RunDump(SendRequest sendRequest) {
 
 }  // namespace
 
-std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol) {
+std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol,
+                                                    DiagExtras extras) {
   std::optional<DiagReplyCollector> reply =
-      RunDump([&](int fd) { return SendDumpRequest(fd, family, protocol); });
+      RunDump([&](int fd) { return SendDumpRequest(fd, family, protocol, extras); });
   if (!reply) {
     return std::nullopt;
   }
   return reply->TakeEntries();
 }
 
-std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies() {
-  std::optional<DiagReplyCollector> reply = RunDump(SendBothFamiliesTcpRequest);
+std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies(DiagExtras extras) {
+  std::optional<DiagReplyCollector> reply =
+      RunDump([&](int fd) { return SendBothFamiliesTcpRequest(fd, extras); });
   if (!reply) {
     return std::nullopt;
   }

@@ -18,6 +18,12 @@ enum class DiagDumpStatus {
   kFailed,  // NLMSG_ERROR, or NLMSG_DONE carrying an error: the dump is not usable
 };
 
+// What a dump asks for beyond the socket records.
+enum class DiagExtras {
+  kNone,
+  kTcpInfo,  // each TCP socket's tcp_info (INET_DIAG_INFO): its byte counters, in the same reply
+};
+
 // Collects the socket endpoints of one SOCK_DIAG_BY_FAMILY dump from its reply datagrams.
 //
 // AF_INET sockets are taken as they are. An AF_INET6 socket gives an IPv4 endpoint when it
@@ -29,6 +35,10 @@ enum class DiagDumpStatus {
 //
 // Socket records come as SOCK_DIAG_BY_FAMILY messages, or as TCPDIAG_GETSOCK messages in the
 // reply to the older request that dumps the TCP sockets of both families in one walk.
+//
+// A socket record carrying an INET_DIAG_INFO attribute long enough for tcp_info's byte counters
+// gives its endpoints those counters (TcpInfoByteCounts); a shorter one (older kernels), an
+// empty one (UDP) or none leaves them unknown.
 //
 // A dump is not atomic, so a socket listed twice (same cookie) is kept once, where it came
 // first. The parser never reads past the end of a datagram: a message too short for its
@@ -58,11 +68,13 @@ class DiagReplyCollector {
 // Dumps every socket of one address family (AF_INET or AF_INET6) and protocol (IPPROTO_TCP or
 // IPPROTO_UDP), in all states, over a NETLINK_SOCK_DIAG socket of its own. The result keeps
 // the order of the dump; none when netlink is unavailable or the dump fails.
-std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol);
+std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::uint8_t protocol,
+                                                    DiagExtras extras = DiagExtras::kNone);
 
 // The TCP sockets of both families in one walk of the kernel's tables (the TCPDIAG_GETSOCK
 // request), in the order DumpSockets for AF_INET and then for AF_INET6 gives them; none when
 // the kernel does not answer that request.
-std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies();
+std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies(
+    DiagExtras extras = DiagExtras::kNone);
 
 }  // namespace halvane

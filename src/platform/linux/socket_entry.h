@@ -22,6 +22,8 @@ struct SocketEntry {
   Ipv6Bytes localAddr6{};
   Ipv6Bytes remoteAddr6{};
   std::uint32_t scope = 0;  // the interface of a link-local endpoint; 0 when none or unknown
+  // A TCP socket's traffic, when the dump asked for it and the kernel's tcp_info holds it.
+  std::optional<TcpByteCounts> bytes;
 
   friend bool operator==(const SocketEntry&, const SocketEntry&) = default;
 };
