@@ -1,6 +1,7 @@
 #include "app/app_urls.h"
 #include "app/form_netrova.h"
 #include "app/form_proc_info.h"
+#include "app/process_traffic.h"
 #include "app/row_report.h"
 #include "app/str_to_int.h"
 #include "app/system_program.h"
@@ -35,6 +36,15 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   return lines;
 }
 
+// The records of every row of the view.
+std::vector<const TMyRec*> RecordsOf(const ConnectionViewModel& view) {
+  std::vector<const TMyRec*> records;
+  records.reserve(view.RowCount());
+  for (std::size_t i = 0; i < view.RowCount(); ++i)
+    records.push_back(&view.RowAt(i)->record);
+  return records;
+}
+
 }  // namespace
 
 // The record a row command acts on: none for a closed row, which is no connection any more.
@@ -57,7 +67,10 @@ void TFormNetrova::NProcInfoClick() {
   dialog->SetLabPIDCaption("PID:" + rec->PID);
   dialog->SetLabcompCaption(rec->Company + " ");
   dialog->SetEPathText(rec->ProcessPath.str());
-  dialog->SetMoreDetails(MoreDetailsOf(*rec));
+  std::vector<ProcInfoLine> more = MoreDetailsOf(*rec);
+  for (ProcInfoLine& line : ProcessTrafficLines(SumProcessTraffic(RecordsOf(VTS_), *rec)))
+    more.push_back(std::move(line));
+  dialog->SetMoreDetails(std::move(more));
   dialog->DrawIcon(FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();

@@ -2,6 +2,7 @@
 
 #include "connlist/protocol_text.h"
 #include "connlist/row_pairing.h"
+#include "connlist/row_traffic.h"
 #include "connlist/tcp_state_text.h"
 
 namespace halvane {
@@ -49,6 +50,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     r.StartTime = e.StartTime;
     r.Mark = mark;
     CopyOwnerDetails(e, r);
+    SetNewRowTraffic(e.Bytes, r);
     if (!e.ProcessPath.empty())
       programs_.Collect(r.ProcessName);
     ++additions.addCount;
@@ -73,6 +75,7 @@ void ConnectionList::FillConnectionList() {
     view_.FocusRow(first);
   }
   window_.SetAppCount(std::to_string(programs_.Count()));
+  lastReadTime_ = snapshot_.ReadTime;
 }
 
 void ConnectionList::RefreshConnectionList() {
@@ -127,6 +130,13 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows) {
   return PairRows(records, window_.ShowLocalChecked(), snapshot_.TcpRecs, snapshot_.UdpRecs);
 }
 
+// The time between the read before and this one; none when either read had no time.
+std::optional<std::chrono::nanoseconds> ConnectionList::SinceLastRead() const {
+  if (!lastReadTime_ || !snapshot_.ReadTime)
+    return std::nullopt;
+  return *snapshot_.ReadTime - *lastReadTime_;
+}
+
 // Kept rows lose their marks; TCP rows whose state changed take the new one and "md".
 void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
   for (const RowPairing::Change& change : pairing.changed) {
@@ -167,6 +177,7 @@ std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
     r.Closed = true;
     r.State = kClosedRowState;
     r.Mark.clear();
+    StopRowTraffic(r);
     ++closedRows_;
   }
   return removed;
@@ -185,10 +196,19 @@ void ConnectionList::SelectFirstIfNone() {
   }
 }
 
+// Every kept TCP row takes its endpoint's traffic.
+void ConnectionList::WriteTraffic(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
+  const std::optional<std::chrono::nanoseconds> interval = SinceLastRead();
+  for (const RowPairing::Change& kept : pairing.keptTcp)
+    UpdateKeptRowTraffic(snapshot_.TcpRecs[kept.endpoint].Bytes, interval,
+                         *view_.RecordOf(rows[kept.row]));
+}
+
 void ConnectionList::MergeSnapshot() {
   std::vector<ListRow*> rows;
   RowPairing pairing = CurrentPairing(rows);
   WriteChanges(pairing, rows);
+  WriteTraffic(pairing, rows);
   const std::vector<ListRow*> removed = CloseOrRemove(pairing, rows);
   rows = {};
   programs_ = std::move(pairing.programs);
@@ -196,6 +216,7 @@ void ConnectionList::MergeSnapshot() {
   AddRowsFor(snapshot_.TcpRecs, true, "add", true, additions);
   AddRowsFor(snapshot_.UdpRecs, false, "add", true, additions);
   view_.MergeRows(removed, std::move(additions));
+  lastReadTime_ = snapshot_.ReadTime;
   ShowNetCount();
   view_.TakeKeyboardFocus();
   SelectFirstIfNone();

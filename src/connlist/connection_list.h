@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,9 @@ class ConnectionList {
                   RowAdditions& additions);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows);
+  std::optional<std::chrono::nanoseconds> SinceLastRead() const;
   void WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows);
+  void WriteTraffic(const RowPairing& pairing, const std::vector<ListRow*>& rows);
   bool HiddenByOptions(const TMyRec& rec) const;
   std::vector<ListRow*> CloseOrRemove(const RowPairing& pairing, const std::vector<ListRow*>& rows);
   void ShowNetCount();
@@ -73,6 +77,8 @@ class ConnectionList {
   ProgramCountText programs_;
   std::unique_ptr<NotedRows> noted_;
   std::size_t closedRows_ = 0;  // rows of the view that are closed rows
+  // When the rows' traffic was last read (ConnectionSnapshot::ReadTime).
+  std::optional<std::chrono::nanoseconds> lastReadTime_;
 };
 
 }  // namespace halvane

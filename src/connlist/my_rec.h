@@ -6,7 +6,8 @@
 
 namespace halvane {
 
-// The record of one view row. Only State, Mark and Closed change after the row was added.
+// The record of one view row. Only State, Mark, Closed and the traffic fields change after the
+// row was added.
 struct TMyRec {
   RecText Protocol;  // "TCP", "UDP", "TCPv6" or "UDPv6" (protocol_text.h)
   RecText State;     // TCP of either family: TcpStateText; UDP: empty
@@ -33,6 +34,13 @@ struct TMyRec {
   // kClosedRowState and no mark, to show what closed. It is no connection: it counts nowhere,
   // pairs with no endpoint and offers no command.
   bool Closed = false;
+  // A TCP connection's traffic as whole decimal numbers, empty when unknown (UDP, or not counted):
+  // the bytes it sent and received so far, updated at every refresh, and the bytes per second
+  // between the last two refreshes (empty on the first sight and after a counter went down).
+  RecText BytesSent;
+  RecText BytesReceived;
+  RecText SendRate;
+  RecText ReceiveRate;
 };
 
 }  // namespace halvane

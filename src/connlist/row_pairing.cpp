@@ -38,6 +38,8 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
       continue;
     }
     index.Take(e);
+    if (isTcp)
+      pairing.keptTcp.push_back({i, e});
     // A kept row loses its mark, and is marked "md" when its state changed.
     if (isTcp && (!r.Mark.empty() || TcpStateText(index.StateCodeOf(e)) != r.State))
       pairing.changed.push_back({i, e});

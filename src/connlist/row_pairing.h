@@ -21,6 +21,8 @@ struct RowPairing {
     std::uint32_t endpoint;
   };
   std::vector<Change> changed;
+  // Every TCP row kept, with its endpoint's position: the merge writes their traffic.
+  std::vector<Change> keptTcp;
   // The programs of the rows kept, collected in display order.
   ProgramCountText programs;
 };

@@ -9,6 +9,8 @@ namespace {
 constexpr ColumnAlign L = ColumnAlign::Left;
 constexpr ColumnAlign C = ColumnAlign::Center;
 constexpr CellSource F = CellSource::Field;
+constexpr CellSource Cnt = CellSource::ByteCount;
+constexpr CellSource Rat = CellSource::ByteRate;
 constexpr SortKind Txt = SortKind::Text;
 constexpr SortKind Num = SortKind::Number;
 constexpr SortKind Adr = SortKind::Address;
@@ -39,7 +41,25 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
   {Index(Column::Service),         Column::Service,         "服务/容器", 150, false, L, false, nullptr, &OwnerDetails::Service, CellSource::Owner, true, Txt, true,  false,  true , false, "Service"},
   {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &TMyRec::LocalService, nullptr, F, true, Txt, true, false,  true , false, "LocalService"},
   {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &TMyRec::RemoteService, nullptr, F, true, Txt, true, false,  true , false, "RemoteService"},
+  {Index(Column::BytesSent),       Column::BytesSent,       "发送字节", 80,  true,  L, false, &TMyRec::BytesSent, nullptr, Cnt, true, Num, true, false,  true , false, "BytesSent"},
+  {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &TMyRec::BytesReceived, nullptr, Cnt, true, Num, true, false,  true , false, "BytesReceived"},
+  {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &TMyRec::SendRate, nullptr, Rat, true, Num, true, false,  true , false, "SendRate"},
+  {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &TMyRec::ReceiveRate, nullptr, Rat, true, Num, true, false,  true , false, "ReceiveRate"},
 }};
+
+// The traffic columns came after every other and keep the indexes they were given; they show
+// next to the state.
+constexpr std::array<int, kColumnCount> kDisplayOrder = {
+    Index(Column::ProcessId),   Index(Column::Process),        Index(Column::SecurityLevel),
+    Index(Column::Protocol),    Index(Column::LocalIp),        Index(Column::LocalPort),
+    Index(Column::RemoteIp),    Index(Column::RemotePort),     Index(Column::State),
+    Index(Column::BytesSent),   Index(Column::BytesReceived),  Index(Column::SendRate),
+    Index(Column::ReceiveRate), Index(Column::Manage),         Index(Column::FilePath),
+    Index(Column::FileDescription), Index(Column::Company),    Index(Column::Note),
+    Index(Column::User),        Index(Column::CommandLine),    Index(Column::ParentPid),
+    Index(Column::ParentName),  Index(Column::Started),        Index(Column::Service),
+    Index(Column::LocalService), Index(Column::RemoteService),
+};
 // clang-format on
 
 constexpr bool EachAtItsIndex() {
@@ -49,6 +69,17 @@ constexpr bool EachAtItsIndex() {
   return true;
 }
 static_assert(EachAtItsIndex(), "each column's entry sits at its index");
+
+constexpr bool ShowsEachColumnOnce() {
+  std::array<bool, kColumnCount> seen{};
+  for (const int index : kDisplayOrder) {
+    if (index < 0 || index >= kColumnCount || seen[static_cast<std::size_t>(index)])
+      return false;
+    seen[static_cast<std::size_t>(index)] = true;
+  }
+  return true;
+}
+static_assert(ShowsEachColumnOnce(), "the display order holds every column once");
 
 // Where a field lies in a record, to order the fields as the record declares them: an owner
 // detail where the record keeps its details, in their order.
@@ -78,6 +109,10 @@ std::vector<const ColumnInfo*> ColumnsInRecordOrder() {
 
 const std::array<ColumnInfo, kColumnCount>& ViewColumns() {
   return kColumns;
+}
+
+const std::array<int, kColumnCount>& DisplayOrder() {
+  return kDisplayOrder;
 }
 
 const ColumnInfo* FindColumn(int index) {

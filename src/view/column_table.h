@@ -8,7 +8,8 @@
 
 namespace halvane {
 
-// The columns of the connection view, in display order.
+// The columns of the connection view, by index: the index a column keeps in the settings file
+// and in the front ends. The columns show in DisplayOrder().
 enum class Column : int {
   ProcessId,
   Process,
@@ -32,9 +33,13 @@ enum class Column : int {
   Service,
   LocalService,
   RemoteService,
+  BytesSent,
+  BytesReceived,
+  SendRate,
+  ReceiveRate,
 };
 
-inline constexpr int kColumnCount = 22;
+inline constexpr int kColumnCount = 26;
 
 constexpr int Index(Column column) {
   return static_cast<int>(column);
@@ -47,6 +52,8 @@ enum class CellSource {
   Field,           // the column's record field
   ProgramPath,     // the field, marked when the program file was deleted while it runs
   Owner,           // the column's field of the row's owner details
+  ByteCount,       // the field's decimal count as ByteCountText: "1.5 MB"
+  ByteRate,        // the field's decimal bytes per second as ByteRateText: "1.5 KB/s"
   NotEnabledText,  // the same "not enabled" text on every row
   Empty,
 };
@@ -78,6 +85,9 @@ struct ColumnInfo {
 
 // The columns, by index.
 const std::array<ColumnInfo, kColumnCount>& ViewColumns();
+// The indexes of the columns in the order the view shows them: the index order, except that the
+// traffic columns, added last, show after the state column.
+const std::array<int, kColumnCount>& DisplayOrder();
 // The column at an index, or null for an index that is no column.
 const ColumnInfo* FindColumn(int index);
 const ColumnInfo& InfoOf(Column column);

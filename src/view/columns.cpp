@@ -1,5 +1,7 @@
 #include "view/columns.h"
 
+#include "view/traffic_text.h"
+
 namespace halvane {
 
 std::string CellText(const TMyRec* rec, int column, const std::string& textNotEnabled) {
@@ -12,6 +14,10 @@ std::string CellText(const TMyRec* rec, int column, const std::string& textNotEn
       return ColumnText(*rec, *info).str();
     case CellSource::ProgramPath:
       return ColumnText(*rec, *info).str() + (rec->ProgramDeleted ? kDeletedProgramMark : "");
+    case CellSource::ByteCount:
+      return ByteCountCell(ColumnText(*rec, *info));
+    case CellSource::ByteRate:
+      return ByteRateCell(ColumnText(*rec, *info));
     case CellSource::NotEnabledText:
       return textNotEnabled;
     case CellSource::Empty:

@@ -1,0 +1,43 @@
+#include "app/process_traffic.h"
+
+#include "snapshot/whole_number.h"
+#include "view/column_table.h"
+#include "view/traffic_text.h"
+
+namespace halvane {
+namespace {
+
+bool SameProcess(const TMyRec& a, const TMyRec& b) {
+  return a.PID == b.PID && a.StartTime == b.StartTime;
+}
+
+std::string TotalText(const ProcessTraffic& traffic, std::uint64_t bytes) {
+  return traffic.counted == 0 ? std::string() : ByteCountText(bytes);
+}
+
+}  // namespace
+
+ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of) {
+  ProcessTraffic total;
+  for (const TMyRec* rec : rows) {
+    if (rec == nullptr || rec->Closed || !SameProcess(*rec, of))
+      continue;
+    const auto sent = WholeNumber<std::uint64_t>(rec->BytesSent.view());
+    const auto received = WholeNumber<std::uint64_t>(rec->BytesReceived.view());
+    if (!sent || !received)
+      continue;
+    total.sent += *sent;
+    total.received += *received;
+    ++total.counted;
+  }
+  return total;
+}
+
+std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic) {
+  return {
+      {std::string(InfoOf(Column::BytesSent).caption) + "合计", TotalText(traffic, traffic.sent)},
+      {std::string(InfoOf(Column::BytesReceived).caption) + "合计",
+       TotalText(traffic, traffic.received)}};
+}
+
+}  // namespace halvane

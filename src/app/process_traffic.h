@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/proc_info_surface.h"
+#include "connlist/my_rec.h"
+
+namespace halvane {
+
+// The bytes one process's connections carried, summed over the rows that count them.
+struct ProcessTraffic {
+  std::uint64_t sent = 0;
+  std::uint64_t received = 0;
+  std::size_t counted = 0;  // how many rows had counts
+};
+
+// The totals of the open connections of the process `of` names (same PID and start time);
+// closed rows are no connections any more and count nowhere.
+ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of);
+
+// The dialog's two lines of those totals, captioned after the traffic columns; empty texts when
+// no row of the process counted its traffic.
+std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic);
+
+}  // namespace halvane

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+// A byte count as a person reads it: "512 B" below 1 KB, then one decimal in the largest of
+// KB, MB, GB, TB (1024 each) that leaves at least 1: "1.5 MB".
+std::string ByteCountText(std::uint64_t bytes);
+// Bytes per second the same way: "0 B/s", "512 B/s", "1.5 KB/s", "12.0 MB/s".
+std::string ByteRateText(std::uint64_t bytesPerSecond);
+
+// The cell of a record's decimal count (TMyRec::BytesSent and the like): the text above, or
+// empty when the field holds no number.
+std::string ByteCountCell(std::string_view decimal);
+std::string ByteRateCell(std::string_view decimal);
+
+}  // namespace halvane
