@@ -83,6 +83,12 @@ struct ColumnInfo {
   const char* fieldName;  // the record field's name in CSV and JSON, or null
 };
 
+// Whether the column's field holds a whole decimal count (empty when unknown) rather than a text:
+// the traffic columns. JSON writes it as a number.
+constexpr bool HoldsCount(const ColumnInfo& info) {
+  return info.cell == CellSource::ByteCount || info.cell == CellSource::ByteRate;
+}
+
 // The columns, by index.
 const std::array<ColumnInfo, kColumnCount>& ViewColumns();
 // The indexes of the columns in the order the view shows them: the index order, except that the

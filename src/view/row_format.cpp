@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "view/text_width.h"
 #include "view/columns.h"
+#include "view/text_width.h"
 #include "view/utf8_step.h"
 
 namespace halvane {
@@ -118,6 +118,18 @@ std::string JsonString(std::string_view s) {
   return out + '"';
 }
 
+namespace {
+
+// A count as a JSON number, null when unknown; any other field as a string.
+std::string JsonValue(const TMyRec& rec, const ColumnInfo& info) {
+  const RecText& text = ColumnText(rec, info);
+  if (!HoldsCount(info))
+    return JsonString(text);
+  return text.empty() ? std::string("null") : text.str();
+}
+
+}  // namespace
+
 std::string FormatJsonLines(const std::vector<const TMyRec*>& rows) {
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   std::string out;
@@ -126,7 +138,7 @@ std::string FormatJsonLines(const std::vector<const TMyRec*>& rows) {
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f)
         out += ", ";
-      out += JsonString(fields[f]->fieldName) + ": " + JsonString(ColumnText(*rec, *fields[f]));
+      out += JsonString(fields[f]->fieldName) + ": " + JsonValue(*rec, *fields[f]);
     }
     out += "}\n";
   }

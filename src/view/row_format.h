@@ -15,9 +15,11 @@ std::vector<const ColumnInfo*> TableColumns();
 // An aligned table with the captions of the columns the window shows at start and the file
 // columns: process, protocol, addresses, ports, state, path, description, company.
 std::string FormatTable(const std::vector<const TMyRec*>& rows);
-// A header line of the record's field names, then one line per row (RFC 4180 quoting).
+// A header line of the record's field names, then one line per row (RFC 4180 quoting). The
+// traffic fields come last, as whole numbers (empty when unknown).
 std::string FormatCsv(const std::vector<const TMyRec*>& rows);
-// One JSON object per row keyed by the record's field names (JSON Lines).
+// One JSON object per row keyed by the record's field names (JSON Lines): the traffic counts as
+// numbers (null when unknown), every other field as a string.
 std::string FormatJsonLines(const std::vector<const TMyRec*>& rows);
 
 std::string CsvField(std::string_view text);

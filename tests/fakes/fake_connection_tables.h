@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -134,7 +136,7 @@ class FakeConnectionTables : public IConnectionTables {
       log_->push_back("tcp table");
       log_->push_back("udp table");
     }
-    return RawTables{tcp, udp, tcp6, udp6, interfaceNames};
+    return RawTables{tcp, udp, tcp6, udp6, interfaceNames, readTime};
   }
   std::string ServicesDatabase() override { return services; }
 
@@ -143,7 +145,8 @@ class FakeConnectionTables : public IConnectionTables {
   std::vector<RawTcp6Row> tcp6;
   std::vector<RawUdp6Row> udp6;
   std::unordered_map<std::uint32_t, std::string> interfaceNames;
-  std::string services;  // the services database's text
+  std::string services;                              // the services database's text
+  std::optional<std::chrono::nanoseconds> readTime;  // the time each read reports
 
  private:
   CallLog* log_;

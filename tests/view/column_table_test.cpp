@@ -32,11 +32,12 @@ TEST(ColumnTable, NamesTheColumnsInDisplayOrder) {
     EXPECT_EQ(FindColumn(info.index), &info);
     captions.push_back(info.caption);
   }
-  EXPECT_EQ(captions, (std::vector<std::string>{
-                          "进程ID",   "进程",      "安全等级", "协议",    "本地IP",   "本地端口",
-                          "目标IP",   "目标端口",  "状态",     "管理",    "文件路径", "文件说明",
-                          "公司",     "备注",      "用户",     "命令行",  "父进程ID", "父进程",
-                          "启动时间", "服务/容器", "本地服务", "目标服务"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{
+                "进程ID",   "进程",     "安全等级", "协议",     "本地IP",   "本地端口",  "目标IP",
+                "目标端口", "状态",     "管理",     "文件路径", "文件说明", "公司",      "备注",
+                "用户",     "命令行",   "父进程ID", "父进程",   "启动时间", "服务/容器", "本地服务",
+                "目标服务", "发送字节", "接收字节", "发送速率", "接收速率"}));
   EXPECT_EQ(FindColumn(-1), nullptr);
   EXPECT_EQ(FindColumn(kColumnCount), nullptr);
 }
@@ -109,11 +110,13 @@ TEST(ColumnTable, RecordFieldsKeepTheRecordsOrder) {
   std::vector<std::string> names;
   for (const ColumnInfo* info : RecordFieldColumns())
     names.push_back(info->fieldName);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Protocol",   "State",   "LocalIP",     "LocalPort",    "RemoteIP",
-                       "RemotePort", "PID",     "ProcessName", "ProcessPath",  "Description",
-                       "Company",    "Mark",    "User",        "CommandLine",  "ParentPID",
-                       "ParentName", "Started", "Service",     "LocalService", "RemoteService"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "Protocol",   "State",         "LocalIP",     "LocalPort",    "RemoteIP",
+                "RemotePort", "PID",           "ProcessName", "ProcessPath",  "Description",
+                "Company",    "Mark",          "User",        "CommandLine",  "ParentPID",
+                "ParentName", "Started",       "Service",     "LocalService", "RemoteService",
+                "BytesSent",  "BytesReceived", "SendRate",    "ReceiveRate"}));
 }
 
 TEST(ColumnTable, TheHeaderMenuOffersThePidAndTheOwnerColumns) {
