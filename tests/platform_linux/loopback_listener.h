@@ -28,6 +28,7 @@ class LoopbackListener {
   }
 
   std::uint16_t port() const { return port_; }
+  int fd() const { return fd_.get(); }  // to accept connections
   void Close() { fd_.reset(); }
 
  private:

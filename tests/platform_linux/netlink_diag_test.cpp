@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/tcp_info_bytes.h"
+#include "platform/linux/unique_fd.h"
 #include "platform_linux/loopback_listener.h"
 #include "platform_linux/socket_test_support.h"
 
@@ -42,6 +44,7 @@ struct DiagSocket {
   std::optional<std::uint8_t> v6only;  // the INET_DIAG_SKV6ONLY attribute, when sent
   std::uint32_t uid = 0;
   std::uint32_t interfaceIndex = 0;  // idiag_if: the device the socket is bound to
+  std::optional<Bytes> tcpInfo;      // the INET_DIAG_INFO attribute's payload, when sent
 };
 
 Ipv6Bytes V4(const std::string& dotted) {
@@ -85,6 +88,30 @@ Bytes Attribute(std::uint16_t type, std::uint8_t value) {
   return bytes;
 }
 
+Bytes AttributeOf(std::uint16_t type, const Bytes& payload) {
+  const nlattr attr{static_cast<std::uint16_t>(NLA_HDRLEN + payload.size()), type};
+  Bytes bytes;
+  AppendRaw(bytes, attr);
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  bytes.resize(NLA_ALIGN(bytes.size()));
+  return bytes;
+}
+
+// A tcp_info of `size` bytes, the byte counters at their offsets where the size holds them.
+Bytes TcpInfo(std::size_t size, std::uint64_t acked, std::uint64_t received) {
+  Bytes info(size, std::byte{0x5a});
+  if (size >= kTcpInfoBytesAckedOffset + 8)
+    std::memcpy(info.data() + kTcpInfoBytesAckedOffset, &acked, 8);
+  if (size >= kTcpInfoBytesReceivedOffset + 8)
+    std::memcpy(info.data() + kTcpInfoBytesReceivedOffset, &received, 8);
+  return info;
+}
+
+SocketEntry Counting(SocketEntry entry, std::uint64_t sent, std::uint64_t received) {
+  entry.bytes = TcpByteCounts{sent, received};
+  return entry;
+}
+
 Bytes SocketPayload(const DiagSocket& socket) {
   inet_diag_msg msg{};
   msg.idiag_family = socket.family;
@@ -105,6 +132,10 @@ Bytes SocketPayload(const DiagSocket& socket) {
   if (socket.v6only) {
     const Bytes v6only = Attribute(INET_DIAG_SKV6ONLY, *socket.v6only);
     payload.insert(payload.end(), v6only.begin(), v6only.end());
+  }
+  if (socket.tcpInfo) {
+    const Bytes info = AttributeOf(INET_DIAG_INFO, *socket.tcpInfo);
+    payload.insert(payload.end(), info.begin(), info.end());
   }
   return payload;
 }
@@ -215,6 +246,27 @@ std::vector<ReplyCase> ReplyCases() {
   const nlattr oversized{200, INET_DIAG_SKV6ONLY};
   AppendRaw(badAttribute, oversized);
 
+  // tcp_info as kernels before 4.1 send it (104 bytes, no byte counters), exactly up to the
+  // counters, and as a later kernel sends it with more fields after them.
+  DiagSocket oldKernel = kWebClient;
+  oldKernel.tcpInfo = TcpInfo(104, 0, 0);
+  DiagSocket justLongEnough = kWebClient;
+  justLongEnough.tcpInfo = TcpInfo(136, 1000, 2000);
+  DiagSocket newKernel = kWebClient;
+  newKernel.tcpInfo = TcpInfo(280, std::uint64_t{5} << 33, 77);
+  DiagSocket oneByteShort = kWebClient;
+  oneByteShort.tcpInfo = TcpInfo(135, 1000, 2000);
+  DiagSocket udpInfo = kWebClient;  // UDP sockets answer with an empty attribute
+  udpInfo.tcpInfo = Bytes{};
+  DiagSocket dualStackCounted = dualStack;
+  dualStackCounted.tcpInfo = TcpInfo(232, 3, 4);
+  // An INET_DIAG_INFO header claiming more than the message holds.
+  Bytes truncatedInfo = SocketPayload(kWebClient);
+  const nlattr cutInfo{static_cast<std::uint16_t>(NLA_HDRLEN + 232), INET_DIAG_INFO};
+  AppendRaw(truncatedInfo, cutInfo);
+  const Bytes partOfInfo = TcpInfo(128, 1000, 2000);
+  truncatedInfo.insert(truncatedInfo.end(), partOfInfo.begin(), partOfInfo.end());
+
   return {
       {"Ipv4Row",
        {Join({SocketMessage(kWebClient), Done()})},
@@ -293,6 +345,35 @@ std::vector<ReplyCase> ReplyCases() {
        {kWebClientEntry}},
       {"DoneEndsDump",
        {Join({SocketMessage(kWebClient), Done(), SocketMessage(mapped)})},
+       DiagDumpStatus::kDone,
+       {kWebClientEntry}},
+      {"TcpInfoWithoutByteCountersGivesNone",
+       {Join({SocketMessage(oldKernel), Done()})},
+       DiagDumpStatus::kDone,
+       {kWebClientEntry}},
+      {"TcpInfoEndingAfterTheCountersGivesThem",
+       {Join({SocketMessage(justLongEnough), Done()})},
+       DiagDumpStatus::kDone,
+       {Counting(kWebClientEntry, 1000, 2000)}},
+      {"LongerTcpInfoGivesTheCounters",
+       {Join({SocketMessage(newKernel), Done()})},
+       DiagDumpStatus::kDone,
+       {Counting(kWebClientEntry, std::uint64_t{5} << 33, 77)}},
+      {"TcpInfoEndingInsideACounterGivesNone",
+       {Join({SocketMessage(oneByteShort), Done()})},
+       DiagDumpStatus::kDone,
+       {kWebClientEntry}},
+      {"EmptyInfoAttributeGivesNone",
+       {Join({SocketMessage(udpInfo), Done()})},
+       DiagDumpStatus::kDone,
+       {kWebClientEntry}},
+      {"BothEndpointsOfADualStackSocketCount",
+       {Join({SocketMessage(dualStackCounted), Done()})},
+       DiagDumpStatus::kDone,
+       {Counting(Entry(TCP_LISTEN, "0.0.0.0", 8443, "0.0.0.0", 0, 45), 3, 4),
+        Counting(Entry6(TCP_LISTEN, "::", 8443, "::", 0, 45), 3, 4)}},
+      {"TruncatedInfoAttributeGivesNone",
+       {Join({Message(SOCK_DIAG_BY_FAMILY, truncatedInfo), Done()})},
        DiagDumpStatus::kDone,
        {kWebClientEntry}},
       {"DoneCarryingErrorFailsDump", {Join({Done(-ENOBUFS)})}, DiagDumpStatus::kFailed, {}},
@@ -467,6 +548,81 @@ TEST(DumpSocketsTest, SocketOfThisProcessHasItsAccount) {
     }
   }
   EXPECT_EQ(uids, std::vector<std::uint32_t>{::geteuid()});
+}
+
+// The connection's entry of a dump: the end at `local` talking to `remote` on 127.0.0.1.
+const SocketEntry* FindConnection(const std::vector<SocketEntry>& entries, std::uint16_t local,
+                                  std::uint16_t remote) {
+  for (const SocketEntry& entry : entries)
+    if (!entry.ipv6 && entry.localPort == local && entry.remotePort == remote &&
+        entry.localAddr == Ipv4Bytes{127, 0, 0, 1})
+      return &entry;
+  return nullptr;
+}
+
+std::uint16_t LocalPortOf(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
+// N bytes go from a client to a server over 127.0.0.1; the dump with tcp_info shows at least N
+// sent at the client and received at the server.
+TEST(DumpSocketsTest, TcpInfoCountsTheBytesOfALoopbackConnection) {
+  constexpr std::size_t kSent = 300000;
+  test_support::LoopbackListener listener;
+  ASSERT_NE(listener.port(), 0);
+  const UniqueFd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(listener.port());
+  ASSERT_EQ(::connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const UniqueFd server(::accept(listener.fd(), nullptr, nullptr));
+  ASSERT_GE(server.get(), 0);
+  const std::vector<char> data(kSent, 'x');
+  std::vector<char> into(kSent);
+  std::size_t sent = 0;
+  std::size_t received = 0;
+  while (received < kSent) {
+    if (sent < kSent) {
+      const ssize_t n = ::send(client.get(), data.data() + sent, kSent - sent, MSG_DONTWAIT);
+      sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    const ssize_t n = ::recv(server.get(), into.data() + received, kSent - received, MSG_DONTWAIT);
+    received += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  const std::uint16_t clientPort = LocalPortOf(client.get());
+  // The last acknowledgement may still be on its way to the client: a few dumps wait for it.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto dumped = DumpSockets(AF_INET, IPPROTO_TCP, DiagExtras::kTcpInfo);
+    if (!dumped)
+      GTEST_SKIP() << "no sock_diag dumps on this system";
+    const SocketEntry* atClient = FindConnection(*dumped, clientPort, listener.port());
+    const SocketEntry* atServer = FindConnection(*dumped, listener.port(), clientPort);
+    ASSERT_NE(atClient, nullptr);
+    ASSERT_NE(atServer, nullptr);
+    if (!atClient->bytes)
+      GTEST_SKIP() << "this kernel's tcp_info has no byte counters";
+    ASSERT_TRUE(atServer->bytes);
+    EXPECT_GE(atServer->bytes->received, kSent);
+    if (atClient->bytes->sent >= kSent)
+      return;
+    ::usleep(10000);
+  }
+  ADD_FAILURE() << "the client's sent count never reached " << kSent;
+}
+
+TEST(DumpSocketsTest, WithoutTcpInfoNoCounts) {
+  test_support::LoopbackListener listener;
+  ASSERT_NE(listener.port(), 0);
+  const auto dumped = DumpSockets(AF_INET, IPPROTO_TCP);
+  if (!dumped)
+    GTEST_SKIP() << "no sock_diag dumps on this system";
+  const SocketEntry* entry = FindConnection(*dumped, listener.port(), 0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, RecordedDumpTest, ::testing::ValuesIn(RecordedCases()),
