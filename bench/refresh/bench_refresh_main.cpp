@@ -121,6 +121,9 @@ void PrintTable(const std::vector<MeasuredRow>& rows) {
   }
   if (refresh > 0 && ssFull > 0)
     std::printf("\nfull refresh / ss -tanp = %.3f\n", refresh / ssFull);
+  const double withoutTraffic = MedianOf(rows, kRefreshNoTrafficStep);
+  if (refresh > 0 && withoutTraffic > 0)
+    std::printf("full refresh with traffic / without = %.3f\n", refresh / withoutTraffic);
 }
 
 std::string LoadAverage() {
@@ -143,7 +146,8 @@ int Run(const RefreshOptions& options) {
       [&](StepReporter& reporter) { MeasureLiveSystem(reporter, options.runs, options.showLocal); },
       options.maxSeconds);
   std::vector<MeasuredRow> rows;
-  for (const char* step : {kReadStep, kFillStep, kRefreshStep, kGuiShareStep})
+  for (const char* step :
+       {kReadStep, kFillStep, kRefreshStep, kRefreshNoTrafficStep, kGuiShareStep})
     rows.push_back(RowOfStep(live, step, options.maxSeconds));
   if (!options.listOnly) {
     std::vector<std::string> cli = {options.cli, "--csv"};
@@ -161,7 +165,7 @@ int Run(const RefreshOptions& options) {
       FactOf(live, "rows after fill").c_str(), FactOf(live, "rows after refresh").c_str(),
       FactOf(live, "programs").c_str());
   PrintTable(rows);
-  std::printf("(the first four rows run in one process; their peak RSS is that process's)\n");
+  std::printf("(the first five rows run in one process; their peak RSS is that process's)\n");
   return live.failed ? 1 : 0;
 }
 

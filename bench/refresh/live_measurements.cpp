@@ -44,8 +44,13 @@ void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal) {
     reporter.Timed(kFillStep, [&] { session->harness.list.FillConnectionList(); });
   }
   reporter.Fact("rows after fill", std::to_string(session->harness.view.RowCount()));
-  for (int i = 0; i < runs; ++i)
+  // Turn about, so a slow phase of the machine falls on both alike.
+  for (int i = 0; i < runs; ++i) {
     reporter.Timed(kRefreshStep, [&] { session->harness.list.RefreshConnectionList(); });
+    session->snapshot.SetCountTraffic(false);
+    reporter.Timed(kRefreshNoTrafficStep, [&] { session->harness.list.RefreshConnectionList(); });
+    session->snapshot.SetCountTraffic(true);
+  }
   reporter.Fact("rows after refresh", std::to_string(session->harness.view.RowCount()));
   // As the window refreshes: rows noted, tables read and rows paired away from the GUI thread
   // (untimed), then what the GUI thread does.
