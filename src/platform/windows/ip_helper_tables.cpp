@@ -1,9 +1,11 @@
 #include "platform/windows/ip_helper_tables.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 
 #include "platform/windows/owner_pid_table.h"
+#include "platform/windows/tcp_estats.h"
 #include "snapshot/table_decoder.h"
 
 namespace halvane {
@@ -129,6 +131,9 @@ RawTables WindowsConnectionTables::ReadTables() {
   tables.udp = ReadUdpTable();
   DecodeTcp6TableOwnerPid(ReadExtendedTcp6(), tables);
   DecodeUdp6TableOwnerPid(ReadExtendedUdp6(), tables);
+  if (countTraffic_)
+    AddTcpByteCounts(tables);
+  tables.readTime = std::chrono::steady_clock::now().time_since_epoch();
   return tables;
 }
 

@@ -45,6 +45,8 @@ class WindowsConnectionTables : public IConnectionTables {
   RawTables ReadTables() override;
   // The "services" file in the system's drivers\etc folder.
   std::string ServicesDatabase() override;
+  // The TCP rows' byte counts (tcp_estats.h), while on.
+  void CountTraffic(bool on) override { countTraffic_ = on; }
   std::vector<RawTcpRow> ReadTcpTable();
   std::vector<RawUdpRow> ReadUdpTable();
 
@@ -63,6 +65,7 @@ class WindowsConnectionTables : public IConnectionTables {
   HANDLE heap_;
   bool lastTcpInternal_ = false;
   bool lastUdpInternal_ = false;
+  bool countTraffic_ = true;
 };
 
 }  // namespace halvane

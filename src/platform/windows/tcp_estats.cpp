@@ -1,0 +1,122 @@
+#include "platform/windows/tcp_estats.h"
+
+// clang-format off
+#include <winsock2.h>
+#include <windows.h>
+#include <iphlpapi.h>
+#include <tcpestats.h>
+// clang-format on
+
+#include <cstring>
+#include <optional>
+
+namespace halvane {
+namespace {
+
+using GetEStats4 = ULONG(WINAPI*)(PMIB_TCPROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, PUCHAR, ULONG,
+                                  ULONG, PUCHAR, ULONG, ULONG);
+using SetEStats4 = ULONG(WINAPI*)(PMIB_TCPROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, ULONG);
+using GetEStats6 = ULONG(WINAPI*)(PMIB_TCP6ROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, PUCHAR,
+                                  ULONG, ULONG, PUCHAR, ULONG, ULONG);
+using SetEStats6 = ULONG(WINAPI*)(PMIB_TCP6ROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, ULONG);
+
+struct EStatsEntryPoints {
+  GetEStats4 get4 = nullptr;
+  SetEStats4 set4 = nullptr;
+  GetEStats6 get6 = nullptr;
+  SetEStats6 set6 = nullptr;
+};
+
+template <typename Function>
+Function Bound(HMODULE library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+const EStatsEntryPoints& EntryPoints() {
+  static const EStatsEntryPoints entries = [] {
+    EStatsEntryPoints bound;
+    if (const HMODULE library = LoadLibraryW(L"iphlpapi.dll")) {
+      bound.get4 = Bound<GetEStats4>(library, "GetPerTcpConnectionEStats");
+      bound.set4 = Bound<SetEStats4>(library, "SetPerTcpConnectionEStats");
+      bound.get6 = Bound<GetEStats6>(library, "GetPerTcp6ConnectionEStats");
+      bound.set6 = Bound<SetEStats6>(library, "SetPerTcp6ConnectionEStats");
+    }
+    return bound;
+  }();
+  return entries;
+}
+
+// Only a connection that carries or carried data has statistics worth asking for.
+bool MayCarryData(std::int32_t state) {
+  return state != MIB_TCP_STATE_CLOSED && state != MIB_TCP_STATE_LISTEN &&
+         state != MIB_TCP_STATE_TIME_WAIT && state != MIB_TCP_STATE_DELETE_TCB;
+}
+
+DWORD PortField(std::uint16_t port) {
+  return htons(port);
+}
+
+// The counts of one connection through `get`, switching collection on through `set` where it
+// is off: then none until the next read.
+template <typename Row, typename Get, typename Set>
+std::optional<TcpByteCounts> CountsOf(Row& row, Get get, Set set) {
+  if (get == nullptr)
+    return std::nullopt;
+  TCP_ESTATS_DATA_RW_v0 rw{};
+  TCP_ESTATS_DATA_ROD_v0 rod{};
+  const ULONG result = get(&row, TcpConnectionEstatsData, reinterpret_cast<PUCHAR>(&rw), 0,
+                           sizeof rw, nullptr, 0, 0, reinterpret_cast<PUCHAR>(&rod), 0, sizeof rod);
+  if (result != NO_ERROR)
+    return std::nullopt;
+  if (!rw.EnableCollection) {
+    if (set != nullptr) {
+      TCP_ESTATS_DATA_RW_v0 enable{};
+      enable.EnableCollection = TRUE;
+      set(&row, TcpConnectionEstatsData, reinterpret_cast<PUCHAR>(&enable), 0, sizeof enable, 0);
+    }
+    return std::nullopt;
+  }
+  return TcpByteCounts{rod.DataBytesOut, rod.DataBytesIn};
+}
+
+MIB_TCPROW Row4Of(const RawTcpRow& raw) {
+  MIB_TCPROW row{};
+  row.dwState = static_cast<DWORD>(raw.state);
+  std::memcpy(&row.dwLocalAddr, raw.localAddr.data(), sizeof row.dwLocalAddr);
+  row.dwLocalPort = PortField(raw.localPort);
+  std::memcpy(&row.dwRemoteAddr, raw.remoteAddr.data(), sizeof row.dwRemoteAddr);
+  row.dwRemotePort = PortField(raw.remotePort);
+  return row;
+}
+
+MIB_TCP6ROW Row6Of(const RawTcp6Row& raw) {
+  MIB_TCP6ROW row{};
+  row.State = static_cast<MIB_TCP_STATE>(raw.state);
+  std::memcpy(&row.LocalAddr, raw.local.addr.data(), sizeof row.LocalAddr);
+  row.dwLocalScopeId = raw.local.scope;
+  row.dwLocalPort = PortField(raw.local.port);
+  std::memcpy(&row.RemoteAddr, raw.remote.addr.data(), sizeof row.RemoteAddr);
+  row.dwRemoteScopeId = raw.remote.scope;
+  row.dwRemotePort = PortField(raw.remote.port);
+  return row;
+}
+
+}  // namespace
+
+void AddTcpByteCounts(RawTables& tables) {
+  const EStatsEntryPoints& entries = EntryPoints();
+  for (RawTcpRow& raw : tables.tcp) {
+    if (!MayCarryData(raw.state))
+      continue;
+    MIB_TCPROW row = Row4Of(raw);
+    raw.bytes = CountsOf(row, entries.get4, entries.set4);
+  }
+  for (RawTcp6Row& raw : tables.tcp6) {
+    if (!MayCarryData(raw.state))
+      continue;
+    MIB_TCP6ROW row = Row6Of(raw);
+    raw.bytes = CountsOf(row, entries.get6, entries.set6);
+  }
+}
+
+}  // namespace halvane
