@@ -11,10 +11,6 @@ bool SameProcess(const TMyRec& a, const TMyRec& b) {
   return a.PID == b.PID && a.StartTime == b.StartTime;
 }
 
-std::string TotalText(const ProcessTraffic& traffic, std::uint64_t bytes) {
-  return traffic.counted == 0 ? std::string() : ByteCountText(bytes);
-}
-
 }  // namespace
 
 ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of) {
@@ -34,10 +30,11 @@ ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const T
 }
 
 std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic) {
-  return {
-      {std::string(InfoOf(Column::BytesSent).caption) + "合计", TotalText(traffic, traffic.sent)},
-      {std::string(InfoOf(Column::BytesReceived).caption) + "合计",
-       TotalText(traffic, traffic.received)}};
+  if (traffic.counted == 0)
+    return {};
+  return {{std::string(InfoOf(Column::BytesSent).caption) + "合计", ByteCountText(traffic.sent)},
+          {std::string(InfoOf(Column::BytesReceived).caption) + "合计",
+           ByteCountText(traffic.received)}};
 }
 
 }  // namespace halvane

@@ -18,8 +18,8 @@ struct ProcessTraffic {
 // closed rows are no connections any more and count nowhere.
 ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of);
 
-// The dialog's two lines of those totals, captioned after the traffic columns; empty texts when
-// no row of the process counted its traffic.
+// The dialog's two lines of those totals, captioned after the traffic columns; none when no row
+// of the process counted its traffic (UDP only, or not counted on this system).
 std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic);
 
 }  // namespace halvane

@@ -194,17 +194,20 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
   details.service = "app-firefox-2841.scope";
   details.programDeleted = true;
   services.identity.details[1400] = details;
+  services.tables.rows.tcp.back().bytes = TcpByteCounts{2048, 1572864};
   Created();
   OpenMenuOn("firefox");
   log.clear();
 
   Run(&TFormNetrova::NProcInfoClick);
 
-  // The texts show as the view shows them: control characters made visible.
+  // The texts show as the view shows them: control characters made visible. The process's
+  // traffic totals follow.
   EXPECT_THAT(Entries("ProcInfo More"),
               ElementsAre("ProcInfo More [用户=alice|命令行=firefox -P \\x1b[31mwork|父进程=(1)|"
                           "启动时间=2026-12-13 05:00:01|服务/容器=app-firefox-2841.scope|"
-                          "文件路径=/usr/lib/firefox/firefox (已删除)]"));
+                          "文件路径=/usr/lib/firefox/firefox (已删除)|发送字节合计=2.0 KB|"
+                          "接收字节合计=1.5 MB]"));
 }
 
 // ---- Keys
