@@ -52,8 +52,13 @@ bool MayCarryData(std::int32_t state) {
          state != MIB_TCP_STATE_TIME_WAIT && state != MIB_TCP_STATE_DELETE_TCB;
 }
 
+// A port field: the port in network order in its first two bytes, the others 0.
 DWORD PortField(std::uint16_t port) {
-  return htons(port);
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(port >> 8),
+                                 static_cast<std::uint8_t>(port & 0xff), 0, 0};
+  DWORD field;
+  std::memcpy(&field, bytes, sizeof field);
+  return field;
 }
 
 // The counts of one connection through `get`, switching collection on through `set` where it
