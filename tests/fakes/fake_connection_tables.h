@@ -139,6 +139,7 @@ class FakeConnectionTables : public IConnectionTables {
     return RawTables{tcp, udp, tcp6, udp6, interfaceNames, readTime};
   }
   std::string ServicesDatabase() override { return services; }
+  void CountTraffic(bool on) override { countTraffic = on; }
 
   std::vector<RawTcpRow> tcp;
   std::vector<RawUdpRow> udp;
@@ -147,6 +148,7 @@ class FakeConnectionTables : public IConnectionTables {
   std::unordered_map<std::uint32_t, std::string> interfaceNames;
   std::string services;                              // the services database's text
   std::optional<std::chrono::nanoseconds> readTime;  // the time each read reports
+  bool countTraffic = true;                          // as the snapshot last set it
 
  private:
   CallLog* log_;

@@ -72,6 +72,34 @@ TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
   EXPECT_EQ(r.Matched, "");
 }
 
+// The arrays' elements are reused from read to read: counts of one read never stay for the next.
+TEST_F(ReadConnectionTablesTest, CarriesTheTrafficOfEachReadAndItsTime) {
+  RawTcpRow counted = Tcp(5, "10.0.0.1", 80, "10.0.0.2", 5000, 0);
+  counted.bytes = TcpByteCounts{10, 20};
+  RawTcp6Row counted6 = fakes::Tcp6(5, "::1", 80, "::1", 5000, 0);
+  counted6.bytes = TcpByteCounts{30, 40};
+  tables.tcp = {counted};
+  tables.tcp6 = {counted6};
+  tables.udp = {Udp("0.0.0.0", 53, 0)};
+  tables.readTime = std::chrono::seconds(7);
+  snapshot.ReadConnectionTables();
+  ASSERT_EQ(snapshot.TcpRecs.size(), 2u);
+  EXPECT_EQ(snapshot.TcpRecs[0].Bytes, (TcpByteCounts{10, 20}));
+  EXPECT_EQ(snapshot.TcpRecs[1].Bytes, (TcpByteCounts{30, 40}));
+  EXPECT_EQ(snapshot.UdpRecs[0].Bytes, std::nullopt);
+  EXPECT_EQ(snapshot.ReadTime, std::chrono::seconds(7));
+
+  snapshot.SetCountTraffic(false);
+  EXPECT_FALSE(tables.countTraffic);
+  tables.tcp = {Tcp(5, "10.0.0.1", 80, "10.0.0.2", 5000, 0)};
+  tables.tcp6 = {fakes::Tcp6(5, "::1", 80, "::1", 5000, 0)};
+  tables.readTime.reset();
+  snapshot.ReadConnectionTables();
+  EXPECT_EQ(snapshot.TcpRecs[0].Bytes, std::nullopt);
+  EXPECT_EQ(snapshot.TcpRecs[1].Bytes, std::nullopt);
+  EXPECT_EQ(snapshot.ReadTime, std::nullopt);
+}
+
 TEST_F(ReadConnectionTablesTest, KeepsStatesOutsideTheKnownRange) {
   tables.tcp = {Tcp(0, "0.0.0.0", 1, "0.0.0.0", 0, 1), Tcp(13, "0.0.0.0", 2, "0.0.0.0", 0, 1),
                 Tcp(-1, "0.0.0.0", 3, "0.0.0.0", 0, 1)};
