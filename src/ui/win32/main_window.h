@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/button_glyph.h"
 #include "app/form_netrova.h"

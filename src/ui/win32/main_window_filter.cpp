@@ -93,9 +93,10 @@ std::optional<ExportTarget> FormNetrovaWindow::AskExportTarget() {
   if (!GetSaveFileNameW(&dialog))
     return std::nullopt;
   file.resize(wcslen(file.c_str()));
-  const std::size_t choice = dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
-                                 ? dialog.nFilterIndex - 1
-                                 : 0;
+  const std::size_t choice =
+      dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
+          ? dialog.nFilterIndex - 1
+          : 0;
   return ExportTarget{WideToUtf8(file), kExportChoices[choice].format};
 }
 
