@@ -12,6 +12,7 @@ packages=(
   dbus dbus-daemon libcap2-bin iproute2
   polkitd pkexec util-linux
   clang libclang-rt-14-dev
+  libbpf-dev bpftool
 )
 
 missing=()

@@ -31,6 +31,8 @@ TEST(CliOptions, AcceptsAndRejects) {
       {{"-4", "--csv"}, true, OutputFormat::Csv},
       {{"-6"}, true, OutputFormat::Table},
       {{"-4", "-6"}, false, OutputFormat::Table},
+      {{"--verbose", "--csv"}, true, OutputFormat::Csv},
+      {{"--verbose=1"}, false, OutputFormat::Table},
   };
   for (const OptionCase& c : cases) {
     const CliParseResult r = ParseCliOptions(c.args);
@@ -53,6 +55,8 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseCliOptions({"--verbose"}).options.verbose);
+  EXPECT_FALSE(ParseCliOptions({}).options.verbose);
 }
 
 TEST(CliOptions, FamiliesLikeSs) {
