@@ -115,7 +115,10 @@ std::unique_ptr<SocketHoldingsIterator> SocketHoldingsIterator::Load(const std::
   firstLibbpfWarning.clear();
   bpf_object_open_opts options{};
   options.sz = sizeof options;
-  options.btf_custom_path = btfPath.c_str();
+  // libbpf reads the kernel's own BTF once for both the fitting and the attachment; another
+  // file would be read beside it.
+  if (btfPath != kKernelBtfPath)
+    options.btf_custom_path = btfPath.c_str();
   socket_holdings* skeleton = socket_holdings__open_opts(&options);
   if (skeleton == nullptr) {
     reason = FailureText("BPF object did not open", errno);
