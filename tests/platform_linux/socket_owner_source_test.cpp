@@ -120,7 +120,8 @@ TEST(SocketOwnerSourceTest, IteratorAndProcScanGiveTheSameOwnersOfLiveSockets) {
 struct FallbackCase {
   std::string name;
   OwnerSourceSettings settings;
-  std::string reason;  // what the reason says, as root
+  std::string reason;                  // what the reason says
+  bool whereTheIteratorLoads = false;  // said only where the iterator loads otherwise
 };
 
 void PrintTo(const FallbackCase& test, std::ostream* out) {
@@ -136,9 +137,8 @@ TEST_P(SocketOwnerFallbackTest, TakesTheProcScanAndSaysWhy) {
   const SocketOwnerIndex owners = source.Read();
   std::cout << "[ owners   ] " << source.Describe() << '\n';
   EXPECT_EQ(source.LastPass(), OwnerPass::kProcScan);
-  const bool rootsReason =
-      ::geteuid() == 0 || GetParam().reason == "chosen" || GetParam().settings.procRoot != "/proc";
-  if (rootsReason) {
+  EXPECT_FALSE(source.FallbackReason().empty());
+  if (!GetParam().whereTheIteratorLoads || SocketOwnerSource().Prepare()) {
     EXPECT_NE(source.FallbackReason().find(GetParam().reason), std::string::npos)
         << source.FallbackReason();
   }
@@ -149,8 +149,12 @@ std::vector<FallbackCase> FallbackCases() {
   return {
       {"MissingBtf",
        {"/proc", OwnerPassChoice::kBpfWhenPossible, "/nonexistent/btf/vmlinux"},
-       "no kernel BTF at /nonexistent/btf/vmlinux"},
-      {"BtfThatIsNoBtf", {"/proc", OwnerPassChoice::kBpfWhenPossible, "/dev/null"}, "BPF"},
+       "no kernel BTF at /nonexistent/btf/vmlinux",
+       true},
+      {"BtfThatIsNoBtf",
+       {"/proc", OwnerPassChoice::kBpfWhenPossible, "/dev/null"},
+       "BPF program did not load",
+       true},
       {"ScanChosen", {"/proc", OwnerPassChoice::kProcScanOnly}, "chosen"},
       {"OtherProcRoot", {"/nonexistent/proc"}, "not the system's /proc"},
   };

@@ -40,7 +40,9 @@ class FactsFirstSnapshot final : public IProcessSnapshot {
 }  // namespace
 
 LinuxProcessIdentity::LinuxProcessIdentity(std::filesystem::path root)
-    : root_(std::move(root)), files_(root_) {}
+    : root_(std::move(root)), files_(root_) {
+  files_.ReadPackagesAhead();
+}
 
 std::unique_ptr<IProcessSnapshot> LinuxProcessIdentity::CreateProcessSnapshot() {
   // A refresh takes one snapshot: that is when packages installed or removed since the last

@@ -8,6 +8,7 @@
 #include <array>
 #include <future>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/linux/linux_platform.h"
@@ -45,9 +46,19 @@ void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-// Whether a socket that stands for a file has no holder in `owners`.
-bool Unheld(const SocketEntry& socket, const SocketOwnerIndex& owners) {
-  return socket.inode != 0 && !owners.Knows(socket.inode);
+// The inodes of the sockets that stand for a file yet have no holder in `owners`: sockets the
+// kernel holds, or opened after the pass saw their process.
+std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& tcp,
+                                               const std::vector<SocketEntry>& udp,
+                                               const SocketOwnerIndex& owners) {
+  std::unordered_set<std::uint64_t> unheld;
+  for (const std::vector<SocketEntry>* sockets : {&tcp, &udp}) {
+    for (const SocketEntry& socket : *sockets) {
+      if (socket.inode != 0 && !owners.Knows(socket.inode))
+        unheld.insert(socket.inode);
+    }
+  }
+  return unheld;
 }
 
 // The owners through the privileged helper, asked on a thread of its own; the pass of this
@@ -220,10 +231,18 @@ SocketOwnerIndex LinuxConnectionTables::AgainIfMissed(SocketOwnerIndex owners,
                                                       const std::vector<SocketEntry>& udp) {
   if (ownersThroughHelper_ || ownerSource_.LastPass() != OwnerPass::kBpfIterator)
     return owners;
-  const auto missed = [&](const SocketEntry& socket) { return Unheld(socket, owners); };
-  if (std::none_of(tcp.begin(), tcp.end(), missed) && std::none_of(udp.begin(), udp.end(), missed))
-    return owners;
-  return ownerSource_.Read();
+  std::unordered_set<std::uint64_t> unheld = UnheldInodes(tcp, udp, owners);
+  const bool newlyUnheld =
+      readBefore_ && std::any_of(unheld.begin(), unheld.end(), [&](std::uint64_t inode) {
+        return !unheldBefore_.contains(inode);
+      });
+  readBefore_ = true;
+  if (newlyUnheld) {
+    owners = ownerSource_.Read();
+    unheld = UnheldInodes(tcp, udp, owners);
+  }
+  unheldBefore_ = std::move(unheld);
+  return owners;
 }
 
 std::string LinuxConnectionTables::OwnerPassDescription() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/socket_entry.h"
@@ -33,7 +34,9 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // The owners come from one pass that runs beside both dumps and serves both tables: the kernel's
 // BPF iterator where this process may load it (SocketOwnerSource), else the pass over
 // <procRoot>/[pid]/fd on two threads. After an iterator pass that missed a dumped socket that
-// stands for a file (opened after the pass saw its process), the iterator runs once more. A
+// stands for a file (opened after the pass saw its process) and was not missed in the read
+// before (as the kernel's own sockets are every time), the iterator runs once more; not after
+// the first read, which has no read before to tell the kernel's sockets by. A
 // socket that stands for a file but that no process the pass could
 // read holds, when the pass could not read some process for lack of rights, is marked as owned by
 // an unreadable process of the socket's account; other sockets without a holder get PID 0. TCP
@@ -72,6 +75,10 @@ class LinuxConnectionTables : public IConnectionTables {
   std::shared_ptr<PrivilegedAccess> privileged_;
   SocketOwnerSource ownerSource_;
   bool ownersThroughHelper_ = false;  // whether the last read asked the helper
+  // The sockets of the last read that stand for a file but had no holder (held by the kernel,
+  // most of them); only others make the iterator run once more.
+  std::unordered_set<std::uint64_t> unheldBefore_;
+  bool readBefore_ = false;
 };
 
 }  // namespace halvane

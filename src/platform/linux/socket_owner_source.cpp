@@ -111,11 +111,22 @@ bool SocketOwnerSource::Prepare() {
 }
 
 std::unique_ptr<SocketOwnerSource::Pass> SocketOwnerSource::Start(bool alongside) {
+  if (!prepared_ && alongside) {
+    // The first pass loads the iterator on its own thread too: reading the kernel's BTF takes
+    // a while.
+    return std::make_unique<DeferredPass>([this] { return ReadAfterPrepare(); }, true);
+  }
   if (!Prepare()) {
     lastPass_ = OwnerPass::kProcScan;
     return std::make_unique<ScanPass>(settings_.procRoot);
   }
   return std::make_unique<DeferredPass>([this] { return ReadIterator(); }, alongside);
+}
+
+SocketOwnerIndex SocketOwnerSource::ReadAfterPrepare() {
+  if (Prepare())
+    return ReadIterator();
+  return SocketOwnerIndex::Scan(settings_.procRoot);
 }
 
 SocketOwnerIndex SocketOwnerSource::Read() {

@@ -44,7 +44,8 @@ class SocketOwnerSource {
 
   // One pass. The /proc scan starts here and runs on a thread of its own while the caller
   // does other work; the iterator runs where Finish is called, or on a thread started here
-  // when `alongside` is set.
+  // when `alongside` is set. The first pass started alongside also loads the iterator on that
+  // thread; the source must not be used again until Finish.
   class Pass;
   std::unique_ptr<Pass> Start(bool alongside = false);
   // One whole pass.
@@ -61,6 +62,7 @@ class SocketOwnerSource {
   // Why the iterator is not tried in this process; "" when it may be.
   std::string ReasonNotToTry() const;
   SocketOwnerIndex ReadIterator();
+  SocketOwnerIndex ReadAfterPrepare();
   SocketOwnerIndex FromHoldings(const std::vector<SocketHolding>& holdings);
 
   OwnerSourceSettings settings_;
