@@ -4,8 +4,6 @@
 #include "platform/linux/copyright_holder.h"
 #include "platform/linux/dpkg_status.h"
 
-#include <system_error>
-
 namespace halvane {
 
 namespace {
@@ -40,9 +38,7 @@ FileVersionStrings FileIdentity::Lookup(std::string_view path) {
 }
 
 void FileIdentity::Revalidate() {
-  if ((packages_read_ || packagesAhead_.valid()) && PackageDatabaseChanged()) {
-    if (packagesAhead_.valid())
-      packagesAhead_.get();  // read from a database that changed since
+  if (packages_read_ && PackageDatabaseChanged()) {
     packages_read_ = false;
   }
   if (desktop_read_ && DesktopEntriesChanged()) {
@@ -50,30 +46,10 @@ void FileIdentity::Revalidate() {
   }
 }
 
-void FileIdentity::StampPackageDatabase() {
+void FileIdentity::ReadPackages() {
   status_stamp_ = StampOf(UnderRoot(root_, kStatusFile));
   info_dir_stamp_ = StampOf(UnderRoot(root_, kInfoDir));
-}
-
-void FileIdentity::ReadPackagesAhead() {
-  if (packages_read_ || packagesAhead_.valid())
-    return;
-  StampPackageDatabase();
-  try {
-    packagesAhead_ =
-        std::async(std::launch::async, [root = root_] { return PackageIndex::Build(root); });
-  } catch (const std::system_error&) {
-    // No thread: the first lookup reads the index.
-  }
-}
-
-void FileIdentity::ReadPackages() {
-  if (packagesAhead_.valid()) {
-    packages_ = packagesAhead_.get();  // stamped when the read began
-  } else {
-    StampPackageDatabase();
-    packages_ = PackageIndex::Build(root_);
-  }
+  packages_ = PackageIndex::Build(root_);
   packages_read_ = true;
   companies_.clear();
   results_.clear();

@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,14 +37,8 @@ class FileIdentity {
   // (a few stat calls) and reads what changed again at the next lookup.
   void Revalidate();
 
-  // Starts reading the package index on a thread of its own (a thousand files on a desktop
-  // system), so that the first lookup finds it read or waits only for the rest. Without a
-  // thread the first lookup reads it as before.
-  void ReadPackagesAhead();
-
  private:
   void ReadPackages();
-  void StampPackageDatabase();
   void ReadDesktopEntries();
   bool PackageDatabaseChanged() const;
   bool DesktopEntriesChanged() const;
@@ -58,7 +51,6 @@ class FileIdentity {
   FileStamp status_stamp_;
   FileStamp info_dir_stamp_;
   PackageIndex packages_;
-  std::future<PackageIndex> packagesAhead_;  // valid while a read ahead is to be taken
   bool desktop_read_ = false;
   DesktopEntryIndex desktop_;
   std::unordered_map<const PackageRecord*, std::string> companies_;

@@ -40,9 +40,7 @@ class FactsFirstSnapshot final : public IProcessSnapshot {
 }  // namespace
 
 LinuxProcessIdentity::LinuxProcessIdentity(std::filesystem::path root)
-    : root_(std::move(root)), files_(root_) {
-  files_.ReadPackagesAhead();
-}
+    : root_(std::move(root)), files_(root_) {}
 
 std::unique_ptr<IProcessSnapshot> LinuxProcessIdentity::CreateProcessSnapshot() {
   // A refresh takes one snapshot: that is when packages installed or removed since the last
