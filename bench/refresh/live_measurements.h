@@ -13,7 +13,8 @@ inline constexpr const char* kGuiShareStep = "merge (GUI thread)";
 // fills (each from new tables and identity, as at start-up), then `runs` refreshes of the
 // last filled list, then `runs` merges of a snapshot read beforehand: the window's GUI-thread
 // share of a refresh (merge, sort, counters, freeing the snapshot and handing the memory back).
-// Reports row counts and the counters as facts.
-void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal);
+// Reports row counts, the counters and the pass that found the owners as facts. The owners come
+// from the BPF iterator when this process may load it, unless `procScanOnly`.
+void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, bool procScanOnly);
 
 }  // namespace halvane::bench

@@ -23,9 +23,12 @@ int CliMain(int argc, char** argv,
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
-  return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
+  const int status = RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   });
+  if (parsed.options.verbose && sources.describeOwners)
+    std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
+  return status;
 }
 
 }  // namespace halvane

@@ -9,7 +9,7 @@ namespace halvane {
 
 const char* const kCliUsage =
     "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter EXPR]\n"
-    "                   [--watch SECONDS [--rounds N]] [--elevate]\n"
+    "                   [--watch SECONDS [--rounds N]] [--elevate] [--verbose]\n"
     "Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.\n"
     "Without administrator rights, other accounts' sockets show their account but not their\n"
     "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
@@ -28,6 +28,7 @@ const char* const kCliUsage =
     "  --rounds N        with --watch: stop after N refreshes\n"
     "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
     "                    owners with the small helper program halvane-helper\n"
+    "  --verbose         say on standard error which pass found the owning processes\n"
     "  --help            show this text\n";
 
 namespace {
@@ -82,6 +83,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       o.hideLocal = true;
     } else if (arg == "--elevate") {
       o.elevate = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      o.verbose = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--filter") {

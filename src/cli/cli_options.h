@@ -16,6 +16,7 @@ struct CliOptions {
   IpFamilies families;  // -4 and -6 leave one out
   bool help = false;
   bool elevate = false;                // start the privileged helper through polkit
+  bool verbose = false;                // say on standard error where the owners came from
   std::optional<double> watchSeconds;  // refresh period after the first fill
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed

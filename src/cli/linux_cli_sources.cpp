@@ -4,6 +4,7 @@
 #include "cli/cli_sources.h"
 #include "platform/linux/capabilities.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/program_file.h"
 
@@ -20,7 +21,11 @@ CliSources MakeCliSources(const CliOptions& options) {
       !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
     std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
                  "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
-  return CliSources{MakeLinuxConnectionTables(privileged), MakeLinuxProcessIdentity(privileged)};
+  auto tables = std::make_unique<LinuxConnectionTables>();
+  tables->ReadOwnersThrough(privileged);
+  LinuxConnectionTables& owners = *tables;
+  return CliSources{std::move(tables), MakeLinuxProcessIdentity(privileged),
+                    [&owners] { return owners.OwnerPassDescription(); }};
 }
 
 }  // namespace halvane

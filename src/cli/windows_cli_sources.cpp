@@ -12,7 +12,7 @@ void PrepareCliProcess() {
 }
 
 CliSources MakeCliSources(const CliOptions&) {
-  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity()};
+  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(), {}};
 }
 
 }  // namespace halvane

@@ -37,6 +37,8 @@ TEST(CliOptions, AcceptsAndRejects) {
       {{"--filter"}, false, OutputFormat::Table},
       {{"--filter", "port:abc"}, false, OutputFormat::Table},
       {{"--filter", "a", "--filter", "b"}, false, OutputFormat::Table},
+      {{"--verbose", "--csv"}, true, OutputFormat::Csv},
+      {{"--verbose=1"}, false, OutputFormat::Table},
   };
   for (const OptionCase& c : cases) {
     const CliParseResult r = ParseCliOptions(c.args);
@@ -59,6 +61,8 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseCliOptions({"--verbose"}).options.verbose);
+  EXPECT_FALSE(ParseCliOptions({}).options.verbose);
 }
 
 TEST(CliOptions, FilterKeepsItsTerms) {
