@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "cli/row_format.h"
 #include "common/list_harness.h"
 #include "merge/synthetic_system.h"
+#include "view/row_format.h"
 
 namespace halvane::bench {
 namespace {

@@ -25,10 +25,6 @@ FilterBox::FilterBox(QWidget* parent) : QLineEdit(parent) {
   setFont(WindowFont(kWindowFontPixels));
   setPlaceholderText(QString::fromUtf8(kFilterPlaceholder));
   setClearButtonEnabled(true);
-  setFixedHeight(kFilterBoxHeight);
-  setMinimumWidth(kFilterBoxMinWidth);
-  setMaximumWidth(kFilterBoxMaxWidth);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // Fixed light colours, as the panel it stands on has, under any desktop palette.
   QPalette palette(kButtonFace, kPanelColor);
   palette.setColor(QPalette::Base, kPanelFieldColor);
