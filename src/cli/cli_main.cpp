@@ -1,6 +1,7 @@
 #include "cli/cli_main.h"
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <thread>
 
@@ -23,9 +24,16 @@ int CliMain(int argc, char** argv,
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
-  return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  });
+  try {
+    return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    });
+  } catch (const std::exception& error) {
+    // A table that could not be read: what was printed stays, and the status says it failed.
+    std::cout.flush();
+    std::cerr << "halvane-cli: " << error.what() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace halvane

@@ -16,6 +16,7 @@ struct CliOptions {
   IpFamilies families;  // -4 and -6 leave one out
   bool help = false;
   bool elevate = false;                // start the privileged helper through polkit
+  bool byteOrderMark = false;          // standard output starts with a UTF-8 byte-order mark
   std::optional<double> watchSeconds;  // refresh period after the first fill
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed

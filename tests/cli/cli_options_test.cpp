@@ -59,6 +59,8 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseCliOptions({"--csv", "--bom"}).options.byteOrderMark);
+  EXPECT_FALSE(ParseCliOptions({"--csv"}).options.byteOrderMark);
 }
 
 TEST(CliOptions, FilterKeepsItsTerms) {

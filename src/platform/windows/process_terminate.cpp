@@ -1,27 +1,43 @@
 #include "platform/windows/process_terminate.h"
 
+#include <optional>
+
 #include "platform/windows/owned_handle.h"
+#include "platform/windows/process_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace halvane {
 namespace {
 
 constexpr DWORD kEndAndQueryAccess = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
-constexpr DWORD kFirstPathBuffer = MAX_PATH;
-constexpr DWORD kLongestPath = 32768;  // the longest path the system knows, with its NUL
-}  // namespace
 
-std::string ProcessImagePath(HANDLE process) {
-  for (DWORD capacity = kFirstPathBuffer; capacity <= kLongestPath; capacity *= 2) {
-    std::wstring path(capacity, L'\0');
-    DWORD length = capacity;
-    if (QueryFullProcessImageNameW(process, 0, path.data(), &length))
-      return WideToUtf8(std::wstring_view(path.data(), length));
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-      return {};
-  }
-  return {};
+// Which file a path names: its volume and its index on that volume, which every name of the
+// file shares (a long or short name, a substituted drive, a hard link). Nothing when the file
+// cannot be opened; the file is opened for its attributes alone, and a link is followed.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+  const std::wstring wide = Utf8ToWide(path);
+  if (wide.empty())
+    return std::nullopt;
+  const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool read = GetFileInformationByHandle(file, &info) != FALSE;
+  CloseHandle(file);
+  if (!read)
+    return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
+}  // namespace
 
 bool SamePathText(const std::string& left, const std::string& right) {
   const std::wstring wideLeft = Utf8ToWide(left);
@@ -29,6 +45,17 @@ bool SamePathText(const std::string& left, const std::string& right) {
   return CompareStringOrdinal(wideLeft.c_str(), static_cast<int>(wideLeft.size()),
                               wideRight.c_str(), static_cast<int>(wideRight.size()),
                               TRUE) == CSTR_EQUAL;
+}
+
+bool SameProgramFile(const std::string& running, const std::string& expected) {
+  if (running.empty() || expected.empty())
+    return false;
+  const std::optional<FileIdentity> runningFile = IdentityOfFile(running);
+  const std::optional<FileIdentity> expectedFile = IdentityOfFile(expected);
+  if (runningFile && expectedFile)
+    return *runningFile == *expectedFile;
+  // A file gone since the row was read (or one that cannot be opened) is known by its name.
+  return !runningFile && !expectedFile && SamePathText(running, expected);
 }
 
 std::uint64_t ProcessCreationTime(HANDLE process) {
@@ -51,7 +78,7 @@ bool EndProcessRunning(std::uint32_t pid, const std::string& expectedExePath,
   // The row was read a while ago: the PID may belong to another process by now, even one of the
   // same program.
   const std::string running = ProcessImagePath(process.get());
-  if (expectedExePath.empty() || running.empty() || !SamePathText(running, expectedExePath))
+  if (!SameProgramFile(running, expectedExePath))
     return false;
   if (creationTime == 0 || ProcessCreationTime(process.get()) != creationTime)
     return false;
