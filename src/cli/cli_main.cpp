@@ -20,7 +20,6 @@ int CliMain(int argc, char** argv,
     std::cout << kCliUsage;
     return 0;
   }
-  std::ios::sync_with_stdio(false);
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);

@@ -11,32 +11,56 @@ namespace {
 
 constexpr DWORD kEndAndQueryAccess = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
 
-// Which file a path names: its volume and its index on that volume, which every name of the
-// file shares (a long or short name, a substituted drive, a hard link). Nothing when the file
-// cannot be opened; the file is opened for its attributes alone, and a link is followed.
+// Which file a path names, two ways that every name of the file shares (a long or short name, a
+// substituted drive): its volume and its index on that volume, and the final path the system
+// resolves it to. Nothing when the file cannot be opened; it is opened for its attributes alone.
 struct FileIdentity {
   DWORD volume = 0;
   DWORD indexHigh = 0;
   DWORD indexLow = 0;
-  bool operator==(const FileIdentity&) const = default;
+  std::string finalPath;
 };
+
+std::string FinalPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0)
+      return {};
+    if (length < path.size())
+      return WideToUtf8(std::wstring_view(path.data(), length));
+    path.assign(length + 1, L'\0');
+  }
+  return {};
+}
 
 std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
   const std::wstring wide = Utf8ToWide(path);
   if (wide.empty())
     return std::nullopt;
-  const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  const HANDLE opened = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE)
     return std::nullopt;
+  const OwnedHandle file(opened);
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool read = GetFileInformationByHandle(file, &info) != FALSE;
-  CloseHandle(file);
-  if (!read)
+  if (!GetFileInformationByHandle(file.get(), &info))
     return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                      FinalPathOf(file.get())};
 }
+
+// One file: the same volume and index, or the same final path (a system that numbers the
+// volume by drive letter still resolves a substituted drive to one path).
+bool SameFile(const FileIdentity& left, const FileIdentity& right) {
+  if (left.volume == right.volume && left.indexHigh == right.indexHigh &&
+      left.indexLow == right.indexLow)
+    return true;
+  return !left.finalPath.empty() && SamePathText(left.finalPath, right.finalPath);
+}
+
 }  // namespace
 
 bool SamePathText(const std::string& left, const std::string& right) {
@@ -53,7 +77,7 @@ bool SameProgramFile(const std::string& running, const std::string& expected) {
   const std::optional<FileIdentity> runningFile = IdentityOfFile(running);
   const std::optional<FileIdentity> expectedFile = IdentityOfFile(expected);
   if (runningFile && expectedFile)
-    return *runningFile == *expectedFile;
+    return SameFile(*runningFile, *expectedFile);
   // A file gone since the row was read (or one that cannot be opened) is known by its name.
   return !runningFile && !expectedFile && SamePathText(running, expected);
 }

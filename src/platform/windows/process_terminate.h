@@ -9,7 +9,8 @@ namespace halvane {
 // True when both texts name the same path in Windows' manner: equal but for letter case.
 bool SamePathText(const std::string& left, const std::string& right);
 
-// True when both paths name one file, compared by volume and file index, so that a short (8.3)
+// True when both paths name one file, compared by volume and file index or by the final path the
+// system resolves each to, so that a short (8.3)
 // name, a substituted drive or another letter case names the same program. When neither file
 // can be opened (a program deleted since), the texts are compared as SamePathText does; when only
 // one can, they differ. Empty paths name nothing.
