@@ -133,8 +133,9 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
     })) << "the second copy showed no message";
     EXPECT_EQ(FindProcessWindow(second.Id(), kMainClass, nullptr), nullptr);
     // Above the running copy's topmost window (Wine's message boxes take no MB_TOPMOST).
-    if (!RunningUnderWine())
+    if (!RunningUnderWine()) {
       EXPECT_TRUE(GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    }
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(second.WaitForExit(), 0u);
   }
