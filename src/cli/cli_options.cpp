@@ -9,7 +9,7 @@ namespace halvane {
 
 const char* const kCliUsage =
     "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter EXPR]\n"
-    "                   [--watch SECONDS [--rounds N]] [--elevate] [--verbose]\n"
+    "                   [--watch SECONDS [--rounds N]] [--elevate] [--verbose] [--bom]\n"
     "Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.\n"
     "Without administrator rights, other accounts' sockets show their account but not their\n"
     "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
@@ -29,6 +29,9 @@ const char* const kCliUsage =
     "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
     "                    owners with the small helper program halvane-helper\n"
     "  --verbose         say on standard error which pass found the owning processes\n"
+    "  --bom             start the output with a UTF-8 byte-order mark (EF BB BF), which some\n"
+    "                    spreadsheet programs need to read UTF-8 CSV; without --bom there is\n"
+    "                    none, also when the CSV goes into a file\n"
     "  --help            show this text\n";
 
 namespace {
@@ -85,6 +88,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       o.elevate = true;
     } else if (arg == "--verbose" || arg == "-v") {
       o.verbose = true;
+    } else if (arg == "--bom") {
+      o.byteOrderMark = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--filter") {

@@ -17,6 +17,7 @@ struct CliOptions {
   bool help = false;
   bool elevate = false;                // start the privileged helper through polkit
   bool verbose = false;                // say on standard error where the owners came from
+  bool byteOrderMark = false;          // standard output starts with a UTF-8 byte-order mark
   std::optional<double> watchSeconds;  // refresh period after the first fill
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed

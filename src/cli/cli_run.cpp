@@ -1,13 +1,15 @@
 #include "cli/cli_run.h"
 
-#include "view/row_format.h"
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
 #include "view/connection_view_model.h"
+#include "view/row_format.h"
 
 namespace halvane {
 namespace {
+
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Plain words of the filter are looked for in the columns the table shows, whatever the format.
 std::vector<int> SearchedColumns() {
@@ -60,6 +62,8 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
   PlainListWindow window(!options.hideLocal);
   snapshot.SetFamilies(options.families);
   ConnectionList list(snapshot, view, window, {kDescSystemText, kDescIdleText});
+  if (options.byteOrderMark)
+    out << kUtf8ByteOrderMark;
   list.FillConnectionList();
   PrintRound(options, view, window, 0, out, err);
   if (!options.watchSeconds)

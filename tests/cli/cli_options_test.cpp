@@ -63,6 +63,8 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseCliOptions({"--verbose"}).options.verbose);
   EXPECT_FALSE(ParseCliOptions({}).options.verbose);
+  EXPECT_TRUE(ParseCliOptions({"--csv", "--bom"}).options.byteOrderMark);
+  EXPECT_FALSE(ParseCliOptions({"--csv"}).options.byteOrderMark);
 }
 
 TEST(CliOptions, FilterKeepsItsTerms) {

@@ -59,6 +59,30 @@ TEST_F(CliRunTest, TablePrintsRowsSortedByNameThenTheSentence) {
   EXPECT_TRUE(sleeps.empty());
 }
 
+// --bom puts the byte-order mark once before everything, whatever the format and the rounds;
+// without it the output starts with its first field.
+TEST_F(CliRunTest, TheByteOrderMarkComesOnceAndOnlyWhenAsked) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::vector<std::string> args;
+    bool markFirst;
+  };
+  const Case cases[] = {
+      {{"--csv"}, false},
+      {{"--csv", "--bom"}, true},
+      {{"--json", "--bom", "--watch", "1", "--rounds", "2"}, true},
+      {{"--bom"}, true},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    out.str("");
+    Run(c.args);
+    EXPECT_EQ(out.str().rfind(bom, 0) == 0, c.markFirst);
+    EXPECT_EQ(out.str().find(bom, 1), std::string::npos);
+  }
+}
+
 TEST_F(CliRunTest, HideLocalDropsLoopbackConnectionsButCountsTheirProgram) {
   Run({"--hide-local", "--csv"});
   const auto lines = Lines(out.str());

@@ -1,10 +1,11 @@
 // The filter box of the top panel and the save dialog of "导出…".
+#include "ui/win32/main_window.h"
+
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
-#include "ui/win32/main_window.h"
 
 namespace halvane {
 
