@@ -23,9 +23,16 @@ int CliMain(int argc, char** argv,
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
-  return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  });
+  const CliHost host{
+      sources.host, sources.system, HALVANE_VERSION, [] {
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+      }};
+  return RunCli(
+      parsed.options, snapshot, std::cout, std::cerr,
+      [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+      host);
 }
 
 }  // namespace halvane

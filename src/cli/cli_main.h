@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "cli/cli_options.h"
 #include "snapshot/table_sources.h"
@@ -10,6 +11,8 @@ namespace halvane {
 struct CliSources {
   std::unique_ptr<IConnectionTables> tables;
   std::unique_ptr<IProcessIdentity> identity;
+  std::string host;    // the machine's name
+  std::string system;  // the system's name and version
 };
 
 // The console companion's program: options, then the list of the running system from the

@@ -1,5 +1,7 @@
 // The console companion on Windows: the tables and identity of the running system, printed as
 // UTF-8.
+#include <cstdlib>
+
 #include "cli/cli_sources.h"
 #include "platform/windows/console_output.h"
 #include "platform/windows/windows_platform.h"
@@ -12,7 +14,9 @@ void PrepareCliProcess() {
 }
 
 CliSources MakeCliSources(const CliOptions&) {
-  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity()};
+  const char* computer = std::getenv("COMPUTERNAME");
+  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(),
+                    computer != nullptr ? computer : "", "Windows"};
 }
 
 }  // namespace halvane
