@@ -18,6 +18,14 @@ struct JsonValue {
   std::vector<JsonValue> items;                            // Array
   std::vector<std::pair<std::string, JsonValue>> members;  // Object, in the text's order
 
+  // Out of line, where the members' element type is complete.
+  JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+  ~JsonValue();
+
   // The first member called `name` of an object, or null.
   const JsonValue* Find(std::string_view name) const;
   bool IsString() const { return kind == Kind::String; }
