@@ -23,6 +23,25 @@ const std::vector<const ColumnInfo*>& RowKeyColumns() {
   return kKey;
 }
 
+const std::vector<std::size_t>& RowKeyPositions() {
+  static const std::vector<std::size_t> kPositions = [] {
+    std::vector<std::size_t> positions;
+    const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
+    for (const ColumnInfo* key : RowKeyColumns())
+      for (std::size_t f = 0; f < fields.size(); ++f)
+        if (fields[f] == key)
+          positions.push_back(f);
+    return positions;
+  }();
+  return kPositions;
+}
+
+void PackTexts(const std::vector<std::string_view>& texts, std::string& into) {
+  into.clear();
+  for (std::string_view text : texts)
+    AppendPacked(into, text);
+}
+
 void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields,
                 std::string& into) {
   into.clear();

@@ -16,10 +16,13 @@ namespace halvane {
 // look alike, and a closed row can stand beside the new endpoint of its key); the n-th row of a
 // key in list order is its occurrence n, counted from 0.
 const std::vector<const ColumnInfo*>& RowKeyColumns();
+// The position of each key column among RecordFieldColumns().
+const std::vector<std::size_t>& RowKeyPositions();
 
 // Field texts packed into one string (each as a 4-byte length and its bytes), so two rows
 // compare with one comparison.
 void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields, std::string& into);
+void PackTexts(const std::vector<std::string_view>& texts, std::string& into);
 std::vector<std::string_view> UnpackFields(std::string_view packed);
 
 // What changed between the rows of one refresh and those of the one before, by key and

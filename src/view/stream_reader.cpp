@@ -23,32 +23,11 @@ std::optional<std::uint64_t> WholeNumberOf(const JsonValue* value, double limit)
 constexpr double kMaxOccurrence = std::numeric_limits<std::uint32_t>::max();
 constexpr double kMaxRefresh = 9007199254740992.0;  // 2^53: every smaller whole number is exact
 
-void AppendPacked(std::string& into, std::string_view text) {
-  const auto length = static_cast<std::uint32_t>(text.size());
-  into.append(reinterpret_cast<const char*>(&length), sizeof length);
-  into.append(text);
-}
-
 std::string MapKey(const std::vector<std::string_view>& keyTexts, std::uint32_t occurrence) {
   std::string key;
-  for (std::string_view text : keyTexts)
-    AppendPacked(key, text);
+  PackTexts(keyTexts, key);
   key.append(reinterpret_cast<const char*>(&occurrence), sizeof occurrence);
   return key;
-}
-
-// The position of each key column among the record's fields.
-const std::vector<std::size_t>& KeyPositions() {
-  static const std::vector<std::size_t> kPositions = [] {
-    std::vector<std::size_t> positions;
-    const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-    for (const ColumnInfo* key : RowKeyColumns())
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        if (fields[f] == key)
-          positions.push_back(f);
-    return positions;
-  }();
-  return kPositions;
 }
 
 std::string_view StringMember(const JsonValue& object, std::string_view name) {
@@ -294,7 +273,7 @@ void StreamReader::Put(const JsonValue& row, bool adding, RowMap& into) {
   }
   read.occurrence = static_cast<std::uint32_t>(*occurrence);
   std::vector<std::string_view> keyTexts;
-  for (std::size_t position : KeyPositions())
+  for (std::size_t position : RowKeyPositions())
     keyTexts.push_back(read.fields[position]);
   std::string key = MapKey(keyTexts, read.occurrence);
   const auto found = into.find(key);

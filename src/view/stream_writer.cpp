@@ -1,6 +1,5 @@
 #include "view/stream_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "view/row_format.h"
@@ -9,21 +8,10 @@
 namespace halvane {
 namespace {
 
-// The position of each key column among the record's fields.
-std::vector<std::size_t> KeyPositions() {
-  std::vector<std::size_t> positions;
-  const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-  for (const ColumnInfo* key : RowKeyColumns())
-    positions.push_back(
-        static_cast<std::size_t>(std::find(fields.begin(), fields.end(), key) - fields.begin()));
-  return positions;
-}
-
 void AppendKey(std::string& out, const RowDiff::Gone& gone) {
-  static const std::vector<std::size_t> kPositions = KeyPositions();
   const std::vector<std::string_view> texts = UnpackFields(gone.before);
   out += '[';
-  for (std::size_t position : kPositions)
+  for (std::size_t position : RowKeyPositions())
     out += JsonString(texts[position]) + ',';
   out += std::to_string(gone.occurrence) + ']';
 }
