@@ -14,6 +14,8 @@ struct CliSources {
   // Which pass found the owners in the last read, in a few words; none on systems with a
   // single way.
   std::function<std::string()> describeOwners;
+  std::string host;    // the machine's name
+  std::string system;  // the system's name and version
 };
 
 // The console companion's program: options, then the list of the running system from the

@@ -8,7 +8,16 @@
 
 namespace halvane {
 
-enum class OutputFormat { Table, Csv, Json };
+enum class OutputFormat {
+  Table,
+  Csv,
+  Json,
+  Stream,  // the connection stream: a snapshot, then what changed (docs/stream-protocol.md)
+  Events   // one osquery-style differential result line per change
+};
+
+// The refresh period of --stream without --interval.
+inline constexpr double kDefaultStreamSeconds = 10;
 
 struct CliOptions {
   OutputFormat format = OutputFormat::Table;
@@ -18,7 +27,7 @@ struct CliOptions {
   bool elevate = false;                // start the privileged helper through polkit
   bool verbose = false;                // say on standard error where the owners came from
   bool byteOrderMark = false;          // standard output starts with a UTF-8 byte-order mark
-  std::optional<double> watchSeconds;  // refresh period after the first fill
+  std::optional<double> watchSeconds;  // refresh period after the first fill (--stream's too)
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed
 };

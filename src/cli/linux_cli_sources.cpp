@@ -1,5 +1,8 @@
 // The console companion on Linux: the tables and identity, through the helper with --elevate.
+#include <csignal>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "cli/cli_sources.h"
 #include "platform/linux/capabilities.h"
@@ -10,9 +13,23 @@
 
 namespace halvane {
 
+namespace {
+
+// The first line of a file of /proc/sys/kernel, or empty.
+std::string KernelText(const char* name) {
+  std::ifstream file(std::string("/proc/sys/kernel/") + name);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+}  // namespace
+
 // A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
+// A closed output is a write error to notice, not a signal that ends the program.
 void PrepareCliProcess() {
   DropPrivilegesUnlessRoot();
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 CliSources MakeCliSources(const CliOptions& options) {
@@ -25,7 +42,8 @@ CliSources MakeCliSources(const CliOptions& options) {
   tables->ReadOwnersThrough(privileged);
   LinuxConnectionTables& owners = *tables;
   return CliSources{std::move(tables), MakeLinuxProcessIdentity(privileged),
-                    [&owners] { return owners.OwnerPassDescription(); }};
+                    [&owners] { return owners.OwnerPassDescription(); }, KernelText("hostname"),
+                    KernelText("ostype") + ' ' + KernelText("osrelease")};
 }
 
 }  // namespace halvane

@@ -1,5 +1,6 @@
 // The console companion on Windows: the tables and identity of the running system, printed as
 // UTF-8 (to a console as its characters, to files and pipes as the bytes themselves).
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/cli_sources.h"
@@ -23,7 +24,9 @@ void PrepareCliProcess() {
 CliSources MakeCliSources(const CliOptions&) {
   if (!ProcessIsElevated())
     std::cerr << kNotElevatedNote;
-  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(), {}};
+  const char* computer = std::getenv("COMPUTERNAME");
+  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(), {},
+                    computer != nullptr ? computer : "", "Windows"};
 }
 
 }  // namespace halvane
