@@ -13,6 +13,7 @@ packages=(
   polkitd pkexec util-linux
   clang libclang-rt-14-dev
   librsvg2-bin file desktop-file-utils appstream lintian python3-minimal
+  libbpf-dev bpftool
 )
 
 missing=()

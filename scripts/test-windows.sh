@@ -5,14 +5,15 @@
 # uninstalls the NSIS installer the build made (tests/package/check_windows_installer.sh).
 # Installs what is missing with apt-get (sudo when not root), builds Debian's GoogleTest source
 # with the same toolchain, and reuses build-win/ (the build, GoogleTest and the Wine prefix;
-# HALVANE_WIN_BUILD_DIR names another) from run to run.
+# HALVANE_WIN_BUILD_DIR names another) from run to run. HALVANE_WIN_JOBS sets how many compile
+# jobs and test programs run at once (2 unless set).
 # Exits non-zero when anything fails; ctest prints the summary.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 root="${HALVANE_WIN_BUILD_DIR:-$here/build-win}"
 build_dir="$root/halvane"
 gtest_dir="$root/googletest"
-jobs=2
+jobs="${HALVANE_WIN_JOBS:-2}"
 
 packages=(
   cmake ninja-build googletest
@@ -71,24 +72,36 @@ export WINEDEBUG=-all
 # No Mono or Gecko download prompts: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The prefix, made once: Chinese glyphs through font links to the installed CJK fonts, and every
-# window inside one virtual desktop, which Wine draws with frames and captions.
+# The Chinese font the prefix links to: WenQuanYi Micro Hei (fonts-wqy-microhei), put in the
+# prefix's own font folder, where Wine looks for the files that FontLink names.
+readonly cjk_font_file=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+readonly cjk_font_link='wqy-microhei.ttc,WenQuanYi Micro Hei'
+
+link_cjk_font() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  ln -sf "$cjk_font_file" "$fonts/wqy-microhei.ttc"
+}
+
+# The prefix, made once: Chinese glyphs through font links (the faces the program's controls
+# and Wine's dialogs use, each falling back to the CJK font), and every window inside one
+# virtual desktop, which Wine draws with frames and captions.
 create_wine_prefix() {
-  if [ -f "$WINEPREFIX/.halvane-ready" ]; then
+  if [ -f "$WINEPREFIX/.halvane-ready-2" ]; then
     return
   fi
   echo "Creating the Wine prefix"
   timeout 300 wineboot -i >/dev/null 2>&1 || true
   timeout 120 wineserver -w || true
+  link_cjk_font
   local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  local fonts='wqy-microhei.ttc,WenQuanYi Micro Hei\0DroidSansFallbackFull.ttf,Droid Sans Fallback'
-  for face in "Arial" "MS Sans Serif" "Microsoft Sans Serif" "Tahoma" "Segoe UI"; do
-    wine reg add "$links" /v "$face" /t REG_MULTI_SZ /d "$fonts" /f >/dev/null 2>&1
+  for face in "Arial" "MS Sans Serif" "Tahoma" "Microsoft Sans Serif" "Segoe UI"; do
+    wine reg add "$links" /v "$face" /t REG_MULTI_SZ /d "$cjk_font_link" /f >/dev/null 2>&1
   done
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x640 /f >/dev/null 2>&1
   timeout 120 wineserver -w || true
-  touch "$WINEPREFIX/.halvane-ready"
+  touch "$WINEPREFIX/.halvane-ready-2"
 }
 
 # Inside the namespace: the loopback device, a display of its own, one Wine server for all the
@@ -103,10 +116,12 @@ run_tests() {
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   local unshare=(unshare --net)
   if [ "$(id -u)" -ne 0 ]; then unshare+=(--map-root-user); fi
-  "${unshare[@]}" bash -s "$build_dir" "$here/tests/package/check_windows_installer.sh" <<'EOF'
+  "${unshare[@]}" bash -s "$build_dir" "$here/tests/package/check_windows_installer.sh" "$jobs" \
+    <<'EOF'
 set -euo pipefail
 build_dir="$1"
 check_installer="$2"
+jobs="$3"
 ip link set lo up
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -124,7 +139,7 @@ timeout 120 wine wineboot >/dev/null 2>&1 || true
 wine explorer /desktop=Default,1024x640 >/dev/null 2>&1 &
 timeout 120 wine "$build_dir/bin/halvane-cli.exe" --hide-local >/dev/null 2>&1 || true
 status=0
-ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 || status=$?
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300 || status=$?
 "$check_installer" "$build_dir"/package/Halvane-*-setup.exe || status=1
 exit "$status"
 EOF
@@ -142,4 +157,5 @@ mkdir -p "$root"
 build_googletest
 build_halvane
 create_wine_prefix
+link_cjk_font
 run_tests

@@ -15,6 +15,7 @@
 #include "common/measured_row.h"
 #include "common/run_stats.h"
 #include "common/timed_process.h"
+#include "refresh/cli_owner_pass.h"
 #include "refresh/live_measurements.h"
 
 namespace halvane::bench {
@@ -22,11 +23,13 @@ namespace {
 
 const char* const kUsage =
     "usage: bench_refresh [--runs N] [--max-seconds S] [--cli PATH] [--hide-local] [--list-only]\n"
+    "                     [--proc-scan]\n"
     "Measures, on the connections open right now: reading the tables with their owners and\n"
     "identities, the first fill, the full refresh, and the processes halvane-cli --csv,\n"
     "ss -tanp and ss -tan. N runs each (default 5); a measurement whose run takes longer than\n"
     "S seconds (default 60) is skipped. PATH defaults to halvane-cli beside this program.\n"
-    "--list-only measures the list alone, without the processes.\n";
+    "--list-only measures the list alone, without the processes. The list reads the owners with\n"
+    "the BPF iterator when this process may load it; --proc-scan makes it scan /proc instead.\n";
 
 struct RefreshOptions {
   int runs = 5;
@@ -34,6 +37,7 @@ struct RefreshOptions {
   std::string cli;
   bool showLocal = true;
   bool listOnly = false;
+  bool procScanOnly = false;
 };
 
 std::string ProgramDirectory() {
@@ -57,6 +61,8 @@ bool ParseOptions(int argc, char** argv, RefreshOptions& options) {
       options.showLocal = false;
     } else if (arg == "--list-only") {
       options.listOnly = true;
+    } else if (arg == "--proc-scan") {
+      options.procScanOnly = true;
     } else {
       return false;
     }
@@ -143,7 +149,9 @@ int Run(const RefreshOptions& options) {
               options.maxSeconds, LoadAverage().c_str());
   std::fflush(stdout);
   const GuardedOutcome live = RunGuarded(
-      [&](StepReporter& reporter) { MeasureLiveSystem(reporter, options.runs, options.showLocal); },
+      [&](StepReporter& reporter) {
+        MeasureLiveSystem(reporter, options.runs, options.showLocal, options.procScanOnly);
+      },
       options.maxSeconds);
   std::vector<MeasuredRow> rows;
   for (const char* step :
@@ -158,6 +166,10 @@ int Run(const RefreshOptions& options) {
         options);
     rows.insert(rows.end(), processes.begin(), processes.end());
   }
+  std::printf("socket owners: %s in the list", FactOf(live, "socket owners").c_str());
+  if (!options.listOnly)
+    std::printf(", %s in halvane-cli", CliOwnerPass(options.cli).c_str());
+  std::printf("\n");
   std::printf(
       "tables: %s TCP rows, %s UDP rows; list: %s rows after the fill, %s after the "
       "refresh, %s programs\n\n",

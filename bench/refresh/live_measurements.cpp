@@ -5,42 +5,47 @@
 #include "common/list_harness.h"
 #include "platform/linux/free_memory.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_tables.h"
 
 namespace halvane::bench {
 namespace {
 
 // Everything one program instance holds: tables, identity, the snapshot and the list.
 struct LiveSession {
-  explicit LiveSession(bool showLocal)
-      : tables(MakeLinuxConnectionTables()),
+  LiveSession(bool showLocal, OwnerPassChoice owners)
+      : tables(std::make_unique<LinuxConnectionTables>("/proc", TableSource::kNetlinkOrProcFiles,
+                                                       owners)),
         identity(MakeLinuxProcessIdentity()),
         snapshot(*tables, *identity),
         harness(snapshot, showLocal) {
     identity->EnableDebugPrivilege();
   }
 
-  std::unique_ptr<IConnectionTables> tables;
+  std::unique_ptr<LinuxConnectionTables> tables;
   std::unique_ptr<IProcessIdentity> identity;
   ConnectionSnapshot snapshot;
   ListHarness harness;
 };
 
-void MeasureReads(StepReporter& reporter, int runs) {
-  LiveSession session(true);
+void MeasureReads(StepReporter& reporter, int runs, OwnerPassChoice owners) {
+  LiveSession session(true, owners);
   for (int i = 0; i < runs; ++i)
     reporter.Timed(kReadStep, [&] { session.snapshot.ReadConnectionTables(); });
+  reporter.Fact("socket owners", session.tables->OwnerPassDescription());
   reporter.Fact("tcp rows", std::to_string(session.snapshot.TcpRecs.size()));
   reporter.Fact("udp rows", std::to_string(session.snapshot.UdpRecs.size()));
 }
 
 }  // namespace
 
-void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal) {
-  MeasureReads(reporter, runs);
+void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, bool procScanOnly) {
+  const OwnerPassChoice owners =
+      procScanOnly ? OwnerPassChoice::kProcScanOnly : OwnerPassChoice::kBpfWhenPossible;
+  MeasureReads(reporter, runs, owners);
   std::unique_ptr<LiveSession> session;
   for (int i = 0; i < runs; ++i) {
     session.reset();  // one list at a time, so the peak is that of one instance
-    session = std::make_unique<LiveSession>(showLocal);
+    session = std::make_unique<LiveSession>(showLocal, owners);
     reporter.Timed(kFillStep, [&] { session->harness.list.FillConnectionList(); });
   }
   reporter.Fact("rows after fill", std::to_string(session->harness.view.RowCount()));

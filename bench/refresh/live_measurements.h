@@ -15,7 +15,8 @@ inline constexpr const char* kGuiShareStep = "merge (GUI thread)";
 // last filled list, each followed by one with the traffic counters off (the tables do not ask
 // for tcp_info), then `runs` merges of a snapshot read beforehand: the window's GUI-thread
 // share of a refresh (merge, sort, counters, freeing the snapshot and handing the memory back).
-// Reports row counts and the counters as facts.
-void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal);
+// Reports row counts, the counters and the pass that found the owners as facts. The owners come
+// from the BPF iterator when this process may load it, unless `procScanOnly`.
+void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, bool procScanOnly);
 
 }  // namespace halvane::bench

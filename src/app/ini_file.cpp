@@ -43,7 +43,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key,
   if (!EnsureFolderOf(PathFromUtf8(path_)))
     return false;
   const std::string old = files_.Read(path_).value_or("");
-  return files_.Replace(path_, IniWithValue(old, section, key, value));
+  return files_.Replace(path_, IniWithValue(old, section, key, value, files_.LineEnd()));
 }
 
 }  // namespace halvane

@@ -23,9 +23,10 @@ std::optional<std::string> IniReadValue(std::string_view text, std::string_view 
 
 // `text` with `key` in `section` set to `value`: a present key gets the new value in place, a new
 // key goes after the last non-blank line of its section, a new section at the end of the text.
-// Every other line stays byte for byte; new lines take the line end the text already uses.
+// Every other line stays byte for byte; new lines take the line end the text already uses, and
+// in a text that has none yet `newTextLineEnd` ("\n" or "\r\n").
 std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value);
+                         std::string_view value, std::string_view newTextLineEnd = "\n");
 
 // One INI file on disk, opened by name: each call reads or writes the whole file through the
 // file store, which follows no link planted in the file's folder.

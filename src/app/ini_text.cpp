@@ -115,12 +115,12 @@ std::optional<FoundKey> FindKey(const std::vector<IniLine>& lines, SectionRange 
   return std::nullopt;
 }
 
-std::string_view LineEndOf(const std::vector<IniLine>& lines) {
+std::string_view LineEndOf(const std::vector<IniLine>& lines, std::string_view newTextLineEnd) {
   for (const IniLine& line : lines) {
     if (!line.ending.empty())
       return line.ending;
   }
-  return "\n";
+  return newTextLineEnd;
 }
 
 // The line end that ends a last line which has none. A line that ends in a bare CR takes
@@ -168,9 +168,9 @@ std::optional<std::string> IniReadValue(std::string_view text, std::string_view 
 }
 
 std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value) {
+                         std::string_view value, std::string_view newTextLineEnd) {
   const std::vector<IniLine> lines = SplitLines(text);
-  const std::string_view lineEnd = LineEndOf(lines);
+  const std::string_view lineEnd = LineEndOf(lines, newTextLineEnd);
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 

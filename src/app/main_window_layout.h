@@ -68,8 +68,9 @@ inline constexpr int kOptionsButtonWidth = 64;
 LayoutRect OptionsButtonPlace(int panelWidth, const PixelScale& scale = Unscaled);
 
 // The filter box, between the sentence and the options button: as wide as the panel leaves
-// it, from kFilterBoxMinWidth up to kFilterBoxMaxWidth, kFilterBoxGap from the options button.
-inline constexpr int kFilterBoxMinWidth = 90;
+// it, from kFilterBoxMinWidth up to kFilterBoxMaxWidth, kFilterBoxGap from the options button;
+// where less is left, it keeps kFilterBoxMinWidth and covers the sentence's end.
+inline constexpr int kFilterBoxMinWidth = 70;
 inline constexpr int kFilterBoxMaxWidth = 240;
 inline constexpr int kFilterBoxHeight = 22;
 inline constexpr int kFilterBoxGap = 6;

@@ -67,7 +67,7 @@ class IMainWindowSurface {
   // A short note beside the counter sentence, with a longer explanation when the pointer rests
   // on it; an empty note hides it.
   virtual void ShowAccessNote(const std::string& note, const std::string& explanation) {}
-  // The sentence's addition while a filter is active ("（筛选后显示N个）"); empty hides it.
+  // The sentence's addition while a filter is active ("（筛出N个）"); empty hides it.
   virtual void SetFilterCountText(const std::string& text) {}
   // The terms of the filter box that mean nothing, to be marked there (none: no mark).
   virtual void ShowFilterProblems(const std::vector<FilterProblem>& problems) {}

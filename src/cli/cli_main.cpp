@@ -1,6 +1,7 @@
 #include "cli/cli_main.h"
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <thread>
 
@@ -19,13 +20,29 @@ int CliMain(int argc, char** argv,
     std::cout << kCliUsage;
     return 0;
   }
-  std::ios::sync_with_stdio(false);
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
-  return RunCli(parsed.options, snapshot, std::cout, std::cerr, [](double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  });
+  const CliHost host{
+      sources.host, sources.system, HALVANE_VERSION, [] {
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+      }};
+  int status = 1;
+  try {
+    status = RunCli(
+        parsed.options, snapshot, std::cout, std::cerr,
+        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+        host);
+  } catch (const std::exception& error) {
+    // A table that could not be read: what was printed stays, and the status says it failed.
+    std::cout.flush();
+    std::cerr << "halvane-cli: " << error.what() << '\n';
+  }
+  if (parsed.options.verbose && sources.describeOwners)
+    std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
+  return status;
 }
 
 }  // namespace halvane

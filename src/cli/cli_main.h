@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "cli/cli_options.h"
 #include "snapshot/table_sources.h"
@@ -10,10 +11,16 @@ namespace halvane {
 struct CliSources {
   std::unique_ptr<IConnectionTables> tables;
   std::unique_ptr<IProcessIdentity> identity;
+  // Which pass found the owners in the last read, in a few words; none on systems with a
+  // single way.
+  std::function<std::string()> describeOwners;
+  std::string host;    // the machine's name
+  std::string system;  // the system's name and version
 };
 
 // The console companion's program: options, then the list of the running system from the
-// platform's sources, made only once the options are known to be good (and for them).
+// platform's sources, made only once the options are known to be good (and for them). With
+// --verbose, one line on the standard error after the run says which pass found the owners.
 int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources);
 
 }  // namespace halvane

@@ -8,7 +8,16 @@
 
 namespace halvane {
 
-enum class OutputFormat { Table, Csv, Json };
+enum class OutputFormat {
+  Table,
+  Csv,
+  Json,
+  Stream,  // the connection stream: a snapshot, then what changed (docs/stream-protocol.md)
+  Events   // one osquery-style differential result line per change
+};
+
+// The refresh period of --stream without --interval.
+inline constexpr double kDefaultStreamSeconds = 10;
 
 struct CliOptions {
   OutputFormat format = OutputFormat::Table;
@@ -16,7 +25,9 @@ struct CliOptions {
   IpFamilies families;  // -4 and -6 leave one out
   bool help = false;
   bool elevate = false;                // start the privileged helper through polkit
-  std::optional<double> watchSeconds;  // refresh period after the first fill
+  bool verbose = false;                // say on standard error where the owners came from
+  bool byteOrderMark = false;          // standard output starts with a UTF-8 byte-order mark
+  std::optional<double> watchSeconds;  // refresh period after the first fill (--stream's too)
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed
 };

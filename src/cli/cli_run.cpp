@@ -1,13 +1,17 @@
 #include "cli/cli_run.h"
 
-#include "view/row_format.h"
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
 #include "view/connection_view_model.h"
+#include "view/event_lines.h"
+#include "view/row_format.h"
+#include "view/stream_writer.h"
 
 namespace halvane {
 namespace {
+
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Plain words of the filter are looked for in the columns the table shows, whatever the format.
 std::vector<int> SearchedColumns() {
@@ -27,13 +31,29 @@ std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view, const RowFilte
   return rows;
 }
 
+// The writers of the formats that print what changed from round to round.
+struct ChangeWriters {
+  StreamWriter stream;
+  EventWriter events;
+};
+
 // Tables carry the sentence below them; CSV and JSON keep standard output machine-readable
-// and put it on standard error.
+// and put it on standard error; the stream and the events carry no sentence.
 void PrintRound(const CliOptions& options, ConnectionViewModel& view, const PlainListWindow& window,
-                long round, std::ostream& out, std::ostream& err) {
+                long round, std::ostream& out, std::ostream& err, ChangeWriters& writers,
+                const CliHost& host) {
   const std::vector<const TMyRec*> rows = RowsInOrder(view, options.filter);
   const std::string sentence = CounterSentence(window.appCount, window.netCount);
   switch (options.format) {
+    case OutputFormat::Stream:
+      if (round == 0)
+        out << StreamWriter::Header(
+            {host.host, host.system, host.version, options.watchSeconds.value_or(0)});
+      out << writers.stream.Refresh(rows);
+      break;
+    case OutputFormat::Events:
+      out << writers.events.Refresh(rows, host.unixTime());
+      break;
     case OutputFormat::Table:
       out << FormatTable(rows) << sentence << '\n';
       break;
@@ -55,21 +75,26 @@ void PrintRound(const CliOptions& options, ConnectionViewModel& view, const Plai
 }  // namespace
 
 int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream& out,
-           std::ostream& err, const SleepFor& sleep) {
+           std::ostream& err, const SleepFor& sleep, const CliHost& host) {
   ConnectionViewModel view;
   PlainListWindow window(!options.hideLocal);
   snapshot.SetFamilies(options.families);
   ConnectionList list(snapshot, view, window, {kDescSystemText, kDescIdleText});
+  if (options.byteOrderMark)
+    out << kUtf8ByteOrderMark;
+  ChangeWriters writers{StreamWriter(), EventWriter(host.host)};
   list.FillConnectionList();
-  PrintRound(options, view, window, 0, out, err);
+  PrintRound(options, view, window, 0, out, err, writers, host);
   if (!options.watchSeconds)
     return 0;
-  for (long round = 1; !options.rounds || round <= *options.rounds; ++round) {
+  const bool blankBetween =
+      options.format == OutputFormat::Table || options.format == OutputFormat::Csv;
+  for (long round = 1; out && (!options.rounds || round <= *options.rounds); ++round) {
     sleep(*options.watchSeconds);
     list.RefreshConnectionList();
-    if (options.format != OutputFormat::Json)
+    if (blankBetween)
       out << '\n';
-    PrintRound(options, view, window, round, out, err);
+    PrintRound(options, view, window, round, out, err, writers, host);
   }
   return 0;
 }

@@ -1,17 +1,35 @@
 // The console companion on Linux: the tables and identity, through the helper with --elevate.
+#include <csignal>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "cli/cli_sources.h"
 #include "platform/linux/capabilities.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/program_file.h"
 
 namespace halvane {
 
+namespace {
+
+// The first line of a file of /proc/sys/kernel, or empty.
+std::string KernelText(const char* name) {
+  std::ifstream file(std::string("/proc/sys/kernel/") + name);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+}  // namespace
+
 // A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
+// A closed output is a write error to notice, not a signal that ends the program.
 void PrepareCliProcess() {
   DropPrivilegesUnlessRoot();
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 CliSources MakeCliSources(const CliOptions& options) {
@@ -20,7 +38,12 @@ CliSources MakeCliSources(const CliOptions& options) {
       !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
     std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
                  "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
-  return CliSources{MakeLinuxConnectionTables(privileged), MakeLinuxProcessIdentity(privileged)};
+  auto tables = std::make_unique<LinuxConnectionTables>();
+  tables->ReadOwnersThrough(privileged);
+  LinuxConnectionTables& owners = *tables;
+  return CliSources{std::move(tables), MakeLinuxProcessIdentity(privileged),
+                    [&owners] { return owners.OwnerPassDescription(); }, KernelText("hostname"),
+                    KernelText("ostype") + ' ' + KernelText("osrelease")};
 }
 
 }  // namespace halvane

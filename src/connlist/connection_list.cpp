@@ -4,16 +4,28 @@
 #include "connlist/row_pairing.h"
 #include "connlist/row_traffic.h"
 #include "connlist/tcp_state_text.h"
+#include "snapshot/unreadable_owner.h"
 
 namespace halvane {
+namespace {
+
+constexpr const char* kIdlePidText = "0";  // the idle process
+}  // namespace
 
 // A row with a program file shows the file's description, and a row without a PID (its process
-// could not be seen) the one the snapshot gave it; any other shows the text of the system or
-// the idle process.
+// could not be seen) the one the snapshot gave it. Without a file, the process named "System"
+// shows the system's text and PID 0 the idle process's; any other process whose file could not
+// be read says whose it is, when its account is known, and else nothing.
 RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
   if (!e.ProcessPath.empty() || e.PID.empty())
     return e.Description;
-  return e.ProcessName == "System" ? texts_.DescSystem : texts_.DescIdle;
+  if (e.ProcessName == "System")
+    return texts_.DescSystem;
+  if (e.PID == kIdlePidText)
+    return texts_.DescIdle;
+  if (e.Owner && !e.Owner->User.empty())
+    return UnreadableOwnerDescription(e.Owner->User.view());
+  return RecText();
 }
 
 // Who owns the endpoint beyond its image, and the names of its ports.

@@ -29,6 +29,9 @@ class IFileStore {
   // Whether this program may create a file in `directory`, found out without following any
   // name in it and without leaving any file behind.
   virtual bool CanCreateIn(const std::string& directory) = 0;
+
+  // The line end of the platform's text files, which a new settings file takes.
+  virtual std::string_view LineEnd() const { return "\n"; }
 };
 
 }  // namespace halvane

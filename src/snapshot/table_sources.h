@@ -25,7 +25,7 @@ struct RawTables {
 };
 
 // The operating system's connection tables with owning process IDs, all read in one call. A
-// table that cannot be read is returned empty.
+// table that cannot be read throws (kTablesUnreadableText): it is never returned as empty.
 class IConnectionTables {
  public:
   virtual ~IConnectionTables() = default;

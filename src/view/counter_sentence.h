@@ -13,9 +13,9 @@ inline constexpr const char* kSentenceEnd = "个连接。";
 
 std::string CounterSentence(const std::string& appCount, const std::string& netCount);
 
-// While a filter is active the sentence still counts every connection and adds how many are
-// shown: "（筛选后显示" N "个）".
-inline constexpr const char* kFilteredBefore = "（筛选后显示";
+// While a filter is active the sentence still counts every connection and adds how many the
+// filter keeps: "（筛出" N "个）", short enough to leave the filter box room beside it.
+inline constexpr const char* kFilteredBefore = "（筛出";
 inline constexpr const char* kFilteredAfter = "个）";
 std::string FilteredCountText(std::size_t shown);
 

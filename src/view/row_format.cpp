@@ -59,27 +59,46 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   return out;
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-    return std::string(text);
-  std::string quoted = "\"";
+// Appends the field, in double quotes when it holds a comma, a quote or a line break (a quote
+// doubled within).
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"')
-      quoted += '"';
-    quoted += c;
+      out += '"';
+    out += c;
   }
-  return quoted + '"';
+  out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+  std::string field;
+  AppendCsvField(field, text);
+  return field;
 }
 
 std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
+  // Here a row takes some 160 bytes; the text grows in one piece as far as that goes.
+  constexpr std::size_t kBytesPerRow = 192;
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   std::string out;
-  for (std::size_t f = 0; f < fields.size(); ++f)
-    out += (f ? "," : "") + std::string(fields[f]->fieldName);
+  out.reserve((rows.size() + 1) * kBytesPerRow);
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f)
+      out += ',';
+    out += fields[f]->fieldName;
+  }
   out += "\r\n";
   for (const TMyRec* rec : rows) {
-    for (std::size_t f = 0; f < fields.size(); ++f)
-      out += (f ? "," : "") + CsvField(ColumnText(*rec, *fields[f]));
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (f)
+        out += ',';
+      AppendCsvField(out, ColumnText(*rec, *fields[f]));
+    }
     out += "\r\n";
   }
   return out;

@@ -27,7 +27,7 @@ TEST_F(FormFilterTest, FilterKeepsMatchingRowsAndTheSentenceCountsAll) {
   Created();
   Type("port:443");
   EXPECT_THAT(ShownNames(), ElementsAre("firefox"));
-  EXPECT_EQ(surface.filterCount, "（筛选后显示1个）");
+  EXPECT_EQ(surface.filterCount, "（筛出1个）");
   EXPECT_EQ(Form().NetCountText(), "4");
   Type("");
   EXPECT_EQ(ShownNames().size(), 4u);
@@ -49,7 +49,7 @@ TEST_F(FormFilterTest, FilterSurvivesRefreshesAndTakesInNewMatchingRows) {
   services.tables.rows.tcp.push_back(fakes::Tcp(5, "192.168.1.5", 50001, "1.1.1.1", 443, 1400));
   Refreshed();
   EXPECT_THAT(ShownNames(), ElementsAre("firefox", "firefox"));
-  EXPECT_EQ(surface.filterCount, "（筛选后显示2个）");
+  EXPECT_EQ(surface.filterCount, "（筛出2个）");
 }
 
 TEST_F(FormFilterTest, InvalidTermsAreReportedAndLeftOut) {

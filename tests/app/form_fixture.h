@@ -15,6 +15,7 @@
 #include "app/form_netrova.h"
 #include "fakes/app_fakes.h"
 #include "fakes/fake_background_runner.h"
+#include "fakes/system_file_store.h"
 #include "support/row_lookup.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +32,20 @@ inline std::optional<std::string> ReadFileBytes(const fs::path& path) {
     return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A settings file this program writes anew, as `text` with "\n" line ends reads on this
+// system: its lines end as the platform's file store ends them.
+inline std::string NewFileText(const std::string& text) {
+  const std::string lineEnd(fakes::SystemFileStore().LineEnd());
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n')
+      out += lineEnd;
+    else
+      out += c;
+  }
+  return out;
 }
 
 inline void WriteFileBytes(const fs::path& path, const std::string& bytes) {

@@ -36,7 +36,7 @@ TEST_F(Ipv6OptionTest, ShownByDefaultAndLeftOutAtOnceWhenUnchecked) {
   Click(OptionBox::ShowIpv6, false);
   RunPosted();
   EXPECT_EQ(Ipv6Rows(), 0u);
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowIPv6=0\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nShowIPv6=0\n"));
 
   Click(OptionBox::ShowIpv6, true);
   RunPosted();
@@ -60,7 +60,7 @@ TEST_F(ColumnChoiceFormTest, AChosenColumnShowsAtOnceAndStaysChosen) {
   Form().HandleEvent([&] { Form().ChooseColumn(user, true); });
   EXPECT_TRUE(Form().ColumnVisible(user));
   EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(user) + " 1"));
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Columns]\nShown=User\nWidths=\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=User\nWidths=\n"));
 
   // Columns tied to other options, and indexes that are no column, are no choice.
   Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::FilePath), true); });
@@ -86,7 +86,7 @@ TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
   Form().ColumnResized(Index(Column::Process), 3);  // narrower than any column: not taken
   EXPECT_FALSE(fs::exists(IniBeside()));
   Form().FormClose();
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Columns]\nShown=\nWidths=ProcessName:180\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=\nWidths=ProcessName:180\n"));
 }
 
 using RefreshIntervalTest = FormTest;
@@ -154,7 +154,7 @@ TEST_F(HighlightTest, NewRowsShowGreenChangedOnesYellowUntilTheNextRefresh) {
 
   Click(OptionBox::Highlight, false);
   EXPECT_EQ(Form().VTSGetTint(RowOf("curl")), RowTint::None);
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nHighlight=0\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nHighlight=0\n"));
   Click(OptionBox::Highlight, true);
   Refreshed();
   // The next refresh clears it: the TCP row's mark goes, the UDP row keeps "add" but is no

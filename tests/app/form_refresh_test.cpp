@@ -125,12 +125,12 @@ TEST_F(OptionsTest, ShowLocalRefreshesAtOnceWithTheNewState) {
       log, ElementsAre("ShowChecked 1 0", "RefreshEnabled 0", "tcp table", "udp table",
                        "NetCount 3", "AppCount 3", "ViewChanged", "RefreshEnabled 1", "FocusView"));
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "sshd", "System"));
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowLocal=0\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nShowLocal=0\n"));
 
   Click(OptionBox::ShowLocal, true);
   RunPosted();
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "postgres", "sshd", "System"));
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowLocal=1\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nShowLocal=1\n"));
 }
 
 TEST_F(OptionsTest, AutoRefreshRunsTheTimerWithoutRefreshing) {
@@ -144,7 +144,7 @@ TEST_F(OptionsTest, AutoRefreshRunsTheTimerWithoutRefreshing) {
   Click(OptionBox::AutoRefresh, false);
   EXPECT_THAT(log, ElementsAre("ShowChecked 2 0", "StopTimer"));
   EXPECT_FALSE(Form().TimerRunning());
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nAutoRefresh=0\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nAutoRefresh=0\n"));
 }
 
 TEST_F(OptionsTest, AlwaysTopLeavesAndEntersTheTopmostGroup) {
@@ -159,7 +159,7 @@ TEST_F(OptionsTest, AlwaysTopLeavesAndEntersTheTopmostGroup) {
   Click(OptionBox::AlwaysTop, true);
   EXPECT_THAT(log, ElementsAre("ShowChecked 3 1", "Topmost 1"));
   EXPECT_TRUE(Form().Topmost());
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nAlwaysTop=1\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nAlwaysTop=1\n"));
 }
 
 TEST_F(OptionsTest, ShowInfoShowsAndHidesTheFileColumnsInOrderWithoutRefreshing) {
@@ -179,7 +179,7 @@ TEST_F(OptionsTest, ShowInfoShowsAndHidesTheFileColumnsInOrderWithoutRefreshing)
   EXPECT_THAT(log, ElementsAre("ShowChecked 4 0", "ColumnVisible 10 0", "ColumnVisible 11 0",
                                "ColumnVisible 12 0"));
   EXPECT_FALSE(Form().ColumnVisible(Index(Column::FileDescription)));
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowInfo=0\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nShowInfo=0\n"));
 }
 
 TEST_F(OptionsTest, SettingABoxToTheStateItHasFiresNothing) {

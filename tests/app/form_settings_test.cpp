@@ -151,7 +151,7 @@ TEST_P(SaveSettingTest, EachClickWritesOnlyItsKey) {
     Click(box, checked);
 
   EXPECT_THAT(surface.errors, IsEmpty());
-  EXPECT_EQ(ReadFileBytes(IniBeside()), c.after);
+  EXPECT_EQ(ReadFileBytes(IniBeside()), c.before ? c.after : NewFileText(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,7 @@ TEST_F(SettingsLocationTest, WritableProgramDirectoryKeepsTheFileBesideTheProgra
   Created();
   EXPECT_EQ(Form().SettingsFilePath(), IniBeside().string());
   Click(OptionBox::AutoRefresh, true);
-  EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nAutoRefresh=1\n");
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nAutoRefresh=1\n"));
   EXPECT_FALSE(fs::exists(Root() / "config"));
 }
 
@@ -211,7 +211,7 @@ TEST_F(SettingsLocationTest, ReadOnlyProgramDirectoryFallsBackToTheConfigDirecto
   EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowInfo));
   Click(OptionBox::AlwaysTop, false);
   EXPECT_THAT(surface.errors, IsEmpty());
-  EXPECT_EQ(ReadFileBytes(IniInConfig()), "[Set]\nShowInfo=1\nAlwaysTop=0\n");
+  EXPECT_EQ(ReadFileBytes(IniInConfig()), NewFileText("[Set]\nShowInfo=1\nAlwaysTop=0\n"));
   EXPECT_FALSE(fs::exists(IniBeside()));
 }
 
@@ -224,7 +224,7 @@ TEST_F(SettingsLocationTest, ProgramDirectoryThatTakesNoFileFallsBackAndCreatesT
   EXPECT_FALSE(fs::exists(Root() / "config"));  // nothing written yet
   Click(OptionBox::ShowInfo, true);
   EXPECT_THAT(surface.errors, IsEmpty());
-  EXPECT_EQ(ReadFileBytes(IniInConfig()), "[Set]\nShowInfo=1\n");
+  EXPECT_EQ(ReadFileBytes(IniInConfig()), NewFileText("[Set]\nShowInfo=1\n"));
 }
 
 TEST_F(SettingsLocationTest, FileAlreadyBesideTheProgramStaysInUse) {

@@ -42,7 +42,7 @@ TEST_F(IniFileTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
 TEST_F(IniFileTest, WriteCreatesTheMissingFolder) {
   const fs::path path = root_ / "config" / "halvane" / "Netrova.ini";
   ASSERT_TRUE(IniFile(path.string(), files_).WriteString("Set", "AutoRefresh", "1"));
-  EXPECT_EQ(ReadFileBytes(path), "[Set]\nAutoRefresh=1\n");
+  EXPECT_EQ(ReadFileBytes(path), NewFileText("[Set]\nAutoRefresh=1\n"));
 }
 
 TEST_F(IniFileTest, RefusedTemporaryFileLeavesTheOldFile) {

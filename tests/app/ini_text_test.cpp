@@ -97,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Set]\r\nA=1\nB=2\r\r\nC=1\r\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// The platform's line end goes into a text that has none yet; a text with line ends keeps its own.
+TEST(IniNewTextLineEnd, OnlyATextWithoutLineEndsTakesThePlatformsOne) {
+  struct Case {
+    std::string before;
+    std::string lineEnd;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", "\r\n", "[Set]\r\nA=1\r\n"},
+      {"", "\n", "[Set]\nA=1\n"},
+      {"[Set]", "\r\n", "[Set]\r\nA=1\r\n"},
+      {"[Other]\nx=1\n", "\r\n", "[Other]\nx=1\n[Set]\nA=1\n"},
+      {"[Set]\r\nB=2\r\n", "\n", "[Set]\r\nB=2\r\nA=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    EXPECT_EQ(IniWithValue(c.before, "Set", "A", "1", c.lineEnd), c.after);
+  }
+}
+
 // Files of every line-end style, each with other keys that a write must leave as they read.
 class IniOtherKeysTest : public ::testing::TestWithParam<std::string> {};
 

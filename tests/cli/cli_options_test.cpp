@@ -11,6 +11,11 @@ struct OptionCase {
   OutputFormat format;
 };
 
+TEST(CliOptions, StreamRefreshesEveryTenSecondsUnlessGivenAnInterval) {
+  EXPECT_EQ(ParseCliOptions({"--stream"}).options.watchSeconds, kDefaultStreamSeconds);
+  EXPECT_EQ(ParseCliOptions({"--stream", "--interval", "0.25"}).options.watchSeconds, 0.25);
+}
+
 TEST(CliOptions, AcceptsAndRejects) {
   const std::vector<OptionCase> cases = {
       {{}, true, OutputFormat::Table},
@@ -37,6 +42,20 @@ TEST(CliOptions, AcceptsAndRejects) {
       {{"--filter"}, false, OutputFormat::Table},
       {{"--filter", "port:abc"}, false, OutputFormat::Table},
       {{"--filter", "a", "--filter", "b"}, false, OutputFormat::Table},
+      {{"--verbose", "--csv"}, true, OutputFormat::Csv},
+      {{"--verbose=1"}, false, OutputFormat::Table},
+      {{"--stream"}, true, OutputFormat::Stream},
+      {{"--stream", "--interval", "2.5", "--rounds", "3", "-4"}, true, OutputFormat::Stream},
+      {{"--stream", "--interval", "0"}, false, OutputFormat::Table},
+      {{"--stream", "--interval", "abc"}, false, OutputFormat::Table},
+      {{"--stream", "--interval"}, false, OutputFormat::Table},
+      {{"--interval", "5"}, false, OutputFormat::Table},
+      {{"--stream", "--watch", "5"}, false, OutputFormat::Table},
+      {{"--stream", "--json"}, false, OutputFormat::Table},
+      {{"--watch", "10", "--events"}, true, OutputFormat::Events},
+      {{"--events"}, false, OutputFormat::Table},
+      {{"--watch", "10", "--events", "--csv"}, false, OutputFormat::Table},
+      {{"--stream", "--events"}, false, OutputFormat::Table},
   };
   for (const OptionCase& c : cases) {
     const CliParseResult r = ParseCliOptions(c.args);
@@ -59,6 +78,10 @@ TEST(CliOptions, WatchAndRoundsValues) {
   EXPECT_EQ(*r.options.rounds, 4);
   EXPECT_TRUE(r.options.hideLocal);
   EXPECT_TRUE(ParseCliOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseCliOptions({"--verbose"}).options.verbose);
+  EXPECT_FALSE(ParseCliOptions({}).options.verbose);
+  EXPECT_TRUE(ParseCliOptions({"--csv", "--bom"}).options.byteOrderMark);
+  EXPECT_FALSE(ParseCliOptions({"--csv"}).options.byteOrderMark);
 }
 
 TEST(CliOptions, FilterKeepsItsTerms) {

@@ -6,6 +6,8 @@
 
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "view/json_value.h"
+#include "view/stream_reader.h"
 
 namespace halvane {
 namespace {
@@ -23,16 +25,22 @@ class CliRunTest : public ::testing::Test {
     tables.udp = {Udp("127.0.0.1", 53, 100)};
   }
 
-  int Run(const std::vector<std::string>& args) {
+  int Run(const std::vector<std::string>& args) { return RunTo(out, args); }
+
+  int RunTo(std::ostream& to, const std::vector<std::string>& args) {
     const CliParseResult parsed = ParseCliOptions(args);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     ConnectionSnapshot snapshot(tables, identity);
-    return RunCli(parsed.options, snapshot, out, err, [this](double seconds) {
-      sleeps.push_back(seconds);
-      // Between rounds the curl connection moves on and a new UDP socket appears.
-      tables.tcp[1].state = 8;
-      tables.udp.push_back(Udp("0.0.0.0", 5353, 200));
-    });
+    const CliHost host{"box-1", "Linux 6.1", "2.5", [] { return std::int64_t{1797152400}; }};
+    return RunCli(
+        parsed.options, snapshot, to, err,
+        [this](double seconds) {
+          sleeps.push_back(seconds);
+          // Between rounds the curl connection moves on and a new UDP socket appears.
+          tables.tcp[1].state = 8;
+          tables.udp.push_back(Udp("0.0.0.0", 5353, 200));
+        },
+        host);
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
@@ -57,6 +65,30 @@ TEST_F(CliRunTest, TablePrintsRowsSortedByNameThenTheSentence) {
   EXPECT_EQ(lines[2].rfind("nginx", 0), 0u);
   EXPECT_EQ(lines[4], "当前有2个程序已连接或尝试连接网络，共建立3个连接。");
   EXPECT_TRUE(sleeps.empty());
+}
+
+// --bom puts the byte-order mark once before everything, whatever the format and the rounds;
+// without it the output starts with its first field.
+TEST_F(CliRunTest, TheByteOrderMarkComesOnceAndOnlyWhenAsked) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::vector<std::string> args;
+    bool markFirst;
+  };
+  const Case cases[] = {
+      {{"--csv"}, false},
+      {{"--csv", "--bom"}, true},
+      {{"--json", "--bom", "--watch", "1", "--rounds", "2"}, true},
+      {{"--bom"}, true},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    out.str("");
+    Run(c.args);
+    EXPECT_EQ(out.str().rfind(bom, 0) == 0, c.markFirst);
+    EXPECT_EQ(out.str().find(bom, 1), std::string::npos);
+  }
 }
 
 TEST_F(CliRunTest, HideLocalDropsLoopbackConnectionsButCountsTheirProgram) {
@@ -111,6 +143,73 @@ TEST_F(CliRunTest, FilterAppliesToEveryRoundOfWatch) {
   ASSERT_EQ(lines.size(), 1u + 1 + 2);
   EXPECT_EQ(lines[1], "");
   EXPECT_NE(lines[3].find("curl"), std::string::npos);
+}
+
+TEST_F(CliRunTest, StreamRebuildsEveryRoundOfTheList) {
+  EXPECT_EQ(Run({"--stream", "--interval", "3", "--rounds", "2"}), 0);
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 4u);  // header, snapshot, two deltas
+  EXPECT_EQ(sleeps, (std::vector<double>{3, 3}));
+  // The second round: curl's row loses its "md" mark, and one more socket of the UDP key
+  // comes as its second occurrence.
+  EXPECT_EQ(lines[3].rfind(R"({"type":"delta","refresh":2,"changed":[{"Protocol":"TCP")", 0), 0u);
+  EXPECT_NE(lines[3].find(R"("added":[{"Protocol":"UDP")"), std::string::npos);
+  EXPECT_NE(lines[3].find(R"("Occurrence":1}]})"), std::string::npos);
+  StreamReader reader;
+  reader.Feed(out.str());
+  EXPECT_TRUE(reader.Errors().empty()) << reader.Errors().front();
+  ASSERT_TRUE(reader.Header());
+  EXPECT_EQ(reader.Header()->host, "box-1");
+  EXPECT_EQ(reader.Header()->system, "Linux 6.1");
+  EXPECT_EQ(reader.Header()->intervalSeconds, 3);
+  EXPECT_EQ(reader.CompleteRefreshes(), 3u);
+  EXPECT_EQ(reader.Rows().size(), 5u);  // a new UDP socket joined the three at each round
+  EXPECT_TRUE(err.str().empty());
+}
+
+// A stream buffer whose reader goes away after `capacity` bytes, as a closed pipe does.
+class ClosingBuffer : public std::streambuf {
+ public:
+  explicit ClosingBuffer(std::size_t capacity) : capacity_(capacity) {}
+  std::size_t written = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (written == capacity_)
+      return traits_type::eof();
+    ++written;
+    return c;
+  }
+
+ private:
+  std::size_t capacity_;
+};
+
+TEST_F(CliRunTest, StreamStopsSuccessfullyWhenItsOutputCloses) {
+  ClosingBuffer buffer(10);
+  std::ostream closing(&buffer);
+  EXPECT_EQ(RunTo(closing, {"--stream", "--interval", "1"}), 0);  // no --rounds: endless
+  EXPECT_LE(sleeps.size(), 1u);
+}
+
+TEST_F(CliRunTest, EventsGiveTheFirstFillAsAddedThenAStateChangeAsRemovedAndAdded) {
+  EXPECT_EQ(Run({"--watch", "10", "--events", "--rounds", "1"}), 0);
+  std::vector<std::string> actions, states;
+  for (const std::string& line : Lines(out.str())) {
+    const JsonParse parse = ParseJson(line);
+    ASSERT_TRUE(parse.value) << line;
+    EXPECT_EQ(parse.value->Find("hostIdentifier")->text, "box-1");
+    actions.push_back(parse.value->Find("action")->text);
+    states.push_back(parse.value->Find("columns")->Find("State")->text);
+  }
+  // Three rows added; then curl's connection leaves ESTABLISHED for CLOSE_WAIT, and the new
+  // UDP socket is added.
+  ASSERT_EQ(actions.size(), 6u);
+  EXPECT_EQ(actions,
+            (std::vector<std::string>{"added", "added", "added", "removed", "added", "added"}));
+  EXPECT_EQ(states[3], "已建立");
+  EXPECT_NE(states[4], states[3]);
+  EXPECT_EQ(states[5], "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "connlist/connection_list_fixture.h"
+#include "snapshot/unreadable_owner.h"
 
 namespace halvane {
 namespace {
@@ -155,7 +156,8 @@ TEST_F(ConnectionListTest, VanishedRowsNoLongerCount) {
   EXPECT_EQ(window.appCount, "1");
 }
 
-// Rows without a program file get one of the two fixed descriptions.
+// Rows of PID 4 without a program file: only the exact name "System" gets the system's text;
+// no other gets the idle process's (that is PID 0's alone).
 struct PathlessCase {
   const char* processName;
   const char* description;
@@ -192,12 +194,9 @@ TEST_P(PathlessDescription, SystemOnlyByItsExactName) {
 INSTANTIATE_TEST_SUITE_P(
     Names, PathlessDescription,
     ::testing::Combine(::testing::Values(PathlessCase{"System", kTestDescSystem},
-                                         PathlessCase{"system", kTestDescIdle},
-                                         PathlessCase{"SYSTEM", kTestDescIdle},
-                                         PathlessCase{"System ", kTestDescIdle},
-                                         PathlessCase{"", kTestDescIdle},
-                                         PathlessCase{"Idle", kTestDescIdle},
-                                         PathlessCase{"svchost.exe", kTestDescIdle}),
+                                         PathlessCase{"system", ""}, PathlessCase{"SYSTEM", ""},
+                                         PathlessCase{"System ", ""}, PathlessCase{"", ""},
+                                         PathlessCase{"Idle", ""}, PathlessCase{"svchost.exe", ""}),
                        ::testing::Bool()),
     [](const auto& tc) {
       std::string name;
@@ -206,6 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
           name += ch;
       return "Name" + name + std::to_string(tc.index);
     });
+
+// A process whose file cannot be read (another account's, without elevation) is not described
+// as the idle process: its row says whose program it is.
+TEST_F(ConnectionListTest, AnUnreadableProcessSaysWhoseItIs) {
+  identity.names[1200] = "svchost.exe";
+  identity.details[1200].account = "NETWORK SERVICE";
+  Fill({Tcp(2, "0.0.0.0", 135, "0.0.0.0", 0, 1200)});
+  EXPECT_EQ(view.RowAt(0)->record.Description, UnreadableOwnerDescription("NETWORK SERVICE"));
+}
 
 TEST_F(ConnectionListTest, ProgramNamedSystemWithAFileKeepsItsOwnDescription) {
   identity.AddProcess(900, "System", "C:\\tools\\System", "A tool", "Tool Co");

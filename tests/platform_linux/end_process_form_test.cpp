@@ -71,7 +71,7 @@ class EndProcessFormTest : public ::testing::Test {
     const std::string port = std::to_string(child.port());
     return test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
       return record.PID == pid && record.LocalPort == port && record.LocalIP == "127.0.0.1" &&
-             record.Protocol == "TCP";
+             record.Protocol == "TCP" && !record.Closed;
     });
   }
 

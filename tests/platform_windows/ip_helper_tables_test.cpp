@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <system_error>
 
+#include "snapshot/tables_unreadable.h"
 #include "table_blocks.h"
 #include "windows_test_support.h"
 
@@ -139,11 +143,21 @@ TEST_F(IpHelperTablesTest, InternalFunctionsGetTheHeapAndFlagsTwoAndTheirBlocksG
   EXPECT_EQ(BusyBlocks(heap_), 0);
 }
 
-TEST_F(IpHelperTablesTest, AFailingInternalFunctionGivesAnEmptyTableAndNoFallback) {
+// The refresh's error text when a table cannot be read.
+std::string UnreadableError(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const std::system_error& error) {
+    return std::string(error.what()).substr(0, std::strlen(kTablesUnreadableText));
+  }
+  return "no error";
+}
+
+TEST_F(IpHelperTablesTest, AFailingInternalFunctionIsAnErrorAndNoFallback) {
   calls_.giveNoBlock = true;
   WindowsConnectionTables tables(Internal(), heap_);
-  EXPECT_TRUE(tables.ReadTcpTable().empty());
-  EXPECT_TRUE(tables.ReadUdpTable().empty());
+  EXPECT_EQ(UnreadableError([&] { tables.ReadTcpTable(); }), kTablesUnreadableText);
+  EXPECT_EQ(UnreadableError([&] { tables.ReadUdpTable(); }), kTablesUnreadableText);
   EXPECT_EQ(calls_.internalCalls, 2);
   EXPECT_EQ(calls_.extendedCalls, 0);
 }
@@ -200,6 +214,70 @@ TEST_F(IpHelperTablesTest, TheIpv6TablesFollowWithMappedRowsAsIpv4) {
   EXPECT_EQ(read.udp6[0].local.scope, 12u);
   EXPECT_EQ(read.udp6[0].local.port, 546);
   EXPECT_EQ(read.udp6[0].pid, 72u);
+}
+
+// A table that grows between the size query and the read (connections opening all the time).
+struct GrowingTable {
+  DWORD rowSize = 24;
+  DWORD rows = 100;
+  DWORD growthPerCall = 0;  // rows added at every call
+  bool growPastAnyBuffer = false;
+  int calls = 0;
+
+  DWORD operator()(void* table, DWORD* size) {
+    ++calls;
+    rows = growPastAnyBuffer ? std::max(rows + growthPerCall, 2 * (*size / rowSize) + 1)
+                             : rows + growthPerCall;
+    const DWORD needed = 4 + rows * rowSize;
+    if (table == nullptr || *size < needed) {
+      *size = needed;
+      return ERROR_INSUFFICIENT_BUFFER;
+    }
+    std::memcpy(table, &rows, sizeof rows);
+    return NO_ERROR;
+  }
+};
+
+TEST(ReadSizedTableTest, ATableGrowingBetweenCallsIsReadWithRoomToSpare) {
+  struct Case {
+    DWORD startRows;
+    DWORD growthPerCall;
+    int mostCalls;
+  };
+  // The retry asks for a quarter more and 256 rows: growth within that fits at the second call.
+  const Case cases[] = {{0, 0, 2}, {100, 200, 2}, {10000, 2000, 2}, {100, 1000, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.startRows) + " + " + std::to_string(c.growthPerCall));
+    GrowingTable grower{.rows = c.startRows, .growthPerCall = c.growthPerCall};
+    const std::vector<std::byte> block =
+        ReadSizedTable([&](void* table, DWORD* size) { return grower(table, size); }, 24);
+    DWORD count = 0;
+    ASSERT_GE(block.size(), sizeof count);
+    std::memcpy(&count, block.data(), sizeof count);
+    EXPECT_EQ(count, grower.rows);
+    EXPECT_GE(block.size(), 4 + count * 24);
+    EXPECT_LE(grower.calls, c.mostCalls);
+  }
+}
+
+TEST(ReadSizedTableTest, ATableThatNeverFitsOrFailsIsAnErrorNotAnEmptyTable) {
+  GrowingTable grower{.growthPerCall = 10, .growPastAnyBuffer = true};
+  EXPECT_EQ(UnreadableError([&] {
+              ReadSizedTable([&](void* table, DWORD* size) { return grower(table, size); }, 24);
+            }),
+            kTablesUnreadableText);
+  EXPECT_EQ(grower.calls, 8);
+  int failingCalls = 0;
+  EXPECT_EQ(UnreadableError([&] {
+              ReadSizedTable(
+                  [&](void*, DWORD*) {
+                    ++failingCalls;
+                    return DWORD{ERROR_NOT_SUPPORTED};
+                  },
+                  24);
+            }),
+            kTablesUnreadableText);
+  EXPECT_EQ(failingCalls, 1);
 }
 
 TEST_F(IpHelperTablesTest, NoFunctionAtAllGivesEmptyTables) {

@@ -33,31 +33,27 @@ TEST(ProcessSnapshotTest, WithoutTheKernelModuleThereIsNoSnapshot) {
   EXPECT_FALSE(toolHelp.Process32First(nullptr, &entry));
   EXPECT_EQ(ToolHelpProcessSnapshot::Take(toolHelp), nullptr);
 
-  WindowsProcessIdentity identity(L"no-such-kernel.dll", L"PSAPI.dll");
+  WindowsProcessIdentity identity(L"no-such-kernel.dll");
   EXPECT_EQ(identity.CreateProcessSnapshot(), nullptr);
 }
 
 TEST(ProcessPathTest, ThisProcessIsItsProgramFile) {
-  PsapiFunctions psapi;
-  EXPECT_EQ(ProcessPathByPid(psapi, GetCurrentProcessId()), OwnProgramPath());
-  EXPECT_TRUE(psapi.Loaded());
+  EXPECT_EQ(ProcessPathByPid(GetCurrentProcessId()), OwnProgramPath());
 }
 
 TEST(ProcessPathTest, ProcessesThatCannotBeOpenedHaveNoPath) {
-  PsapiFunctions psapi;
-  EXPECT_EQ(ProcessPathByPid(psapi, kIdlePid), "");
-  EXPECT_EQ(ProcessPathByPid(psapi, kUnlistedPid), "");
+  EXPECT_EQ(ProcessPathByPid(kIdlePid), "");
+  EXPECT_EQ(ProcessPathByPid(kUnlistedPid), "");
 }
 
-TEST(ProcessPathTest, WithoutPsapiEveryPathIsEmptyAndTheLoadIsTriedAgain) {
-  PsapiFunctions psapi(L"no-such-psapi.dll");
-  EXPECT_EQ(ProcessPathByPid(psapi, GetCurrentProcessId()), "");
-  EXPECT_FALSE(psapi.Loaded());
-  HMODULE module = nullptr;
-  DWORD needed = 0;
-  EXPECT_FALSE(psapi.EnumProcessModules(GetCurrentProcess(), &module, sizeof(module), &needed));
-  wchar_t name[16] = {};
-  EXPECT_EQ(psapi.GetModuleFileNameExW(GetCurrentProcess(), nullptr, name, 16), 0u);
+// The path is read with the limited query right alone: a handle that has no more than that
+// (as a protected process grants) still gives the path.
+TEST(ProcessPathTest, TheLimitedQueryRightSuffices) {
+  const HANDLE limited =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+  ASSERT_NE(limited, nullptr);
+  EXPECT_EQ(ProcessImagePath(limited), OwnProgramPath());
+  CloseHandle(limited);
 }
 
 TEST(ProcessIdentityTest, OneProcessGivesTheSameIdentityEveryTime) {

@@ -2,6 +2,7 @@
 
 #include "connlist/program_count.h"
 #include "connlist/tcp_state_text.h"
+#include "snapshot/unreadable_owner.h"
 
 namespace halvane {
 namespace {
@@ -52,8 +53,12 @@ ListRow* LiteralConnectionList::AddRowFrom(File_Rec& e, bool tcp, const char* ma
   r.ProcessPath = e.ProcessPath;
   if (!e.ProcessPath.empty())
     r.Description = e.Description;
-  else
-    r.Description = r.ProcessName == "System" ? texts_.DescSystem : texts_.DescIdle;
+  else if (r.ProcessName == "System")
+    r.Description = texts_.DescSystem;
+  else if (r.PID == "0")
+    r.Description = texts_.DescIdle;
+  else if (e.Owner && !e.Owner->User.empty())
+    r.Description = UnreadableOwnerDescription(e.Owner->User.view());
   r.Company = e.Company;
   r.Mark = mark;
   // Counted before the loopback rule, so hidden loopback rows still count as programs.

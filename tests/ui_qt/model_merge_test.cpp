@@ -27,6 +27,7 @@ class ModelMergeTest : public WindowTest {
 };
 
 TEST_F(ModelMergeTest, GoneRowsAreRemovedAndNewRowsInsertedWhereTheyStand) {
+  WithoutHighlight();
   Open();
   QAbstractItemModel* model = window->VTS->model();
   QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -68,6 +69,7 @@ TEST_F(ModelMergeTest, ARefreshThatChangesNothingAnnouncesNoRows) {
 }
 
 TEST_F(ModelMergeTest, EveryRowGoneAndEveryRowNewStaysConsistent) {
+  WithoutHighlight();
   Open();
   QAbstractItemModel* model = window->VTS->model();
   QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);

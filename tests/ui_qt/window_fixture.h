@@ -174,6 +174,11 @@ class WindowTest : public ::testing::Test {
   static constexpr int kMaxRounds = 8;
 
   std::string SettingsFile() const { return programDir + "/Netrova.ini"; }
+  // Rows whose connection went leave at the next refresh, as without the highlight option: for
+  // tests of the merge itself. Before Open.
+  void WithoutHighlight() const {
+    std::ofstream(SettingsFile(), std::ios::binary) << "[Set]\nHighlight=0\n";
+  }
   QString Cell(int row, int column) const {
     return window->VTS->model()->index(row, column).data().toString();
   }

@@ -8,7 +8,7 @@ namespace {
 using WindowRefreshTest = WindowTest;
 
 TEST_F(WindowRefreshTest, TheButtonAndTimerWaitForTheMergeOfAReadOnAnotherThread) {
-  WriteText(SettingsFile(), "[Set]\nAutoRefresh=1\n");
+  WriteText(SettingsFile(), "[Set]\nAutoRefresh=1\nHighlight=0\n");
   Open();
   services->tables.tcp.pop_back();  // the loopback connection has gone
 

@@ -5,6 +5,7 @@
 
 #include "desktop_process.h"
 #include "halvane_program.h"
+#include "platform/windows/token_privilege.h"
 
 namespace halvane {
 namespace {
@@ -18,7 +19,10 @@ struct Output {
   DWORD exitCode = STILL_ACTIVE;
 };
 
-Output RunConsoleProgram(const std::wstring& arguments) {
+// Standard error goes into the same pipe, or nowhere.
+enum class Errors { Shown, Dropped };
+
+Output RunConsoleProgram(const std::wstring& arguments, Errors errors = Errors::Shown) {
   Output output;
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE readEnd = nullptr;
@@ -30,7 +34,12 @@ Output RunConsoleProgram(const std::wstring& arguments) {
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
+  const HANDLE nowhere =
+      errors == Errors::Dropped
+          ? CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                        OPEN_EXISTING, 0, nullptr)
+          : nullptr;
+  startup.hStdError = errors == Errors::Dropped ? nowhere : writeEnd;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   const std::wstring program = (OwnDirectory() / L"halvane-cli.exe").wstring();
   std::wstring commandLine = L"\"" + program + L"\" " + arguments;
@@ -38,6 +47,8 @@ Output RunConsoleProgram(const std::wstring& arguments) {
   const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   CloseHandle(writeEnd);
+  if (nowhere != nullptr && nowhere != INVALID_HANDLE_VALUE)
+    CloseHandle(nowhere);
   if (started) {
     char buffer[4096];
     DWORD read = 0;
@@ -60,6 +71,35 @@ TEST(ConsoleCompanionTest, PrintsTheListenerAsJsonLinesInUtf8) {
             std::string::npos)
       << output.text;
   EXPECT_NE(output.text.find("\"State\": \"监听\""), std::string::npos) << output.text;
+}
+
+// Redirected, the CSV lines end in exactly CR LF (no text-mode rewriting), and only --bom puts
+// the byte-order mark first.
+TEST(ConsoleCompanionTest, RedirectedCsvKeepsItsLineEndsAndGetsAMarkOnlyWhenAsked) {
+  const LoopbackListener listener;
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const bool withMark : {false, true}) {
+    SCOPED_TRACE(withMark);
+    const Output output = RunConsoleProgram(withMark ? L"--csv --bom" : L"--csv", Errors::Dropped);
+    EXPECT_EQ(output.exitCode, 0u);
+    ASSERT_FALSE(output.text.empty());
+    EXPECT_EQ(output.text.rfind(bom, 0) == 0, withMark);
+    EXPECT_EQ(output.text.find("\r\r"), std::string::npos);
+    for (std::size_t end = output.text.find('\n'); end != std::string::npos;
+         end = output.text.find('\n', end + 1))
+      ASSERT_TRUE(end > 0 && output.text[end - 1] == '\r') << "a line ends at " << end;
+    EXPECT_EQ(output.text.back(), '\n');
+  }
+}
+
+// Not elevated, the program says once on standard error what an elevated console would show.
+TEST(ConsoleCompanionTest, SaysOnceWhenNotElevated) {
+  const Output output = RunConsoleProgram(L"--csv");
+  const std::string note = "not run as administrator";
+  const std::size_t first = output.text.find(note);
+  EXPECT_EQ(first != std::string::npos, !ProcessIsElevated()) << output.text;
+  if (first != std::string::npos)
+    EXPECT_EQ(output.text.find(note, first + 1), std::string::npos);
 }
 
 TEST(ConsoleCompanionTest, AWrongOptionEndsWithStatusTwo) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "halvane_program.h"
+#include "ui/win32/main_window.h"
 
 namespace halvane {
 namespace {
@@ -20,6 +21,41 @@ fs::path ScreenshotFile() {
 
 HWND ChildOfClass(HWND parent, const wchar_t* className) {
   return FindWindowExW(parent, nullptr, className, nullptr);
+}
+
+// The control with the keyboard focus in the window's thread.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus
+                                                                            : nullptr;
+}
+
+SIZE MinimumTrackSize(HWND window) {
+  MINMAXINFO limits{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  return SIZE{limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+}
+
+// The outer size of the window around a client area of this size.
+SIZE OuterSize(HWND window, int clientWidth, int clientHeight) {
+  RECT frame{0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT ChildPlace(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+bool RunningUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 class WindowSmokeTest : public ::testing::Test {
@@ -39,7 +75,7 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
 
   HWND window = WaitForMainWindow(halvane.Id());
   ASSERT_NE(window, nullptr) << "no main window appeared";
-  EXPECT_EQ(WindowText(window), kMainCaption);
+  EXPECT_EQ(WindowText(window), testing_win32::kMainCaption);
   EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   RECT client{};
   GetClientRect(window, &client);
@@ -55,6 +91,30 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
   const bool listenerShown = RowOfLocalPort(halvane.Handle(), list, listener.Port()) >= 0;
   EXPECT_TRUE(listenerShown) << "no row with local port " << listener.Port();
   std::printf("%d rows listed\n", rows);
+
+  // The list has the keyboard once the window is active.
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == list; }, 5000))
+      << "the focus is on " << FocusOf(window);
+  // The smallest size leaves the client area 672 x 200 (scaled): the frame comes on top.
+  const SIZE least = MinimumTrackSize(window);
+  EXPECT_EQ(least.cx, OuterSize(window, MulDiv(672, dpi, 96), MulDiv(200, dpi, 96)).cx);
+  EXPECT_EQ(least.cy, OuterSize(window, MulDiv(672, dpi, 96), MulDiv(200, dpi, 96)).cy);
+
+  // The filter box sits between the sentence and the options button; what is typed into it
+  // keeps only the rows that match, and clearing it brings the others back.
+  const HWND top = GetDlgItem(window, FormNetrovaWindow::kPTop);
+  const HWND filterBox = GetDlgItem(top, FormNetrovaWindow::kEFilter);
+  ASSERT_NE(filterBox, nullptr);
+  EXPECT_TRUE(IsWindowVisible(filterBox));
+  const RECT boxPlace = ChildPlace(filterBox);
+  EXPECT_GE(boxPlace.left, ChildPlace(GetDlgItem(top, FormNetrovaWindow::kLabel5)).right);
+  EXPECT_LE(boxPlace.right, ChildPlace(GetDlgItem(top, FormNetrovaWindow::kBTNOptions)).left);
+  const std::wstring onlyListener = L"lport:" + std::to_wstring(listener.Port());
+  SendMessageW(filterBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(onlyListener.c_str()));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 5000))
+      << SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) << " rows for " << listener.Port();
+  SendMessageW(filterBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= rows; }, 5000));
 
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT place{};
@@ -72,6 +132,10 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
       return box != nullptr;
     })) << "the second copy showed no message";
     EXPECT_EQ(FindProcessWindow(second.Id(), kMainClass, nullptr), nullptr);
+    // Above the running copy's topmost window (Wine's message boxes take no MB_TOPMOST).
+    if (!RunningUnderWine()) {
+      EXPECT_TRUE(GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    }
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(second.WaitForExit(), 0u);
   }

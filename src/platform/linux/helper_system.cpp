@@ -6,7 +6,6 @@
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/process_terminate.h"
 #include "platform/linux/program_path.h"
-#include "platform/linux/socket_owners.h"
 
 namespace halvane::helper {
 namespace {
@@ -21,7 +20,7 @@ std::string Limited(std::string text, std::size_t maxBytes) {
 
 OwnersReply LinuxHelperSystem::ReadOwners() {
   const std::unique_ptr<LinuxProcessSnapshot> names = LinuxProcessSnapshot::Take(root_);
-  const SocketOwnerIndex index = SocketOwnerIndex::Scan((root_ / "proc").string());
+  const SocketOwnerIndex index = owners_.Read();
   OwnersReply reply;
   reply.complete = index.Complete();
   std::unordered_set<std::uint32_t> described;

@@ -3,24 +3,28 @@
 #include <filesystem>
 
 #include "platform/linux/helper_session.h"
+#include "platform/linux/socket_owner_source.h"
 
 namespace halvane::helper {
 
 // The helper's work on the running system (or a system under `root`): the owners from one pass
-// over every process's descriptors, with each owner's name, program and start time; ending a
-// process only while its PID, program and start time all still match.
+// over every process's descriptors (the kernel's BPF iterator, loaded once and kept for every
+// request, where the kernel offers it; else the /proc scan), with each owner's name, program and
+// start time; ending a process only while its PID, program and start time all still match.
 class LinuxHelperSystem final : public IHelperSystem {
  public:
   // How long ending a process waits for it to be gone.
   static constexpr std::chrono::milliseconds kExitWait{1000};
 
-  explicit LinuxHelperSystem(std::filesystem::path root = "/") : root_(std::move(root)) {}
+  explicit LinuxHelperSystem(std::filesystem::path root = "/")
+      : root_(std::move(root)), owners_(OwnerSourceSettings{(root_ / "proc").string()}) {}
 
   OwnersReply ReadOwners() override;
   EndProcessResult EndProcess(const EndProcessRequest& request) override;
 
  private:
   std::filesystem::path root_;
+  SocketOwnerSource owners_;
 };
 
 }  // namespace halvane::helper

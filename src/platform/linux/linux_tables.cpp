@@ -5,8 +5,12 @@
 #include <sys/socket.h>
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <future>
+#include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/linux/linux_platform.h"
@@ -43,6 +47,44 @@ constexpr std::array<std::int32_t, 14> kMibStateOfLinux = {
 void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
+
+// The inodes of the sockets that stand for a file yet have no holder in `owners`: sockets the
+// kernel holds, or opened after the pass saw their process.
+std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& tcp,
+                                               const std::vector<SocketEntry>& udp,
+                                               const SocketOwnerIndex& owners) {
+  std::unordered_set<std::uint64_t> unheld;
+  for (const std::vector<SocketEntry>* sockets : {&tcp, &udp}) {
+    for (const SocketEntry& socket : *sockets) {
+      if (socket.inode != 0 && !owners.Knows(socket.inode))
+        unheld.insert(socket.inode);
+    }
+  }
+  return unheld;
+}
+
+// The owners through the privileged helper, asked on a thread of its own; the pass of this
+// process when the helper fails.
+class HelperPass final : public SocketOwnerSource::Pass {
+ public:
+  HelperPass(PrivilegedAccess& privileged, SocketOwnerSource& fallback) : fallback_(fallback) {
+    const auto ask = [&privileged] { return privileged.ReadOwners(); };
+    try {
+      reply_ = std::async(std::launch::async, ask);
+    } catch (const std::system_error&) {
+      reply_ = std::async(std::launch::deferred, ask);
+    }
+  }
+  SocketOwnerIndex Finish() override {
+    if (std::optional<SocketOwnerIndex> owners = reply_.get())
+      return std::move(*owners);
+    return fallback_.Read();
+  }
+
+ private:
+  SocketOwnerSource& fallback_;
+  std::future<std::optional<SocketOwnerIndex>> reply_;
+};
 
 // Whether the socket stands for a file, yet no process the pass could read holds it while some
 // process could not be read: then its owner is one the pass was not allowed to see.
@@ -139,8 +181,11 @@ std::int32_t MibTcpStateOfLinux(int linuxState) {
   return kMibStateOfLinux[static_cast<std::size_t>(linuxState)];
 }
 
-LinuxConnectionTables::LinuxConnectionTables(std::string procRoot, TableSource source)
-    : procRoot_(std::move(procRoot)), source_(source) {}
+LinuxConnectionTables::LinuxConnectionTables(std::string procRoot, TableSource source,
+                                             OwnerPassChoice owners)
+    : procRoot_(procRoot),
+      source_(source),
+      ownerSource_(OwnerSourceSettings{std::move(procRoot), owners}) {}
 
 std::vector<SocketEntry> LinuxConnectionTables::ReadFamily(std::uint8_t family,
                                                            std::uint8_t protocol,
@@ -169,12 +214,11 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
-  // The owners are read after both dumps, so every socket of them that is still open by then
-  // is found with its owner.
+  const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
   const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
-  const SocketOwnerIndex owners = ReadOwners();
+  const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
   RawTables tables;
   tables.readTime = tcpReadTime;
   AddTcpRows(tcp, owners, tables);
@@ -192,12 +236,39 @@ void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> 
   privileged_ = std::move(privileged);
 }
 
-SocketOwnerIndex LinuxConnectionTables::ReadOwners() const {
-  if (privileged_) {
-    if (std::optional<SocketOwnerIndex> owners = privileged_->ReadOwners())
-      return std::move(*owners);
+std::unique_ptr<SocketOwnerSource::Pass> LinuxConnectionTables::StartOwners() {
+  ownersThroughHelper_ = privileged_ && privileged_->Available();
+  if (ownersThroughHelper_)
+    return std::make_unique<HelperPass>(*privileged_, ownerSource_);
+  if (privileged_)
+    privileged_->ReadOwners();  // none without a working helper; forgets what one told before
+  return ownerSource_.Start(true);
+}
+
+SocketOwnerIndex LinuxConnectionTables::AgainIfMissed(SocketOwnerIndex owners,
+                                                      const std::vector<SocketEntry>& tcp,
+                                                      const std::vector<SocketEntry>& udp) {
+  if (ownersThroughHelper_ || ownerSource_.LastPass() != OwnerPass::kBpfIterator)
+    return owners;
+  std::unordered_set<std::uint64_t> unheld = UnheldInodes(tcp, udp, owners);
+  const bool newlyUnheld =
+      readBefore_ && std::any_of(unheld.begin(), unheld.end(), [&](std::uint64_t inode) {
+        return !unheldBefore_.contains(inode);
+      });
+  readBefore_ = true;
+  if (newlyUnheld) {
+    owners = ownerSource_.Read();
+    unheld = UnheldInodes(tcp, udp, owners);
   }
-  return SocketOwnerIndex::Scan(procRoot_);
+  unheldBefore_ = std::move(unheld);
+  return owners;
+}
+
+std::string LinuxConnectionTables::OwnerPassDescription() {
+  if (privileged_ && privileged_->Available())
+    return "through halvane-helper";
+  ownerSource_.Prepare();
+  return ownerSource_.Describe();
 }
 
 std::unique_ptr<IConnectionTables> MakeLinuxConnectionTables(

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/socket_entry.h"
+#include "platform/linux/socket_owner_source.h"
 #include "platform/linux/socket_owners.h"
 #include "snapshot/table_sources.h"
 
@@ -29,8 +31,13 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // the AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump;
 // the IPv6 rows: the IPv6 endpoints of AF_INET6 sockets in the order of the dump.
 //
-// The owners come from one pass over <procRoot>/[pid]/fd on two threads, made after both
-// dumps; it serves both tables. A socket that stands for a file but that no process the pass could
+// The owners come from one pass that runs beside both dumps and serves both tables: the kernel's
+// BPF iterator where this process may load it (SocketOwnerSource), else the pass over
+// <procRoot>/[pid]/fd on two threads. After an iterator pass that missed a dumped socket that
+// stands for a file (opened after the pass saw its process) and was not missed in the read
+// before (as the kernel's own sockets are every time), the iterator runs once more; not after
+// the first read, which has no read before to tell the kernel's sockets by. A
+// socket that stands for a file but that no process the pass could
 // read holds, when the pass could not read some process for lack of rights, is marked as owned by
 // an unreadable process of the socket's account; other sockets without a holder get PID 0. TCP
 // sockets of both families are dumped in one walk of the kernel's tables where the kernel allows
@@ -38,28 +45,43 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 class LinuxConnectionTables : public IConnectionTables {
  public:
   explicit LinuxConnectionTables(std::string procRoot = "/proc",
-                                 TableSource source = TableSource::kNetlinkOrProcFiles);
+                                 TableSource source = TableSource::kNetlinkOrProcFiles,
+                                 OwnerPassChoice owners = OwnerPassChoice::kBpfWhenPossible);
   // The owners come from the helper of `privileged` while it works, from the pass otherwise.
   void ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged);
 
-  // The TCP dump, the UDP dump, then the owner pass.
+  // The TCP dump, then the UDP dump, with the owner pass beside them.
   RawTables ReadTables() override;
   // /etc/services.
   std::string ServicesDatabase() override;
   // The TCP dumps ask for each socket's tcp_info; the /proc files never count traffic.
   void CountTraffic(bool on) override { countTraffic_ = on; }
 
+  // Where the owners come from: "through halvane-helper" while the helper works, else what
+  // SocketOwnerSource::Describe says (the iterator is loaded first if it is to be tried).
+  std::string OwnerPassDescription();
+  // The pass of this process's own the last read used (not the helper's).
+  OwnerPass LastOwnerPass() const { return ownerSource_.LastPass(); }
+
  private:
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
                                       std::string_view file) const;
-  SocketOwnerIndex ReadOwners() const;
+  std::unique_ptr<SocketOwnerSource::Pass> StartOwners();
+  SocketOwnerIndex AgainIfMissed(SocketOwnerIndex owners, const std::vector<SocketEntry>& tcp,
+                                 const std::vector<SocketEntry>& udp);
 
   std::string procRoot_;
   TableSource source_;
   std::shared_ptr<PrivilegedAccess> privileged_;
   bool countTraffic_ = true;
+  SocketOwnerSource ownerSource_;
+  bool ownersThroughHelper_ = false;  // whether the last read asked the helper
+  // The sockets of the last read that stand for a file but had no holder (held by the kernel,
+  // most of them); only others make the iterator run once more.
+  std::unordered_set<std::uint64_t> unheldBefore_;
+  bool readBefore_ = false;
 };
 
 }  // namespace halvane

@@ -110,9 +110,14 @@ SocketOwnerIndex SocketOwnerIndex::Scan(const std::string& procRoot) {
 
 SocketOwnerIndex SocketOwnerIndex::Collect(FdLinkScan& scan) {
   const std::vector<SocketHolding> holdings = scan.Finish();
+  return Settle(holdings, scan.procFd(), scan.Complete());
+}
+
+SocketOwnerIndex SocketOwnerIndex::Settle(const std::vector<SocketHolding>& holdings, int procFd,
+                                          bool complete) {
   SocketOwnerIndex index;
   index.owners_ = InodeMap(holdings.size());
-  SharedSockets shared(scan.procFd());
+  SharedSockets shared(procFd);
   for (const SocketHolding& holding : holdings) {
     const auto [first, inserted] = index.owners_.TryEmplace(holding.inode, holding.pid);
     if (!inserted && *first != holding.pid) {
@@ -120,7 +125,7 @@ SocketOwnerIndex SocketOwnerIndex::Collect(FdLinkScan& scan) {
     }
   }
   shared.SettleInto(index.owners_);
-  index.complete_ = scan.Complete();
+  index.complete_ = complete;
   return index;
 }
 

@@ -23,6 +23,12 @@ class SocketOwnerIndex {
   // owners.
   static SocketOwnerIndex Collect(FdLinkScan& scan);
 
+  // The same from the holdings another pass found (the BPF iterator's), a process listed once
+  // per descriptor: the PPid of the holders of a shared socket is read below the open proc
+  // directory `procFd`. `complete`: whether that pass saw every process.
+  static SocketOwnerIndex Settle(const std::vector<SocketHolding>& holdings, int procFd,
+                                 bool complete);
+
   // Rebuilds an index from what Owners and Complete of another gave, one made by a process
   // that may read every other's descriptors: each inode with its owner, the first pair kept
   // when an inode comes twice.

@@ -1,20 +1,25 @@
 #include "platform/windows/ip_helper_tables.h"
 
 #include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <functional>
+#include <system_error>
 
 #include "platform/windows/owner_pid_table.h"
 #include "platform/windows/tcp_estats.h"
 #include "snapshot/table_decoder.h"
+#include "snapshot/tables_unreadable.h"
 
 namespace halvane {
 namespace {
 
 // The flags argument the internal table functions are called with.
 constexpr DWORD kInternalTableFlags = 2;
-// The documented tables can grow between the size query and the read; a few tries suffice.
-constexpr int kExtendedTableAttempts = 4;
+// The documented tables can grow between the size query and the read: each retry asks for
+// what the system last said it needs and a quarter more, plus room for some hundreds of rows.
+constexpr int kExtendedTableAttempts = 8;
+constexpr DWORD kHeadroomRows = 256;
 // The system's services file is some 17 KiB; a larger one is read this far.
 constexpr std::size_t kServicesFileLimit = 1 << 20;
 
@@ -50,22 +55,34 @@ class HeapBlock {
   void* block_;
 };
 
-// Calls a size-then-fill table function until the buffer is large enough.
-std::vector<std::byte> ReadSizedTable(const std::function<DWORD(void*, DWORD*)>& read) {
+[[noreturn]] void ThrowTableUnreadable(DWORD error) {
+  throw std::system_error(static_cast<int>(error), std::system_category(), kTablesUnreadableText);
+}
+
+// The buffer size to try after the system said it needs `needed` bytes.
+DWORD WithHeadroom(DWORD needed, DWORD rowSize) {
+  const std::uint64_t grown =
+      std::uint64_t{needed} + needed / 4 + std::uint64_t{kHeadroomRows} * rowSize;
+  return static_cast<DWORD>(std::min<std::uint64_t>(grown, MAXDWORD));
+}
+
+}  // namespace
+
+std::vector<std::byte> ReadSizedTable(const SizedTableFunction& read, DWORD rowSize) {
   DWORD size = 0;
   std::vector<std::byte> buffer;
   for (int attempt = 0; attempt < kExtendedTableAttempts; ++attempt) {
     buffer.assign(size, std::byte{0});
-    const DWORD result = read(buffer.empty() ? nullptr : buffer.data(), &size);
+    DWORD asked = size;
+    const DWORD result = read(buffer.empty() ? nullptr : buffer.data(), &asked);
     if (result == NO_ERROR)
       return buffer;
     if (result != ERROR_INSUFFICIENT_BUFFER)
-      return {};
+      ThrowTableUnreadable(result);
+    size = WithHeadroom(std::max(asked, size), rowSize);
   }
-  return {};
+  ThrowTableUnreadable(ERROR_INSUFFICIENT_BUFFER);
 }
-
-}  // namespace
 
 IpHelperEntryPoints BindIpHelperEntryPoints(const wchar_t* library) {
   IpHelperEntryPoints entries;
@@ -84,42 +101,54 @@ IpHelperEntryPoints BindIpHelperEntryPoints(const wchar_t* library) {
 std::vector<std::byte> WindowsConnectionTables::ReadInternal(
     IpHelperEntryPoints::InternalTableFunction function) const {
   void* table = nullptr;
-  function(&table, heap_, kInternalTableFlags);
+  const DWORD result = function(&table, heap_, kInternalTableFlags);
   const HeapBlock block(heap_, table);
+  if (result != NO_ERROR)
+    ThrowTableUnreadable(result);
   return block.Bytes();
 }
 
 std::vector<std::byte> WindowsConnectionTables::ReadExtendedTcp() const {
   if (entries_.GetExtendedTcpTable == nullptr)
     return {};
-  const std::vector<std::byte> block = ReadSizedTable([this](void* table, DWORD* size) {
-    return entries_.GetExtendedTcpTable(table, size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_ALL, 0);
-  });
+  const std::vector<std::byte> block = ReadSizedTable(
+      [this](void* table, DWORD* size) {
+        return entries_.GetExtendedTcpTable(table, size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_ALL,
+                                            0);
+      },
+      sizeof(MIB_TCPROW_OWNER_PID));
   return TcpOwnerPidTableAsTable2(block);
 }
 
 std::vector<std::byte> WindowsConnectionTables::ReadExtendedUdp() const {
   if (entries_.GetExtendedUdpTable == nullptr)
     return {};
-  return ReadSizedTable([this](void* table, DWORD* size) {
-    return entries_.GetExtendedUdpTable(table, size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
-  });
+  return ReadSizedTable(
+      [this](void* table, DWORD* size) {
+        return entries_.GetExtendedUdpTable(table, size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
+      },
+      sizeof(MIB_UDPROW_OWNER_PID));
 }
 
 std::vector<std::byte> WindowsConnectionTables::ReadExtendedTcp6() const {
   if (entries_.GetExtendedTcpTable == nullptr)
     return {};
-  return ReadSizedTable([this](void* table, DWORD* size) {
-    return entries_.GetExtendedTcpTable(table, size, FALSE, AF_INET6, TCP_TABLE_OWNER_PID_ALL, 0);
-  });
+  return ReadSizedTable(
+      [this](void* table, DWORD* size) {
+        return entries_.GetExtendedTcpTable(table, size, FALSE, AF_INET6, TCP_TABLE_OWNER_PID_ALL,
+                                            0);
+      },
+      sizeof(MIB_TCP6ROW_OWNER_PID));
 }
 
 std::vector<std::byte> WindowsConnectionTables::ReadExtendedUdp6() const {
   if (entries_.GetExtendedUdpTable == nullptr)
     return {};
-  return ReadSizedTable([this](void* table, DWORD* size) {
-    return entries_.GetExtendedUdpTable(table, size, FALSE, AF_INET6, UDP_TABLE_OWNER_PID, 0);
-  });
+  return ReadSizedTable(
+      [this](void* table, DWORD* size) {
+        return entries_.GetExtendedUdpTable(table, size, FALSE, AF_INET6, UDP_TABLE_OWNER_PID, 0);
+      },
+      sizeof(MIB_UDP6ROW_OWNER_PID));
 }
 
 // The IPv4 tables, then the IPv6 ones; the IPv4 traffic of dual-mode sockets, which only the

@@ -5,6 +5,7 @@
 #include <iphlpapi.h>
 // clang-format on
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,24 @@ struct IpHelperEntryPoints {
   ExtendedUdpFunction GetExtendedUdpTable = nullptr;
 };
 
+// A documented table function bound to its family and class: (buffer, in: its size, out: the
+// size needed) -> NO_ERROR, ERROR_INSUFFICIENT_BUFFER or another error.
+using SizedTableFunction = std::function<DWORD(void* table, DWORD* size)>;
+
+// The table that `read` fills, asked for again while it has grown past the buffer: each retry
+// gives what the system last said it needs, a quarter more and room for some hundreds of rows of
+// `rowSize` bytes, at most 8 times. A table that still does not fit, or any other error, throws
+// std::system_error with kTablesUnreadableText: a table that cannot be read is never empty.
+std::vector<std::byte> ReadSizedTable(const SizedTableFunction& read, DWORD rowSize);
+
 // Loads `library` and binds the four functions by name; all null when it cannot be loaded.
 IpHelperEntryPoints BindIpHelperEntryPoints(const wchar_t* library = L"iphlpapi.dll");
 
 // The connection tables with owning process IDs. For IPv4 the internal functions are used where
 // the library has them; else the documented GetExtendedTcpTable (TCP_TABLE_OWNER_PID_ALL) and
 // GetExtendedUdpTable (UDP_TABLE_OWNER_PID), decoded into the same rows. The IPv6 tables come
-// from the documented functions with AF_INET6. A table that cannot be read is empty.
+// from the documented functions with AF_INET6. A table that cannot be read throws
+// std::system_error with kTablesUnreadableText; only a missing function gives an empty table.
 class WindowsConnectionTables : public IConnectionTables {
  public:
   // The internal functions' blocks come from `heap` and go back to it on every path.

@@ -6,26 +6,25 @@
 namespace halvane {
 namespace {
 
-// PROCESS_QUERY_INFORMATION | PROCESS_VM_READ
-constexpr DWORD kQueryAndReadAccess = 0x410;
-// Room for 1024 characters and the NUL; a longer path comes back cut by the system.
-constexpr DWORD kPathBufferLength = 1025;
+constexpr DWORD kFirstPathBuffer = MAX_PATH;
+constexpr DWORD kLongestPath = 32768;  // the longest path the system knows, with its NUL
 }  // namespace
 
-std::string ProcessPathByPid(PsapiFunctions& psapi, std::uint32_t pid) {
-  const OwnedHandle process(OpenProcess(kQueryAndReadAccess, FALSE, pid));
-  if (process.get() == nullptr)
-    return {};
-  // The system lists the executable module first: room for exactly that one.
-  HMODULE module = nullptr;
-  DWORD needed = 0;
-  if (!psapi.EnumProcessModules(process.get(), &module, sizeof(module), &needed))
-    return {};
-  wchar_t path[kPathBufferLength] = {};
-  const DWORD length = psapi.GetModuleFileNameExW(process.get(), module, path, kPathBufferLength);
-  if (length == 0)
-    return {};  // nothing was written
-  return WideBufferToUtf8(path, length < kPathBufferLength ? length : kPathBufferLength);
+std::string ProcessImagePath(HANDLE process) {
+  for (DWORD capacity = kFirstPathBuffer; capacity <= kLongestPath; capacity *= 2) {
+    std::wstring path(capacity, L'\0');
+    DWORD length = capacity;
+    if (QueryFullProcessImageNameW(process, 0, path.data(), &length))
+      return WideToUtf8(std::wstring_view(path.data(), length));
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+      return {};
+  }
+  return {};
+}
+
+std::string ProcessPathByPid(std::uint32_t pid) {
+  const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  return process.get() == nullptr ? std::string() : ProcessImagePath(process.get());
 }
 
 }  // namespace halvane

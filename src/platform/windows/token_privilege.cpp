@@ -1,5 +1,7 @@
 #include "platform/windows/token_privilege.h"
 
+#include "platform/windows/owned_handle.h"
+
 #include "platform/windows/wide_text.h"
 
 namespace halvane {
@@ -23,6 +25,17 @@ bool EnableDebugPrivilege() {
   const bool enabled = SetTokenPrivilege(token, "SeDebugPrivilege", true);
   CloseHandle(token);
   return enabled;
+}
+
+bool ProcessIsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return false;
+  const OwnedHandle owned(token);
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  return GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size) &&
+         elevation.TokenIsElevated != 0;
 }
 
 }  // namespace halvane

@@ -11,6 +11,10 @@ namespace halvane {
 // as false. False without adjusting anything when the privilege name is unknown.
 bool SetTokenPrivilege(HANDLE token, const std::string& privilege, bool enable);
 
+// True when this process runs with an elevated token (as administrator, past the consent
+// prompt); false when it does not or the token cannot be asked.
+bool ProcessIsElevated();
+
 // SeDebugPrivilege on the token of this process; false when the token cannot be opened.
 bool EnableDebugPrivilege();
 

@@ -69,6 +69,20 @@ bool IsPlainFile(HANDLE file) {
          !IsReparseTagNameSurrogate(info.ReparseTag);
 }
 
+// A folder on disk that is itself no link (symbolic link, junction), opened as the name itself.
+bool IsPlainFolder(const std::wstring& folder) {
+  const FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kNoReparse,
+                                      nullptr));
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (!handle.valid() ||
+      !GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &info, sizeof info) ||
+      (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return false;
+  return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+         !IsReparseTagNameSurrogate(info.ReparseTag);
+}
+
 // A probe name in the folder that no one is likely to have taken: this process's ID and a count.
 std::wstring ProbeName(const std::wstring& folder, unsigned attempt) {
   std::wstring name = folder;
@@ -113,16 +127,22 @@ bool WindowsFileStore::Replace(const std::string& path, std::string_view bytes) 
 }
 
 bool WindowsFileStore::CanCreateIn(const std::string& directory) {
+  if (directory.empty())
+    return false;
   const std::wstring folder = Utf8ToWide(directory);
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (directory.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+  if (!IsPlainFolder(folder))
     return false;
   for (unsigned attempt = 0; attempt < 8; ++attempt) {
-    const FileHandle probe(
-        CreateNew(ProbeName(folder, attempt), FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE));
-    if (probe.valid())
+    const std::wstring name = ProbeName(folder, attempt);
+    FileHandle probe(CreateNew(name, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE));
+    if (probe.valid()) {
+      probe.Close();
+      // The probe went with its handle; where the file system ignored that, it goes now (the
+      // name is the probe itself: CreateNew made it, and it is no link).
+      if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+        DeleteFileW(name.c_str());
       return true;
+    }
     if (GetLastError() != ERROR_FILE_EXISTS)
       return false;
   }

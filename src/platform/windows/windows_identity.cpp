@@ -15,7 +15,7 @@ std::unique_ptr<IProcessSnapshot> WindowsProcessIdentity::CreateProcessSnapshot(
 }
 
 std::string WindowsProcessIdentity::GetProcessPathByPid(std::uint32_t pid) {
-  return ProcessPathByPid(psapi_, pid);
+  return ProcessPathByPid(pid);
 }
 
 std::string WindowsProcessIdentity::GetFileVersionStrings(const std::string& path,

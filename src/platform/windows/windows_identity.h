@@ -2,20 +2,19 @@
 #include <map>
 #include <string>
 
-#include "platform/windows/psapi_functions.h"
 #include "platform/windows/tool_help.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
 
 // Who a process is on Windows: its image name from a Tool Help snapshot, its program file
-// through PSAPI, that file's description and company from its version resource.
+// through a limited query (ProcessPathByPid), that file's description and company from its version
+// resource.
 class WindowsProcessIdentity : public IProcessIdentity {
  public:
   WindowsProcessIdentity() = default;
-  // Other module and library names make the lookups of a missing facility observable.
-  WindowsProcessIdentity(const wchar_t* kernelModule, const wchar_t* psapiLibrary)
-      : toolHelp_(kernelModule), psapi_(psapiLibrary) {}
+  // Another module name makes the lookups of a missing facility observable.
+  explicit WindowsProcessIdentity(const wchar_t* kernelModule) : toolHelp_(kernelModule) {}
 
   std::unique_ptr<IProcessSnapshot> CreateProcessSnapshot() override;
   std::string GetProcessPathByPid(std::uint32_t pid) override;
@@ -28,7 +27,6 @@ class WindowsProcessIdentity : public IProcessIdentity {
 
  private:
   ToolHelpFunctions toolHelp_;
-  PsapiFunctions psapi_;
   // Read once per process snapshot, at the first details asked for after it.
   bool detailsRead_ = false;
   std::map<std::uint32_t, std::uint32_t> parents_;

@@ -188,8 +188,7 @@ void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   form_.HandleEvent([&] { below = form_.VTSMenuKey(); });
   if (below == nullptr)
     return;
-  const QRect cell =
-      visualRect(model_->index(PositionOf(below), FirstVisibleColumn()));
+  const QRect cell = visualRect(model_->index(PositionOf(below), FirstVisibleColumn()));
   ShowMenuIfAsked(true, viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
@@ -251,9 +250,8 @@ void ConnectionView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ConnectionView::SearchTyped(const QString& text) {
-  const IncrementalSearch::Result result =
-      input_.Typed(form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled(),
-                   &form_.Shown());
+  const IncrementalSearch::Result result = input_.Typed(
+      form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled(), &form_.Shown());
   if (result == IncrementalSearch::Result::NotFound)
     return false;
   SyncFromModel();

@@ -25,10 +25,14 @@ FilterBox::FilterBox(QWidget* parent) : QLineEdit(parent) {
   setFont(WindowFont(kWindowFontPixels));
   setPlaceholderText(QString::fromUtf8(kFilterPlaceholder));
   setClearButtonEnabled(true);
-  setFixedHeight(kFilterBoxHeight);
-  setMinimumWidth(kFilterBoxMinWidth);
-  setMaximumWidth(kFilterBoxMaxWidth);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Fixed light colours, as the panel it stands on has, under any desktop palette.
+  QPalette palette(kButtonFace, kPanelColor);
+  palette.setColor(QPalette::Base, kPanelFieldColor);
+  palette.setColor(QPalette::Text, kPanelTextColor);
+  palette.setColor(QPalette::PlaceholderText, kPanelDisabledTextColor.darker(130));
+  palette.setColor(QPalette::Highlight, kSelectionColor);
+  palette.setColor(QPalette::HighlightedText, kSelectionTextColor);
+  setPalette(palette);
 }
 
 // The red marks go through the input method's formats, which a line edit draws over its text

@@ -1,5 +1,6 @@
 #include "ui/qt/top_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include "app/main_window_layout.h"
@@ -71,12 +72,36 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   for (QLabel* label :
        {Label1, LabAppCount, Label3, LabNetCount, Label5, LabFilterCount, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
-  layout->addStretch(0);
-  layout->addWidget(EFilter, 1, Qt::AlignVCenter);
-  layout->addSpacing(kFilterBoxGap);
+  layout->addStretch(1);
   layout->addWidget(BTNOptions, 0, Qt::AlignVCenter);
+  // The filter box stands where FilterBoxPlace puts it, on top of the sentence's end when the
+  // panel is too narrow for both; it follows the sentence as the counts change.
+  EFilter->raise();
+  for (QLabel* label : {Label5, LabFilterCount, LabAccessNote})
+    label->installEventFilter(this);
   for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})
     layout->addWidget(button, 0, Qt::AlignVCenter);
+}
+
+void TopPanel::PlaceFilterBox() {
+  int sentenceRight = Label5->geometry().right() + 1;
+  for (QLabel* label : {LabFilterCount, LabAccessNote})
+    if (label->isVisible())
+      sentenceRight = label->geometry().right() + 1;
+  const LayoutRect place = FilterBoxPlace(width(), sentenceRight);
+  EFilter->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void TopPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceFilterBox();
+}
+
+bool TopPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+      event->type() == QEvent::Show || event->type() == QEvent::Hide)
+    PlaceFilterBox();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace halvane

@@ -27,6 +27,13 @@ class TopPanel : public QWidget {
   GlyphButton* BTNHelp;
   GlyphButton* BTNUpdate;
   GlyphButton* BTNHomePage;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PlaceFilterBox();
 };
 
 }  // namespace halvane

@@ -55,11 +55,12 @@ ConnectionListView::~ConnectionListView() {
 }
 
 HWND ConnectionListView::Create(HWND parent, int controlId) {
-  list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"VTS",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT |
-                              LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                          0, 0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR{controlId}),
-                          GetModuleHandleW(nullptr), nullptr);
+  list_ =
+      CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"VTS",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT |
+                          LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
+                      0, 0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR{controlId}),
+                      GetModuleHandleW(nullptr), nullptr);
   if (list_ == nullptr)
     return nullptr;
   ListView_SetExtendedListViewStyle(
@@ -102,13 +103,16 @@ void ConnectionListView::InsertColumn(int position, int column) {
 
 // The list view takes its row height from its small image list: a blank list sets it. The
 // padding the control adds differs between versions, so the height is measured and corrected.
+// The control shares the list (LVS_SHAREIMAGELISTS): this view alone destroys it, once the
+// control has the next one.
 void ConnectionListView::SetRowHeight(int height) {
   int imageHeight = height;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (rowHeightImages_ != nullptr)
-      ImageList_Destroy(rowHeightImages_);
+    const HIMAGELIST previous = rowHeightImages_;
     rowHeightImages_ = ImageList_Create(1, imageHeight, ILC_COLOR32, 0, 0);
     ListView_SetImageList(list_, rowHeightImages_, LVSIL_SMALL);
+    if (previous != nullptr)
+      ImageList_Destroy(previous);
     syncing_ = true;
     ListView_SetItemCountEx(list_, 1, LVSICF_NOSCROLL);
     RECT row{};

@@ -6,6 +6,11 @@
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/posted_tasks.h"
+#include "ui/win32/window_frame.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace halvane {
 
@@ -86,11 +91,16 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
       Layout();
       return 0;
-    case WM_GETMINMAXINFO: {
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = POINT{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
+    case WM_GETMINMAXINFO:
+      LimitTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
-    }
+    case WM_DPICHANGED:
+      MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (HIWORD(wParam) == 0)  // not while minimized
+        KeepFocusAcrossActivation(LOWORD(wParam));
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -137,6 +147,40 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
+}
+
+// The smallest client area the controls fit in, as an outer size for the window's frame at the
+// monitor's resolution.
+void FormNetrovaWindow::LimitTrackSize(MINMAXINFO& limits) const {
+  if (window_ == nullptr)
+    return;
+  const SIZE client{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
+  const SIZE outer = OuterSizeForClient(window_, client, WindowDpi(window_, scale_.Dpi()));
+  limits.ptMinTrackSize = POINT{outer.cx, outer.cy};
+}
+
+// On a monitor of another resolution the window takes the place the system suggests (its frame
+// drawn for that resolution); WM_SIZE lays the controls out in it. The controls and fonts keep
+// the start-up scale.
+void FormNetrovaWindow::MoveToDpiRect(const RECT& suggested) {
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The control that had the keyboard when the window was left has it again when the window comes
+// back; the list has it the first time.
+void FormNetrovaWindow::KeepFocusAcrossActivation(WORD state) {
+  if (state == WA_INACTIVE) {
+    const HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(window_, focused))
+      lastFocus_ = focused;
+    return;
+  }
+  const HWND target = lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)
+                          ? lastFocus_
+                          : vts_.Handle();
+  if (target != nullptr)
+    SetFocus(target);
 }
 
 bool FormNetrovaWindow::AskToClose() {

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/button_glyph.h"
 #include "app/form_netrova.h"
@@ -114,6 +114,9 @@ class FormNetrovaWindow {
   LRESULT OnNotify(NMHDR* header);
   void OnClose();
   bool AskToClose();
+  void LimitTrackSize(MINMAXINFO& limits) const;
+  void MoveToDpiRect(const RECT& suggested);
+  void KeepFocusAcrossActivation(WORD state);
 
   TFormNetrova& form_;
   WindowsAppServices& services_;
@@ -128,6 +131,7 @@ class FormNetrovaWindow {
   HWND bottom_ = nullptr;
   std::array<HIMAGELIST, 5> glyphs_{};
   bool filterHasProblems_ = false;
+  HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was left
 };
 
 }  // namespace halvane

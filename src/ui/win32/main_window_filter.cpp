@@ -1,10 +1,11 @@
 // The filter box of the top panel and the save dialog of "导出…".
+#include "ui/win32/main_window.h"
+
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
-#include "ui/win32/main_window.h"
 
 namespace halvane {
 
@@ -93,9 +94,10 @@ std::optional<ExportTarget> FormNetrovaWindow::AskExportTarget() {
   if (!GetSaveFileNameW(&dialog))
     return std::nullopt;
   file.resize(wcslen(file.c_str()));
-  const std::size_t choice = dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
-                                 ? dialog.nFilterIndex - 1
-                                 : 0;
+  const std::size_t choice =
+      dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
+          ? dialog.nFilterIndex - 1
+          : 0;
   return ExportTarget{WideToUtf8(file), kExportChoices[choice].format};
 }
 

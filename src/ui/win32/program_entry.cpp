@@ -87,7 +87,9 @@ int RunHalvane(HINSTANCE instance) {
 
   const InstanceMutex guard(kApplicationTitle);
   if (guard.AnotherCopyRuns()) {
-    MessageBoxW(nullptr, L"The program already start", L"Halvane", MB_OK);
+    // Above every window and brought forward: the running copy's window may be topmost.
+    MessageBoxW(nullptr, L"The program already start", L"Halvane",
+                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
     return 0;
   }
   return RunMainWindow(instance);

@@ -1,0 +1,40 @@
+#include "ui/win32/window_frame.h"
+
+namespace halvane {
+namespace {
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+// A function of user32.dll that older systems lack: null there.
+template <typename Function>
+Function User32Function(const char* name) {
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 == nullptr
+             ? nullptr
+             : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+}  // namespace
+
+int WindowDpi(HWND window, int systemDpi) {
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : systemDpi;
+}
+
+SIZE OuterSizeForClient(HWND window, SIZE client, int dpi) {
+  static const auto adjustForDpi = User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  const BOOL hasMenu = GetMenu(window) != nullptr;
+  RECT frame{0, 0, client.cx, client.cy};
+  const BOOL adjusted = adjustForDpi != nullptr
+                            ? adjustForDpi(&frame, style, hasMenu, exStyle, static_cast<UINT>(dpi))
+                            : AdjustWindowRectEx(&frame, style, hasMenu, exStyle);
+  if (!adjusted)
+    return client;
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+}  // namespace halvane

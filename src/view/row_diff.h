@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "connlist/my_rec.h"
+#include "view/column_table.h"
+
+namespace halvane {
+
+// The fields that name a row across refreshes: what the merge pairs rows with endpoints by
+// (PID, local and remote address and port, in the array of the row's protocol), with the
+// protocol text itself. Several rows can share one key (a process can hold two sockets that
+// look alike, and a closed row can stand beside the new endpoint of its key); the n-th row of a
+// key in list order is its occurrence n, counted from 0.
+const std::vector<const ColumnInfo*>& RowKeyColumns();
+// The position of each key column among RecordFieldColumns().
+const std::vector<std::size_t>& RowKeyPositions();
+
+// Field texts packed into one string (each as a 4-byte length and its bytes), so two rows
+// compare with one comparison.
+void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields, std::string& into);
+void PackTexts(const std::vector<std::string_view>& texts, std::string& into);
+std::vector<std::string_view> UnpackFields(std::string_view packed);
+
+// What changed between the rows of one refresh and those of the one before, by key and
+// occurrence, comparing the texts of the given fields.
+class RowDiff {
+ public:
+  struct Present {
+    const TMyRec* row;
+    std::uint32_t occurrence;
+    std::string before;  // changed rows: their packed fields at the refresh before
+  };
+  struct Gone {
+    std::uint32_t occurrence;
+    std::string before;  // the packed fields it had
+  };
+  struct Changes {
+    std::vector<Present> added;    // in list order
+    std::vector<Present> changed;  // in list order
+    std::vector<Gone> removed;     // in no particular order
+    bool Empty() const { return added.empty() && changed.empty() && removed.empty(); }
+  };
+
+  // `fields` are compared; they must include every key column.
+  explicit RowDiff(std::vector<const ColumnInfo*> fields);
+
+  // The changes from the rows of the last call (none before the first) to these.
+  const Changes& Next(const std::vector<const TMyRec*>& rows);
+  const std::vector<const ColumnInfo*>& Fields() const { return fields_; }
+
+ private:
+  struct KeySlot {
+    std::vector<std::string> occurrences;  // packed fields, by occurrence
+    std::uint64_t round = 0;               // the last refresh that saw the key
+    std::uint32_t seen = 0;                // rows of the key seen in that refresh
+  };
+  void Visit(const TMyRec* rec);
+  void CollectRemoved();
+
+  std::vector<const ColumnInfo*> fields_;
+  std::unordered_map<std::string, KeySlot> slots_;
+  std::uint64_t round_ = 0;
+  Changes changes_;
+  std::string key_, packed_;  // reused buffers
+};
+
+}  // namespace halvane
