@@ -88,10 +88,15 @@ void ConnectionView::SetUpColumns() {
     header_->setSectionResizeMode(info.index,
                                   info.fixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
   }
+  // Columns added later stand where the column table's display order puts them.
+  const auto& order = DisplayOrder();
+  for (int visual = 0; visual < kColumnCount; ++visual)
+    header_->moveSection(header_->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
 }
 
 int ConnectionView::FirstVisibleColumn() const {
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int visual = 0; visual < kColumnCount; ++visual) {
+    const int column = header_->logicalIndex(visual);
     if (!isColumnHidden(column))
       return column;
   }

@@ -3,8 +3,8 @@
 
 namespace halvane {
 
-// Which of the view's columns the list control shows, in index order: the control holds only
-// the visible columns, so its positions and the view's column indexes differ.
+// Which of the view's columns the list control shows, in display order (DisplayOrder): the
+// control holds only the visible columns, so its positions and the view's column indexes differ.
 class ColumnMap {
  public:
   // The position at which `column` is now shown, or -1 when it was shown already.
@@ -18,7 +18,7 @@ class ColumnMap {
   int Count() const { return static_cast<int>(shown_.size()); }
 
  private:
-  std::vector<int> shown_;  // ascending column indexes
+  std::vector<int> shown_;  // column indexes in display order
 };
 
 }  // namespace halvane
