@@ -25,8 +25,11 @@ CliSources MakeCliSources(const CliOptions&) {
   if (!ProcessIsElevated())
     std::cerr << kNotElevatedNote;
   const char* computer = std::getenv("COMPUTERNAME");
-  return CliSources{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(), {},
-                    computer != nullptr ? computer : "", "Windows"};
+  return CliSources{MakeWindowsConnectionTables(),
+                    MakeWindowsProcessIdentity(),
+                    {},
+                    computer != nullptr ? computer : "",
+                    "Windows"};
 }
 
 }  // namespace halvane

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "view/row_format.h"
 #include "view/column_table.h"
+#include "view/row_format.h"
 
 // The console companion's captions and field names are the column table's.
 

@@ -40,7 +40,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const auto tint = static_cast<RowTint>(index.data(ConnectionTableModel::TintRole).toInt());
   const bool tinted = !selected && tint != RowTint::None;
   painter->save();
-  painter->fillRect(cell, selected ? kSelectionColor : tinted ? ToQColor(TintBackground(tint)) : kCellColor);
+  painter->fillRect(cell, selected ? kSelectionColor
+                          : tinted ? ToQColor(TintBackground(tint))
+                                   : kCellColor);
 
   QRect textRect = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
