@@ -1,7 +1,7 @@
 #include "platform/windows/ip_helper_tables.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
