@@ -98,8 +98,9 @@ TEST(ConsoleCompanionTest, SaysOnceWhenNotElevated) {
   const std::string note = "not run as administrator";
   const std::size_t first = output.text.find(note);
   EXPECT_EQ(first != std::string::npos, !ProcessIsElevated()) << output.text;
-  if (first != std::string::npos)
+  if (first != std::string::npos) {
     EXPECT_EQ(output.text.find(note, first + 1), std::string::npos);
+  }
 }
 
 TEST(ConsoleCompanionTest, AWrongOptionEndsWithStatusTwo) {

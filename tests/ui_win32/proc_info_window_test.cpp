@@ -12,7 +12,7 @@
 #include "dialog_script.h"
 #include "fakes/app_fakes.h"
 #include "platform/windows/wide_text.h"
-#include "ui/win32/panel_window.h"
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/shell_icons.h"
 
 namespace halvane {
@@ -243,13 +243,13 @@ TEST_F(ProcInfoWindowTest, TheProgramIconSitsAtOneOneOnThePicture) {
   auto dialog = FilledDialog();
   const HBITMAP picture = surface_.last->Picture();
   // The first row and column stay the panel's; the icon covers the rest of the picture.
-  EXPECT_EQ(PicturePixel(picture, 0, 0), PanelWindow::kPanelColour);
-  EXPECT_EQ(PicturePixel(picture, S(20), 0), PanelWindow::kPanelColour);
-  EXPECT_EQ(PicturePixel(picture, 0, S(20)), PanelWindow::kPanelColour);
+  EXPECT_EQ(PicturePixel(picture, 0, 0), ActiveScheme().panel);
+  EXPECT_EQ(PicturePixel(picture, S(20), 0), ActiveScheme().panel);
+  EXPECT_EQ(PicturePixel(picture, 0, S(20)), ActiveScheme().panel);
   bool drawn = false;
   for (int y = 1; y < S(32) && !drawn; ++y) {
     for (int x = 1; x < S(32) && !drawn; ++x)
-      drawn = PicturePixel(picture, x, y) != PanelWindow::kPanelColour;
+      drawn = PicturePixel(picture, x, y) != ActiveScheme().panel;
   }
   EXPECT_TRUE(drawn) << "nothing of the icon is on the picture";
 }
@@ -261,7 +261,7 @@ TEST_F(ProcInfoWindowTest, AnIndexWithoutAnImageDrawsNothing) {
   const HBITMAP picture = surface_.last->Picture();
   for (int y = 0; y < S(32); y += 3) {
     for (int x = 0; x < S(32); x += 3)
-      ASSERT_EQ(PicturePixel(picture, x, y), PanelWindow::kPanelColour) << x << "," << y;
+      ASSERT_EQ(PicturePixel(picture, x, y), ActiveScheme().panel) << x << "," << y;
   }
 }
 

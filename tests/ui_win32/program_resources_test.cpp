@@ -1,6 +1,9 @@
-// The manifests and version strings built into Halvane.exe and halvane-cli.exe.
+// The manifests and version strings built into Halvane.exe and halvane-cli.exe, and the help
+// compiled beside them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,33 @@ TEST(ProgramResourcesTest, EachProgramCarriesItsManifestAndVersionStrings) {
     for (const std::string& part : c.manifestLacks)
       EXPECT_EQ(manifest.find(part), std::string::npos) << part;
   }
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string InCodePage(UINT codePage, const std::wstring& text) {
+  const int size = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// HTML Help shows the compiled help's title in the code page of its language (Chinese, PRC:
+// 936); UTF-8 bytes there would read as "Halvane å¸®åŠ©".
+TEST(ProgramResourcesTest, TheCompiledHelpCarriesItsTitleInItsLanguagesCodePage) {
+  const std::filesystem::path help = OwnDirectory() / L"NetrovaHelp.chm";
+  if (!std::filesystem::exists(help))
+    GTEST_SKIP() << "the build had no CHM compiler";
+  const std::string bytes = FileBytes(help);
+  ASSERT_EQ(bytes.rfind("ITSF", 0), 0u);
+  const std::wstring title = L"Halvane \u5E2E\u52A9";
+  EXPECT_NE(bytes.find(InCodePage(936, title)), std::string::npos);
+  EXPECT_EQ(bytes.find(InCodePage(CP_UTF8, title)), std::string::npos);
 }
 
 }  // namespace

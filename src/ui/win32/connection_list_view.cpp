@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
 #include "view/view_geometry.h"
@@ -42,7 +43,8 @@ ConnectionListView::ConnectionListView(TFormNetrova& form, const SystemImageList
       scale_(scale),
       pictureSize_{scale(kManagePictureWidth), scale(kManagePictureHeight)},
       managePicture_(MakeManagePicture(pictureSize_.cx, pictureSize_.cy)),
-      painter_(scale, fonts.Normal(), managePicture_, pictureSize_) {}
+      painter_(scale, fonts.Normal(), managePicture_, pictureSize_),
+      sortGlyph_(scale) {}
 
 ConnectionListView::~ConnectionListView() {
   if (list_ != nullptr)
@@ -65,7 +67,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
     return nullptr;
   ListView_SetExtendedListViewStyle(
       list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES);
-  ListView_SetBkColor(list_, GetSysColor(COLOR_WINDOW));
+  ListView_SetBkColor(list_, ActiveScheme().rows);
   KeepAmpersandsInTips(ListView_GetToolTips(list_));
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   header_ = ListView_GetHeader(list_);
@@ -151,17 +153,39 @@ void ConnectionListView::SetColumnWidth(int column, int width) {
     ListView_SetColumnWidth(list_, position, scale_(width));
 }
 
+void ConnectionListView::FollowColourChange() {
+  ListView_SetBkColor(list_, ActiveScheme().rows);
+  InvalidateRect(header_, nullptr, TRUE);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+// The header control's own sort arrows (HDF_SORTUP) would take their room from the caption: the
+// mark is drawn in the item's right margin instead (PaintHeader).
 void ConnectionListView::ShowSortGlyph() {
-  const ConnectionViewModel& vts = form_.VTS();
-  for (int position = 0; position < columns_.Count(); ++position) {
-    HDITEMW item{};
-    item.mask = HDI_FORMAT;
-    Header_GetItem(header_, position, &item);
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (columns_.ColumnAt(position) == vts.SortColumn())
-      item.fmt |= vts.Direction() == SortDirection::Ascending ? HDF_SORTUP : HDF_SORTDOWN;
-    Header_SetItem(header_, position, &item);
+  InvalidateRect(header_, nullptr, FALSE);
+}
+
+// The captions in the scheme's colour; once the control has drawn every item, the sort mark on
+// the sort column's (after the whole control: not every version sends CDDS_ITEMPOSTPAINT).
+LRESULT ConnectionListView::PaintHeader(const NMCUSTOMDRAW& draw) const {
+  switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPREPAINT:
+      SetTextColor(draw.hdc, ActiveScheme().headerText);
+      return CDRF_DODEFAULT;
+    case CDDS_POSTPAINT:
+      break;
+    default:
+      return CDRF_DODEFAULT;
   }
+  const ConnectionViewModel& vts = form_.VTS();
+  const int position = columns_.PositionOf(vts.SortColumn());
+  RECT item{};
+  if (position >= 0 && Header_GetItemRect(header_, position, &item))
+    sortGlyph_.Paint(draw.hdc, item, vts.Direction() == SortDirection::Ascending,
+                     ActiveScheme().sortGlyph);
+  return CDRF_DODEFAULT;
 }
 
 ListRow* ConnectionListView::RowAt(int index) const {

@@ -10,6 +10,7 @@
 #include "app/form_netrova.h"
 #include "ui/win32/column_map.h"
 #include "ui/win32/dpi_scale.h"
+#include "ui/win32/header_sort_glyph.h"
 #include "ui/win32/pm_tree_menu.h"
 #include "ui/win32/row_painter.h"
 #include "ui/win32/shell_icons.h"
@@ -38,6 +39,8 @@ class ConnectionListView {
   void SetColumnVisible(int column, bool visible);
   // The width the user gave the column, in design pixels; kept for when it is shown.
   void SetColumnWidth(int column, int width);
+  // The active colour scheme changed.
+  void FollowColourChange();
   void PopUpColumnMenu();
   static std::optional<ViewKey> CommandKeyOf(UINT virtualKey);
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
@@ -58,6 +61,8 @@ class ConnectionListView {
   void InsertColumn(int position, int column);
   void SetRowHeight(int height);
   void ShowSortGlyph();
+  // NM_CUSTOMDRAW from the header: the captions' colour and the sort mark.
+  LRESULT PaintHeader(const NMCUSTOMDRAW& draw) const;
   ListRow* RowAt(int index) const;
   int ItemOf(const ListRow* row) const;
   // A cell's text as the rows and tooltips show it: VisibleText of the form's text.
@@ -82,6 +87,7 @@ class ConnectionListView {
   SIZE pictureSize_;
   HBITMAP managePicture_;
   RowPainter painter_;
+  HeaderSortGlyph sortGlyph_;
   HWND list_ = nullptr;
   HWND header_ = nullptr;
   HIMAGELIST rowHeightImages_ = nullptr;

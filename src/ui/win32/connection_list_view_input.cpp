@@ -143,6 +143,10 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
         PopUpColumnMenu();
         return TRUE;
       }
+      if (note->code == NM_CUSTOMDRAW) {
+        handled = true;
+        return PaintHeader(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+      }
       const auto* item = reinterpret_cast<const NMHEADERW*>(lParam);
       if (note->code == HDN_ENDTRACKW && item->pitem != nullptr &&
           (item->pitem->mask & HDI_WIDTH) != 0) {

@@ -5,6 +5,7 @@
 #include "app/main_window_layout.h"
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/posted_tasks.h"
 #include "ui/win32/window_frame.h"
 
@@ -94,6 +95,10 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETMINMAXINFO:
       LimitTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      FollowColourChange();
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_DPICHANGED:
       MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -106,6 +111,8 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_NOTIFY:
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_DRAWITEM:
+      return DrawGlyphButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
@@ -147,6 +154,15 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
+}
+
+// A high-contrast theme switched on or off, or the system's colours changed: the scheme is taken
+// again and everything repainted; the common controls hear of it too.
+void FormNetrovaWindow::FollowColourChange() {
+  FollowSystemColours();
+  SendMessageW(vts_.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  vts_.FollowColourChange();
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The smallest client area the controls fit in, as an outer size for the window's frame at the
@@ -195,6 +211,11 @@ void FormNetrovaWindow::OnClose() {
 }
 
 void FormNetrovaWindow::OnCommand(int id, int code) {
+  if (id == IDOK) {
+    // Enter: the dialog manager's default command, for the focused glyph button its click.
+    id = FocusedGlyphButton();
+    code = BN_CLICKED;
+  }
   if (id == kEFilter && code == EN_CHANGE)
     return FilterTextChanged();
   // A menu item's command comes with code 0, as BN_CLICKED.

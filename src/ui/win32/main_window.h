@@ -14,6 +14,7 @@
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/pm_tree_menu.h"
 #include "ui/win32/shell_icons.h"
+#include "ui/win32/styled_button.h"
 #include "ui/win32/window_fonts.h"
 #include "ui/win32/windows_app_services.h"
 
@@ -98,6 +99,8 @@ class FormNetrovaWindow {
   HWND AddLabel(HWND panel, int id, const char* text, HFONT font);
   HWND AddTextButton(HWND panel, int id, const char* text);
   HWND AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph);
+  bool DrawGlyphButton(const DRAWITEMSTRUCT& item) const;
+  int FocusedGlyphButton() const;
   void AddOptionBox(OptionBox box);
   void Place(int id, const LayoutRect& place);
   void Layout();
@@ -114,6 +117,7 @@ class FormNetrovaWindow {
   LRESULT OnNotify(NMHDR* header);
   void OnClose();
   bool AskToClose();
+  void FollowColourChange();
   void LimitTrackSize(MINMAXINFO& limits) const;
   void MoveToDpiRect(const RECT& suggested);
   void KeepFocusAcrossActivation(WORD state);
@@ -130,6 +134,7 @@ class FormNetrovaWindow {
   HWND top_ = nullptr;
   HWND bottom_ = nullptr;
   std::array<HIMAGELIST, 5> glyphs_{};
+  std::vector<std::unique_ptr<StyledButton>> glyphButtons_;
   bool filterHasProblems_ = false;
   HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was left
 };

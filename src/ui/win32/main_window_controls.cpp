@@ -9,6 +9,7 @@
 #include "app/glyph_shapes.h"
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "ui/win32/panel_window.h"
 #include "ui/win32/window_text.h"
@@ -16,9 +17,6 @@
 
 namespace halvane {
 namespace {
-
-constexpr COLORREF kAppCountColour = RGB(255, 0, 0);
-constexpr COLORREF kNetCountColour = RGB(0, 0, 255);
 
 constexpr int kSentence[] = {FormNetrovaWindow::kLabel1, FormNetrovaWindow::kLabAppCount,
                              FormNetrovaWindow::kLabel3, FormNetrovaWindow::kLabNetCount,
@@ -30,6 +28,13 @@ constexpr int kLinkButtonIds[] = {FormNetrovaWindow::kBTNHelp, FormNetrovaWindow
 constexpr int OptionBoxId(OptionBox box) {
   return FormNetrovaWindow::kCBShowLocal + static_cast<int>(box) - 1;
 }
+
+// The glyph buttons' faces: a light grey, the frame blue while pressed or focused and amber
+// under the pointer, as the Qt window draws them.
+constexpr ButtonColours kGlyphButtonColours{RGB(244, 244, 240), RGB(106, 141, 244),
+                                            RGB(255, 199, 60)};
+// The image of a glyph's disabled form in MakeGlyphImageList's lists.
+constexpr int kDisabledGlyphImage = 3;
 
 // A place of the layout, given at 96 DPI, in this window's pixels.
 LayoutRect Scaled(const LayoutRect& place, const DpiScale& scale) {
@@ -76,19 +81,37 @@ HWND FormNetrovaWindow::AddTextButton(HWND panel, int id, const char* text) {
   return button;
 }
 
+// A flat owner-drawn button with its glyph and caption centred together (StyledButton).
 HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph) {
-  const HWND button = CreateWindowExW(
-      0, L"BUTTON", Utf8ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-      0, 0, 0, panel, reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  auto button = std::make_unique<StyledButton>(kGlyphButtonColours, scale_);
+  const HWND handle =
+      button->Create(panel, id, Utf8ToWide(text).c_str(), fonts_.Normal(), RECT{0, 0, 0, 0});
+  const int size = scale_(kGlyphBoxSize);
   HIMAGELIST& images = glyphs_[static_cast<std::size_t>(glyph)];
-  images = MakeGlyphImageList(glyph, scale_(kGlyphBoxSize));
-  BUTTON_IMAGELIST list{};
-  list.himl = images;
-  list.margin = RECT{scale_(2), 0, scale_(2), 0};
-  list.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
-  Button_SetImageList(button, &list);
-  return button;
+  images = MakeGlyphImageList(glyph, size);
+  button->SetGlyph(images, kDisabledGlyphImage, size);
+  glyphButtons_.push_back(std::move(button));
+  return handle;
+}
+
+bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
+  for (const auto& button : glyphButtons_) {
+    if (button->Handle() == item.hwndItem) {
+      button->Draw(item);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The glyph button with the keyboard, if one has it: Enter on it comes as IDOK.
+int FormNetrovaWindow::FocusedGlyphButton() const {
+  const HWND focus = GetFocus();
+  for (const auto& button : glyphButtons_) {
+    if (button->Handle() == focus && focus != nullptr)
+      return GetDlgCtrlID(focus);
+  }
+  return 0;
 }
 
 void FormNetrovaWindow::AddOptionBox(OptionBox box) {
@@ -191,13 +214,14 @@ LRESULT FormNetrovaWindow::ControlColour(HDC dc, HWND control) {
     SetTextColor(dc, filterHasProblems_ ? RGB(200, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
   }
+  const ColourScheme& scheme = ActiveScheme();
   if (id == kLabAppCount)
-    SetTextColor(dc, kAppCountColour);
+    SetTextColor(dc, scheme.appCountText);
   else if (id == kLabNetCount)
-    SetTextColor(dc, kNetCountColour);
+    SetTextColor(dc, scheme.netCountText);
   else
-    SetTextColor(dc, PanelWindow::kPanelTextColour);
-  SetBkColor(dc, PanelWindow::kPanelColour);
+    SetTextColor(dc, scheme.panelText);
+  SetBkColor(dc, scheme.panel);
   return reinterpret_cast<LRESULT>(PanelWindow::Brush());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/win32/panel_window.h"
 
+#include "ui/win32/colour_scheme.h"
+
 namespace halvane {
 namespace {
 
@@ -8,8 +10,7 @@ constexpr const wchar_t* kClassName = L"HalvanePanel";
 }  // namespace
 
 HBRUSH PanelWindow::Brush() {
-  static const HBRUSH brush = CreateSolidBrush(kPanelColour);
-  return brush;
+  return ActivePanelBrush();
 }
 
 bool PanelWindow::RegisterClass(HINSTANCE instance) {
@@ -18,7 +19,7 @@ bool PanelWindow::RegisterClass(HINSTANCE instance) {
   type.lpfnWndProc = Proc;
   type.hInstance = instance;
   type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = Brush();
+  type.hbrBackground = nullptr;  // WM_ERASEBKGND: the brush changes with the theme
   type.lpszClassName = kClassName;
   return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
@@ -40,6 +41,12 @@ LRESULT CALLBACK PanelWindow::Proc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_CTLCOLOREDIT:
     case WM_DRAWITEM:
       return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      RECT all{};
+      GetClientRect(window, &all);
+      FillRect(reinterpret_cast<HDC>(wParam), &all, Brush());
+      return TRUE;
+    }
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -5,6 +5,7 @@
 
 #include "app/proc_info_layout.h"
 #include "platform/windows/wide_text.h"
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/panel_window.h"
 
 namespace halvane {
@@ -184,8 +185,9 @@ INT_PTR ProcInfoWindow::ControlColour(HDC dc, HWND control) const {
     return reinterpret_cast<INT_PTR>(pathBrush_);
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, id == kLabLocate ? kLinkColour : PanelWindow::kPanelTextColour);
-  SetBkColor(dc, PanelWindow::kPanelColour);
+  const ColourScheme& scheme = ActiveScheme();
+  SetTextColor(dc, id == kLabLocate && !scheme.highContrast ? kLinkColour : scheme.panelText);
+  SetBkColor(dc, scheme.panel);
   return reinterpret_cast<INT_PTR>(PanelWindow::Brush());
 }
 

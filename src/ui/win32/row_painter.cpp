@@ -1,5 +1,6 @@
 #include "ui/win32/row_painter.h"
 
+#include "ui/win32/colour_scheme.h"
 #include "view/columns.h"
 #include "view/view_geometry.h"
 
@@ -16,18 +17,20 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 }  // namespace
 
 void RowPainter::Paint(HDC dc, const Row& row) const {
-  const bool tinted = !row.selected && row.tint != RowTint::None;
+  const ColourScheme& scheme = ActiveScheme();
+  // A high-contrast theme's colours leave no room for the tints.
+  const bool tinted = !row.selected && row.tint != RowTint::None && !scheme.highContrast;
   const TintColour background = TintBackground(row.tint);
   const TintColour text = TintText(row.tint);
   Fill(dc, row.bounds,
-       row.selected ? kSelectionColour
+       row.selected ? scheme.selection
        : tinted     ? RGB(background.red, background.green, background.blue)
-                    : GetSysColor(COLOR_WINDOW));
+                    : scheme.rows);
   const HGDIOBJ oldFont = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, row.selected ? kSelectionTextColour
+  SetTextColor(dc, row.selected ? scheme.selectionText
                    : tinted     ? RGB(text.red, text.green, text.blue)
-                                : GetSysColor(COLOR_WINDOWTEXT));
+                                : scheme.rowText);
   for (const CellPlace& cell : row.cells)
     PaintCell(dc, row, cell);
   SelectObject(dc, oldFont);

@@ -19,15 +19,12 @@ struct CellPlace {
   RECT rect;
 };
 
-// Draws one row of the connection view: the window-coloured or selection-filled background, each
-// cell's text on one line (in the window's text colour, or white on the selection), the program
+// Draws one row of the connection view in the active colour scheme: the rows' or the selection's
+// background, each cell's text on one line, the program
 // icon before the process name, the manage picture, and the grid lines in the colour of the
 // active window's caption.
 class RowPainter {
  public:
-  static constexpr COLORREF kSelectionColour = RGB(0, 128, 64);
-  static constexpr COLORREF kSelectionTextColour = RGB(255, 255, 255);
-
   RowPainter(const DpiScale& scale, HFONT font, HBITMAP managePicture, SIZE managePictureSize)
       : scale_(scale),
         font_(font),

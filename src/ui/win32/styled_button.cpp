@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/window_text.h"
 
 namespace halvane {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kCornerDiameter = 6;
+constexpr int kGlyphTextGap = 4;
 constexpr COLORREF kRestingFrame = RGB(160, 160, 160);
 constexpr COLORREF kDisabledFrame = RGB(190, 190, 190);
 constexpr COLORREF kCaptionText = RGB(0, 0, 0);  // on every face, all of them light
@@ -75,20 +77,38 @@ void StyledButton::SetHot(bool hot) {
   InvalidateRect(button_, nullptr, FALSE);
 }
 
+void StyledButton::SetGlyph(HIMAGELIST images, int disabledImage, int size) {
+  glyphs_ = images;
+  disabledGlyph_ = disabledImage;
+  glyphSize_ = size;
+}
+
 COLORREF StyledButton::FrameColour(UINT state) const {
+  const bool system = ActiveScheme().highContrast;
   if (state & ODS_DISABLED)
-    return kDisabledFrame;
+    return system ? GetSysColor(COLOR_GRAYTEXT) : kDisabledFrame;
   if (state & (ODS_SELECTED | ODS_FOCUS))
-    return colours_.highlight;
-  return hot_ ? colours_.hotTrack : kRestingFrame;
+    return system ? GetSysColor(COLOR_HIGHLIGHT) : colours_.highlight;
+  if (hot_)
+    return system ? GetSysColor(COLOR_HOTLIGHT) : colours_.hotTrack;
+  return system ? GetSysColor(COLOR_BTNTEXT) : kRestingFrame;
 }
 
 COLORREF StyledButton::FaceColour(UINT state) const {
+  if (ActiveScheme().highContrast)
+    return GetSysColor(COLOR_BTNFACE);
   if (state & ODS_DISABLED)
     return colours_.face;
   if (state & ODS_SELECTED)
     return Darker(colours_.face);
   return hot_ ? kHotFace : colours_.face;
+}
+
+COLORREF StyledButton::TextColour(UINT state) const {
+  const bool system = ActiveScheme().highContrast;
+  if (state & ODS_DISABLED)
+    return system ? GetSysColor(COLOR_GRAYTEXT) : kDisabledText;
+  return system ? GetSysColor(COLOR_BTNTEXT) : kCaptionText;
 }
 
 void StyledButton::Draw(const DRAWITEMSTRUCT& item) const {
@@ -110,17 +130,31 @@ void StyledButton::Draw(const DRAWITEMSTRUCT& item) const {
   SelectObject(dc, oldBrush);
   DeleteObject(frame);
   DeleteObject(face);
+  DrawContent(dc, bounds, item.itemState);
+}
 
-  const std::wstring caption = WindowText(item.hwndItem);
-  RECT text = bounds;
-  if (item.itemState & ODS_SELECTED)
-    OffsetRect(&text, 1, 1);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, (item.itemState & ODS_DISABLED) ? kDisabledText : kCaptionText);
+// The glyph and the caption side by side, centred together; a pressed button shows them a pixel
+// lower and to the right.
+void StyledButton::DrawContent(HDC dc, const RECT& bounds, UINT state) const {
+  const std::wstring caption = WindowText(button_);
   const HGDIOBJ oldFont =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button_, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  const int glyphSpace = glyphs_ != nullptr ? glyphSize_ + scale_(kGlyphTextGap) : 0;
+  const int shift = (state & ODS_SELECTED) ? 1 : 0;
+  const int left = bounds.left + (bounds.right - bounds.left - glyphSpace - extent.cx) / 2 + shift;
+  if (glyphs_ != nullptr) {
+    const int top = bounds.top + (bounds.bottom - bounds.top - glyphSize_) / 2 + shift;
+    ImageList_Draw(glyphs_, (state & ODS_DISABLED) ? disabledGlyph_ : 0, dc, left, top,
+                   ILD_TRANSPARENT);
+  }
+  RECT text{left + glyphSpace, bounds.top + shift, left + glyphSpace + extent.cx + 1,
+            bounds.bottom + shift};
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, TextColour(state));
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, oldFont);
 }
 
