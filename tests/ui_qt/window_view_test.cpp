@@ -58,6 +58,8 @@ TEST_F(WindowViewTest, PressOnOneCaptionAndReleaseOnAnotherLeavesNoSortColumn) {
 
 TEST_F(WindowViewTest, TheManageCaptionChangesNothing) {
   Open();
+  // The traffic columns before it may push it beyond the window's width.
+  window->VTS->scrollTo(window->VTS->model()->index(0, kManageColumn));
   ClickCaption(kManageColumn);
   EXPECT_EQ(form->VTS().SortColumn(), 1);
   EXPECT_EQ(form->VTS().Direction(), SortDirection::Ascending);
@@ -108,6 +110,7 @@ TEST_F(WindowViewTest, RightClickBelowTheLastRowShowsNoMenu) {
 TEST_F(WindowViewTest, ALeftClickOnTheManagePictureOpensTheMenuForThatRow) {
   Open();
   const int row = RowOfProcess("System");
+  window->VTS->scrollTo(window->VTS->model()->index(row, kManageColumn));
   QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {}, CellCentre(row, kManageColumn));
   ASSERT_TRUE(window->PmTree->isVisible());
   EXPECT_FALSE(window->PmTree->NEndProc->isEnabled());
