@@ -6,6 +6,7 @@
 
 #include "halvane_program.h"
 #include "ui/win32/main_window.h"
+#include "view/column_table.h"
 
 namespace halvane {
 namespace {
@@ -184,11 +185,16 @@ TEST_F(WindowSmokeTest, TheSettingsBesideTheProgramShapeTheWindowAtStart) {
   HWND window = WaitForMainWindow(halvane.Id());
   ASSERT_NE(window, nullptr) << "no main window appeared";
 
-  // Not topmost, and the file path, description and company columns shown: 8 + 3 captions.
+  // Not topmost, and the file path, description and company columns shown beside the columns
+  // visible at start.
   EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   const HWND header = ChildOfClass(ChildOfClass(window, WC_LISTVIEWW), WC_HEADERW);
   ASSERT_NE(header, nullptr);
-  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 11);
+  int captions = 0;
+  for (const ColumnInfo& column : ViewColumns())
+    captions += column.visibleAtStart || column.fileInfo ? 1 : 0;
+  EXPECT_EQ(captions, 8 + 4 + 3);  // the traffic columns among those visible at start
+  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), captions);
   // Both values were applied and written back in their plain form, in place.
   EXPECT_EQ(FileBytes(copy.Settings()), "; mine\r\n[Set]\r\nShowInfo=1\r\nAlwaysTop=0\r\n");
 
