@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "snapshot/utf8_append.h"
+
 namespace halvane {
 
 namespace {
@@ -58,24 +60,6 @@ bool ReadTag(std::string_view xml, std::size_t open, Tag& tag) {
 
 bool IsTranslated(const Tag& tag) {
   return tag.attributes.find("xml:lang") != std::string_view::npos;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The code point of "#65" or "#x41"; false when it is not a valid one.

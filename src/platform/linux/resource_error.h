@@ -1,10 +1,11 @@
 #pragma once
+#include "snapshot/tables_unreadable.h"
 
 namespace halvane {
 
 // The text of a read of the tables that failed because the process or the system ran out of
 // something: the refresh reports it and keeps the rows it has.
-inline constexpr const char* kTablesUnreadable = "无法读取连接表";
+inline constexpr const char* kTablesUnreadable = kTablesUnreadableText;
 
 // Throws std::system_error with `what` when `error` (an errno value) says that the process or
 // the system ran out of descriptors or memory; returns for any other error. A read that fails
