@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "common/list_harness.h"
-#include "merge/synthetic_system.h"
+#include "common/filled_synthetic_list.h"
 #include "view/row_format.h"
 
 namespace halvane::bench {
@@ -14,24 +13,8 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20240601;
 
-// A filled view of `rows` synthetic rows, and its records in the view's order.
-struct FilledView {
-  explicit FilledView(std::size_t rows)
-      : system(rows, kSeed), snapshot(system.Tables(), system.Identity()), harness(snapshot, true) {
-    harness.list.FillConnectionList();
-    ConnectionViewModel& view = harness.view;
-    for (ListRow* row = view.FirstRow(); row; row = view.NextRow(row))
-      records.push_back(view.RecordOf(row));
-  }
-
-  SyntheticSystem system;
-  ConnectionSnapshot snapshot;
-  ListHarness harness;
-  std::vector<const TMyRec*> records;
-};
-
 void BM_FormatCsv(benchmark::State& state) {
-  const FilledView filled(static_cast<std::size_t>(state.range(0)));
+  const FilledSyntheticList filled(static_cast<std::size_t>(state.range(0)), kSeed, false);
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string csv = FormatCsv(filled.records);

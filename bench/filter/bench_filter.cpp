@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/list_harness.h"
-#include "merge/synthetic_system.h"
+#include "common/filled_synthetic_list.h"
 #include "view/row_filter.h"
 
 namespace halvane::bench {
@@ -28,24 +27,13 @@ constexpr std::array<std::string_view, 8> kFilters = {
 };
 
 // The rows of a filled list, as a front end walks them, and the columns its table shows.
-struct FilledList {
-  FilledList()
-      : system(kRows, kSeed),
-        snapshot(system.Tables(), system.Identity()),
-        harness(snapshot, true) {
-    harness.view.SetSortColumn(ConnectionViewModel::kNoColumn);
-    harness.list.FillConnectionList();
-    for (ListRow* row = harness.view.FirstRow(); row; row = harness.view.NextRow(row))
-      rows.push_back(harness.view.RecordOf(row));
+struct FilledList : FilledSyntheticList {
+  FilledList() : FilledSyntheticList(kRows, kSeed, true) {
     for (const ColumnInfo& info : ViewColumns())
       if (info.inConsoleTable)
         searched.push_back(info.index);
   }
 
-  SyntheticSystem system;
-  ConnectionSnapshot snapshot;
-  ListHarness harness;
-  std::vector<const TMyRec*> rows;
   std::vector<int> searched;
 };
 
@@ -61,12 +49,12 @@ void BM_FilterKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     const RowFilter filter = ParseRowFilter(text);
     matching = 0;
-    for (const TMyRec* rec : list.rows)
+    for (const TMyRec* rec : list.records)
       matching += MatchesFilter(filter, *rec, list.searched) ? 1 : 0;
     benchmark::DoNotOptimize(matching);
   }
   state.SetLabel(std::string(text));
-  state.counters["rows"] = static_cast<double>(list.rows.size());
+  state.counters["rows"] = static_cast<double>(list.records.size());
   state.counters["matching"] = static_cast<double>(matching);
 }
 

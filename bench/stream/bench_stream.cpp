@@ -7,8 +7,7 @@
 
 #include <vector>
 
-#include "common/list_harness.h"
-#include "merge/synthetic_system.h"
+#include "common/filled_synthetic_list.h"
 #include "view/event_lines.h"
 #include "view/stream_writer.h"
 
@@ -18,28 +17,12 @@ namespace {
 constexpr std::uint64_t kSeed = 20240601;
 constexpr std::size_t kRows = 200000;
 
-struct FilledList {
-  FilledList()
-      : system(kRows, kSeed),
-        snapshot(system.Tables(), system.Identity()),
-        harness(snapshot, true) {
-    harness.view.SetSortColumn(ConnectionViewModel::kNoColumn);
-    harness.list.FillConnectionList();
+struct FilledList : FilledSyntheticList {
+  FilledList() : FilledSyntheticList(kRows, kSeed, true) {
     // Past the marks of the first fill: from here on a refresh finds nothing new.
     harness.list.RefreshConnectionList();
-    Collect();
+    CollectRecords();
   }
-
-  void Collect() {
-    rows.clear();
-    for (ListRow* row = harness.view.FirstRow(); row; row = harness.view.NextRow(row))
-      rows.push_back(harness.view.RecordOf(row));
-  }
-
-  SyntheticSystem system;
-  ConnectionSnapshot snapshot;
-  ListHarness harness;
-  std::vector<const TMyRec*> rows;
 };
 
 FilledList& List() {
@@ -53,10 +36,10 @@ void BM_StreamSnapshot(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     StreamWriter writer;
-    bytes = writer.Refresh(list.rows).size();
+    bytes = writer.Refresh(list.records).size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["rows"] = static_cast<double>(list.rows.size());
+  state.counters["rows"] = static_cast<double>(list.records.size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -64,13 +47,13 @@ void BM_StreamSnapshot(benchmark::State& state) {
 void BM_StreamQuietDelta(benchmark::State& state) {
   FilledList& list = List();
   StreamWriter writer;
-  writer.Refresh(list.rows);
+  writer.Refresh(list.records);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    bytes = writer.Refresh(list.rows).size();
+    bytes = writer.Refresh(list.records).size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["rows"] = static_cast<double>(list.rows.size());
+  state.counters["rows"] = static_cast<double>(list.records.size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -78,10 +61,10 @@ void BM_StreamQuietDelta(benchmark::State& state) {
 void BM_EventsQuietRefresh(benchmark::State& state) {
   FilledList& list = List();
   EventWriter writer("host");
-  writer.Refresh(list.rows, 0);
+  writer.Refresh(list.records, 0);
   for (auto _ : state)
-    benchmark::DoNotOptimize(writer.Refresh(list.rows, 0).size());
-  state.counters["rows"] = static_cast<double>(list.rows.size());
+    benchmark::DoNotOptimize(writer.Refresh(list.records, 0).size());
+  state.counters["rows"] = static_cast<double>(list.records.size());
 }
 
 // The whole refresh of --stream: tables read, rows paired and merged, the rows collected, the
@@ -89,15 +72,15 @@ void BM_EventsQuietRefresh(benchmark::State& state) {
 void BM_StreamQuietRefreshWithMerge(benchmark::State& state) {
   FilledList& list = List();
   StreamWriter writer;
-  writer.Refresh(list.rows);
+  writer.Refresh(list.records);
   std::size_t bytes = 0;
   for (auto _ : state) {
     list.harness.list.RefreshConnectionList();
-    list.Collect();
-    bytes = writer.Refresh(list.rows).size();
+    list.CollectRecords();
+    bytes = writer.Refresh(list.records).size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["rows"] = static_cast<double>(list.rows.size());
+  state.counters["rows"] = static_cast<double>(list.records.size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
