@@ -113,7 +113,6 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   ConnectionViewModel& VTS();
   // The rows the view shows, in display order: every row, or the ones the filter keeps.
   const ShownRows& Shown() const { return shown_; }
-  bool Filtered() const { return shown_.Filtered(); }
   const RowMenuState& PmTreeState() const;
   TImageListEx& SmallIcons();
   TImageListEx& LargeIcons();
