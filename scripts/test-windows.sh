@@ -144,7 +144,7 @@ ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300 || sta
 exit "$status"
 EOF
   if command -v convert >/dev/null; then
-    for picture in halvane-window halvane-procinfo; do
+    for picture in halvane-window halvane-window-144dpi halvane-procinfo; do
       if [ -f "$screenshots/$picture.bmp" ]; then
         convert "$screenshots/$picture.bmp" "$screenshots/$picture.png" || true
       fi

@@ -151,7 +151,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       if (note->code == HDN_ENDTRACKW && item->pitem != nullptr &&
           (item->pitem->mask & HDI_WIDTH) != 0) {
         const int column = columns_.ColumnAt(item->iItem);
-        const int width = MulDiv(item->pitem->cxy, 96, scale_.Dpi());
+        const int width = scale_.Unscaled(item->pitem->cxy);
         widths_[column] = width;
         form_.ColumnResized(column, width);
         return 0;

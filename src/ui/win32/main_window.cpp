@@ -24,7 +24,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& ser
       largeImages_(largeImages),
       scale_(scale),
       fonts_(scale),
-      vts_(form, smallImages, menu_, fonts_, scale) {}
+      vts_(form, smallImages, menu_, fonts_, scale_) {}
 
 FormNetrovaWindow::~FormNetrovaWindow() {
   if (window_ != nullptr) {
@@ -87,6 +87,7 @@ LRESULT CALLBACK FormNetrovaWindow::Proc(HWND window, UINT message, WPARAM wPara
 LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      AdoptWindowDpi();
       CreateControls();
       return 0;
     case WM_SIZE:
@@ -100,7 +101,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       FollowColourChange();
       return DefWindowProcW(window_, message, wParam, lParam);
     case WM_DPICHANGED:
-      MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
+      FollowDpiChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
       if (HIWORD(wParam) == 0)  // not while minimized
@@ -171,16 +172,8 @@ void FormNetrovaWindow::LimitTrackSize(MINMAXINFO& limits) const {
   if (window_ == nullptr)
     return;
   const SIZE client{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
-  const SIZE outer = OuterSizeForClient(window_, client, WindowDpi(window_, scale_.Dpi()));
+  const SIZE outer = OuterSizeForClient(window_, client, scale_.Dpi());
   limits.ptMinTrackSize = POINT{outer.cx, outer.cy};
-}
-
-// On a monitor of another resolution the window takes the place the system suggests (its frame
-// drawn for that resolution); WM_SIZE lays the controls out in it. The controls and fonts keep
-// the start-up scale.
-void FormNetrovaWindow::MoveToDpiRect(const RECT& suggested) {
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The control that had the keyboard when the window was left has it again when the window comes

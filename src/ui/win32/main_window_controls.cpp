@@ -86,18 +86,26 @@ HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGl
   auto button = std::make_unique<StyledButton>(kGlyphButtonColours, scale_);
   const HWND handle =
       button->Create(panel, id, Utf8ToWide(text).c_str(), fonts_.Normal(), RECT{0, 0, 0, 0});
-  const int size = scale_(kGlyphBoxSize);
-  HIMAGELIST& images = glyphs_[static_cast<std::size_t>(glyph)];
-  images = MakeGlyphImageList(glyph, size);
-  button->SetGlyph(images, kDisabledGlyphImage, size);
-  glyphButtons_.push_back(std::move(button));
+  glyphButtons_.push_back(GlyphButton{std::move(button), glyph});
+  RenderGlyph(glyphButtons_.back());
   return handle;
 }
 
+void FormNetrovaWindow::RenderGlyph(const GlyphButton& entry) {
+  const int size = scale_(kGlyphBoxSize);
+  HIMAGELIST& images = glyphs_[static_cast<std::size_t>(entry.glyph)];
+  const HIMAGELIST previous = images;
+  images = MakeGlyphImageList(entry.glyph, size);
+  entry.button->SetGlyph(images, kDisabledGlyphImage, size);
+  if (previous != nullptr)
+    ImageList_Destroy(previous);
+  InvalidateRect(entry.button->Handle(), nullptr, FALSE);
+}
+
 bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
-  for (const auto& button : glyphButtons_) {
-    if (button->Handle() == item.hwndItem) {
-      button->Draw(item);
+  for (const GlyphButton& entry : glyphButtons_) {
+    if (entry.button->Handle() == item.hwndItem) {
+      entry.button->Draw(item);
       return true;
     }
   }
@@ -107,8 +115,8 @@ bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
 // The glyph button with the keyboard, if one has it: Enter on it comes as IDOK.
 int FormNetrovaWindow::FocusedGlyphButton() const {
   const HWND focus = GetFocus();
-  for (const auto& button : glyphButtons_) {
-    if (button->Handle() == focus && focus != nullptr)
+  for (const GlyphButton& entry : glyphButtons_) {
+    if (entry.button->Handle() == focus && focus != nullptr)
       return GetDlgCtrlID(focus);
   }
   return 0;

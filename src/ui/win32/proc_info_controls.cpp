@@ -93,7 +93,12 @@ void ProcInfoWindow::ShowMore(bool open) {
   SetWindowTextW(Control(kBTNMore),
                  Utf8ToWide(open ? kMoreOpenCaption : kMoreClosedCaption).c_str());
   ShowWindow(panelMore_, open ? SW_SHOW : SW_HIDE);
-  SizeDialog(open ? ProcInfoHeightWithMore(static_cast<int>(more_.size())) : kClientHeight);
+  SizeDialog(ClientHeight());
+}
+
+// The client area's height in design pixels: taller while the further details are open.
+int ProcInfoWindow::ClientHeight() const {
+  return moreOpen_ ? ProcInfoHeightWithMore(static_cast<int>(more_.size())) : kClientHeight;
 }
 
 // The client area at its size, the dialog centred on the main window and kept on its screen.
