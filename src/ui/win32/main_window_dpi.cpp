@@ -8,7 +8,7 @@
 namespace halvane {
 
 // The window opens on a monitor whose resolution may differ from the system's: its controls are
-// made at the monitor's, and its client area takes its size at that scale.
+// made at the monitor's, and its client area takes its size at that scale around the same centre.
 void FormNetrovaWindow::AdoptWindowDpi() {
   const DpiScale own = DpiScale::ForWindow(window_);
   if (own == scale_)
@@ -16,8 +16,11 @@ void FormNetrovaWindow::AdoptWindowDpi() {
   Rescale(own);
   const SIZE client{scale_(kMainClientWidth), scale_(kMainClientHeight)};
   const SIZE outer = OuterSizeForClient(window_, client, scale_.Dpi());
-  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT place{};
+  GetWindowRect(window_, &place);
+  const int left = place.left + (place.right - place.left - outer.cx) / 2;
+  const int top = place.top + (place.bottom - place.top - outer.cy) / 2;
+  SetWindowPos(window_, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // WM_DPICHANGED: everything is drawn at the new scale, then the window takes the place the
