@@ -3,8 +3,10 @@
 // changes leave no GDI object behind. A picture of the window at 144 DPI is written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "desktop_process.h"
@@ -18,6 +20,7 @@
 #include "ui/win32/win32_window_surface.h"
 #include "ui/win32/window_frame.h"
 #include "ui/win32/windows_app_services.h"
+#include "view/column_table.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -191,6 +194,47 @@ TEST_F(MainWindowDpiTest, EverySizeFollowsTheResolutionAndComesBackWithoutDrift)
   const std::vector<int> back = Measured();
   for (std::size_t i = 0; i < measures.size(); ++i)
     EXPECT_EQ(back[i], atDesign[i]) << measures[i].what;
+}
+
+// The user drags a column to 151 pixels at 144 DPI: that is 101 design pixels, the width the
+// column has back at 96 DPI and the one the settings file keeps.
+TEST_F(MainWindowDpiTest, AWidthTheUserGivesIsKeptInDesignPixels) {
+  const RECT designPlace = WindowPlace(window_.Handle());
+  ChangeDpi(kHighDpi, SmallestPlaceAt(kHighDpi));
+  constexpr int kPosition = 1;
+  constexpr int kDraggedPixels = 151;
+  constexpr int kDesignWidth = 101;
+  ListView_SetColumnWidth(List(), kPosition, kDraggedPixels);
+  HDITEMW item{};
+  item.mask = HDI_WIDTH;
+  item.cxy = kDraggedPixels;
+  NMHEADERW drag{};
+  drag.hdr.hwndFrom = Header();
+  drag.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(Header()));
+  drag.hdr.code = HDN_ENDTRACKW;
+  drag.iItem = kPosition;
+  drag.pitem = &item;
+  SendMessageW(List(), WM_NOTIFY, drag.hdr.idFrom, reinterpret_cast<LPARAM>(&drag));
+
+  ChangeDpi(kDesignDpi, designPlace);
+  EXPECT_EQ(ListView_GetColumnWidth(List(), kPosition), kDesignWidth);
+  ChangeDpi(kHighDpi, SmallestPlaceAt(kHighDpi));
+  EXPECT_EQ(ListView_GetColumnWidth(List(), kPosition), MulDiv(kDesignWidth, kHighDpi, kDesignDpi));
+
+  form_.FormClose();
+  std::string settings;
+  if (FILE* in = _wfopen((folder_.path() / L"Netrova.ini").c_str(), L"rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof(buffer), in)) > 0;)
+      settings.append(buffer, n);
+    fclose(in);
+  }
+  const ColumnInfo& column =
+      ViewColumns()[static_cast<std::size_t>(window_.VTS().ShownColumn(kPosition))];
+  ASSERT_NE(column.fieldName, nullptr);
+  EXPECT_NE(settings.find(std::string(column.fieldName) + ":" + std::to_string(kDesignWidth)),
+            std::string::npos)
+      << settings;
 }
 
 TEST_F(MainWindowDpiTest, TheOldFontsGoAndTheGdiObjectsDoNotGrowOverTenRoundTrips) {
