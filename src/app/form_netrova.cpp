@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "app/system_program.h"
 #include "connlist/pathless_texts.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
@@ -101,13 +102,13 @@ void TFormNetrova::ClearRows() {
 }
 
 void TFormNetrova::SetTexts() {
-  FMsgSystemProcess = "系统进程，不能结束。";
-  FTextNotEnabled = "未启用";
-  FMsgConfirmExit = "您确认要退出网络连接查看器?";
-  FMsgCannotEnd = "无法结束进程!";
-  FDescSystem = kDescSystemText;
-  FDescIdle = kDescIdleText;
-  FMsgConfirmEndSystem = "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?";
+  FMsgSystemProcess = Tr("系统进程，不能结束。");
+  FTextNotEnabled = Tr("未启用");
+  FMsgConfirmExit = Tr("您确认要退出网络连接查看器?");
+  FMsgCannotEnd = Tr("无法结束进程!");
+  FDescSystem = Tr(kDescSystemText);
+  FDescIdle = Tr(kDescIdleText);
+  FMsgConfirmEndSystem = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
 }
 
 bool TFormNetrova::FormCloseQuery() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "snapshot/connection_snapshot.h"
+#include "snapshot/ui_language.h"
 #include "view/row_filter.h"
 
 namespace halvane {
@@ -30,6 +31,7 @@ struct CliOptions {
   std::optional<double> watchSeconds;  // refresh period after the first fill (--stream's too)
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed
+  std::optional<UiLanguage> language;  // --lang: the language of the texts, over the system's
 };
 
 struct CliParseResult {
