@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kLargeIconSize = 32;
 constexpr const char* kHelpFileName = "NetrovaHelp.html";
+constexpr const char* kEnglishHelpFileName = "NetrovaHelp.en.html";
 constexpr const char* kUnknownError = "Unknown error";
 
 // The text up to its first NUL, as a fixed buffer of the system would hand it over.
@@ -178,7 +179,9 @@ void TFormNetrova::RefreshEnded() {
 
 void TFormNetrova::BTNHelpClick() {
   // The program's directory is taken again from its own file name.
-  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + kHelpFileName);
+  const char* help =
+      CurrentUiLanguage() == UiLanguage::English ? kEnglishHelpFileName : kHelpFileName;
+  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + help);
 }
 
 void TFormNetrova::BTNHomePageClick() {

@@ -13,11 +13,9 @@ namespace halvane {
 int CliMain(int argc, char** argv,
             const std::function<CliSources(const CliOptions&)>& makeSources) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  CliParseResult parsed = ParseCliOptions(args);
-  if (parsed.options.language) {  // read again, to say what is wrong in that language
-    SetUiLanguage(*parsed.options.language);
-    parsed = ParseCliOptions(args);
-  }
+  if (const std::optional<UiLanguage> language = LanguageArgument(args))
+    SetUiLanguage(*language);  // first, so that what is wrong is said in that language
+  const CliParseResult parsed = ParseCliOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "halvane-cli: " << TrFormat("%1（参见 --help）", {parsed.error}) << '\n';
     return 2;

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "snapshot/ui_text.h"
@@ -185,6 +186,13 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
              : events ? OutputFormat::Events
                       : OutputFormat::Table;
   return result;
+}
+
+std::optional<UiLanguage> LanguageArgument(const std::vector<std::string>& args) {
+  const auto option = std::find(args.begin(), args.end(), "--lang");
+  if (option == args.end() || option + 1 == args.end())
+    return std::nullopt;
+  return LanguageOfSetting(*(option + 1));
 }
 
 }  // namespace halvane

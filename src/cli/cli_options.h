@@ -41,6 +41,10 @@ struct CliParseResult {
 
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
 
+// The language the arguments' --lang names, read before the rest of them; nothing without a
+// valid one.
+std::optional<UiLanguage> LanguageArgument(const std::vector<std::string>& args);
+
 extern const char* const kCliUsage;
 
 }  // namespace halvane

@@ -20,7 +20,7 @@ constexpr const char* kNotElevatedNote =
 
 void PrepareCliProcess() {
   UseUtf8StandardStreams();
-  SetUiLanguage(UserUiLanguage());
+  SetUiLanguage(WindowsProgramLanguage());
 }
 
 CliSources MakeCliSources(const CliOptions&) {

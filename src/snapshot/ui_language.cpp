@@ -21,6 +21,11 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+std::string_view ProcessEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 }  // namespace
 
 UiLanguage LanguageOfLocale(std::string_view locale) {
@@ -30,7 +35,7 @@ UiLanguage LanguageOfLocale(std::string_view locale) {
   return UiLanguage::English;
 }
 
-UiLanguage LanguageOfEnvironment(const EnvironmentReader& environment) {
+std::optional<UiLanguage> NamedLanguageOfEnvironment(const EnvironmentReader& environment) {
   constexpr std::array<const char*, 4> kVariables = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   for (const char* name : kVariables) {
     std::string_view value = environment(name);
@@ -38,14 +43,19 @@ UiLanguage LanguageOfEnvironment(const EnvironmentReader& environment) {
     if (!value.empty())
       return LanguageOfLocale(value);
   }
-  return UiLanguage::Chinese;
+  return std::nullopt;
+}
+
+UiLanguage LanguageOfEnvironment(const EnvironmentReader& environment) {
+  return NamedLanguageOfEnvironment(environment).value_or(UiLanguage::Chinese);
 }
 
 UiLanguage LanguageOfProcessEnvironment() {
-  return LanguageOfEnvironment([](const char* name) -> std::string_view {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  });
+  return LanguageOfEnvironment(ProcessEnvironment);
+}
+
+std::optional<UiLanguage> NamedLanguageOfProcessEnvironment() {
+  return NamedLanguageOfEnvironment(ProcessEnvironment);
 }
 
 std::optional<UiLanguage> LanguageOfSetting(std::string_view setting) {

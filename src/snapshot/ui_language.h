@@ -19,8 +19,13 @@ using EnvironmentReader = std::function<std::string_view(const char* name)>;
 // LC_ALL, LC_MESSAGES and LANG, as LanguageOfLocale reads it.
 UiLanguage LanguageOfEnvironment(const EnvironmentReader& environment);
 
+// The language the environment names, where one of those variables is set; nothing otherwise.
+std::optional<UiLanguage> NamedLanguageOfEnvironment(const EnvironmentReader& environment);
+
 // LanguageOfEnvironment of this process's environment.
 UiLanguage LanguageOfProcessEnvironment();
+// NamedLanguageOfEnvironment of this process's environment.
+std::optional<UiLanguage> NamedLanguageOfProcessEnvironment();
 
 // The language a setting names: "zh" or "en" (any case, blanks around ignored); nothing for
 // an empty or any other value, which leaves the choice to the system.

@@ -9,4 +9,8 @@ UiLanguage UserUiLanguage() {
                                                                    : UiLanguage::English;
 }
 
+UiLanguage WindowsProgramLanguage() {
+  return NamedLanguageOfProcessEnvironment().value_or(UserUiLanguage());
+}
+
 }  // namespace halvane

@@ -16,7 +16,7 @@ QCheckBox* OptionCheckBox(OptionBox tag, QWidget* parent) {
   box->setFont(WindowFont());
   box->setProperty("Tag", static_cast<int>(tag));
   box->setChecked(info.checkedAtStart);
-  box->setGeometry(ToQRect(info.place));
+  box->setGeometry(ToQRect(OptionBoxPlace(info)));
   return box;
 }
 

@@ -177,7 +177,7 @@ void FormNetrovaWindow::Layout() {
     Place(kLinkButtonIds[i], links[i]);
   Place(kBTNOptions, OptionsButtonPlace(areas.top.width, scale_));
   for (const OptionBoxInfo& box : kOptionBoxes)
-    Place(OptionBoxId(box.box), Scaled(box.place, scale_));
+    Place(OptionBoxId(box.box), Scaled(OptionBoxPlace(box), scale_));
   Place(kBTNRefresh, Scaled(kRefreshButton.place, scale_));
   Place(kBTNEndPro, Scaled(kEndProButton.place, scale_));
   Place(kLabEmail, Scaled(kEmailPlace, scale_));
