@@ -30,7 +30,7 @@ CliOutput OutputOf(std::vector<std::string> args) {
   CliMain(static_cast<int>(argv.size()), argv.data(), [](const CliOptions&) {
     return CliSources{std::make_unique<fakes::FakeConnectionTables>(),
                       std::make_unique<fakes::FakeProcessIdentity>(),
-                      [] { return std::string("by a test pass"); }};
+                      [] { return std::string("by a test pass"); }, "", ""};
   });
   std::cout.flush();
   std::cerr.flush();

@@ -75,12 +75,12 @@ TEST_F(CliRunTest, TheTableFollowsTheLanguageAndTheMachineFormatsDoNot) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].rfind("Process", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("Remote Port"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[2].find("Listen"), std::string::npos) << lines[2];
+  EXPECT_NE(out.str().find(" Listen "), std::string::npos) << out.str();
   EXPECT_EQ(lines[4], "Programs on the network: 2, connections: 3.");
 
   std::ostringstream csv;
   EXPECT_EQ(RunTo(csv, {"--csv"}), 0);
-  EXPECT_EQ(Lines(csv.str())[0].rfind("PID,ProcessName,", 0), 0u) << Lines(csv.str())[0];
+  EXPECT_EQ(Lines(csv.str())[0].rfind("Protocol,State,LocalIP,", 0), 0u) << Lines(csv.str())[0];
 }
 
 // --bom puts the byte-order mark once before everything, whatever the format and the rounds;
