@@ -71,6 +71,9 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko download prompts: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The programs speak Chinese, which the tests compare, whatever this machine's locale: Wine hands
+# LANGUAGE on to them, and it comes first in their choice of language.
+export LANGUAGE=zh_CN
 
 # The Chinese font the prefix links to: WenQuanYi Micro Hei (fonts-wqy-microhei), put in the
 # prefix's own font folder, where Wine looks for the files that FontLink names.

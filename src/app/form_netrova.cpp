@@ -6,12 +6,14 @@
 #include "app/settings_file.h"
 #include "app/system_program.h"
 #include "connlist/pathless_texts.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
 
 constexpr int kLargeIconSize = 32;
 constexpr const char* kHelpFileName = "NetrovaHelp.html";
+constexpr const char* kEnglishHelpFileName = "NetrovaHelp.en.html";
 constexpr const char* kUnknownError = "Unknown error";
 
 // The text up to its first NUL, as a fixed buffer of the system would hand it over.
@@ -101,13 +103,13 @@ void TFormNetrova::ClearRows() {
 }
 
 void TFormNetrova::SetTexts() {
-  FMsgSystemProcess = "系统进程，不能结束。";
-  FTextNotEnabled = "未启用";
-  FMsgConfirmExit = "您确认要退出网络连接查看器?";
-  FMsgCannotEnd = "无法结束进程!";
-  FDescSystem = kDescSystemText;
-  FDescIdle = kDescIdleText;
-  FMsgConfirmEndSystem = "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?";
+  FMsgSystemProcess = Tr("系统进程，不能结束。");
+  FTextNotEnabled = Tr("未启用");
+  FMsgConfirmExit = Tr("您确认要退出网络连接查看器?");
+  FMsgCannotEnd = Tr("无法结束进程!");
+  FDescSystem = Tr(kDescSystemText);
+  FDescIdle = Tr(kDescIdleText);
+  FMsgConfirmEndSystem = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
 }
 
 bool TFormNetrova::FormCloseQuery() {
@@ -177,7 +179,9 @@ void TFormNetrova::RefreshEnded() {
 
 void TFormNetrova::BTNHelpClick() {
   // The program's directory is taken again from its own file name.
-  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + kHelpFileName);
+  const char* help =
+      CurrentUiLanguage() == UiLanguage::English ? kEnglishHelpFileName : kHelpFileName;
+  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + help);
 }
 
 void TFormNetrova::BTNHomePageClick() {

@@ -34,6 +34,8 @@ struct IconBackends {
 // forwards every event to it through HandleEvent.
 class TFormNetrova : private IListWindow, private IRefreshHost {
  public:
+  // The folder of a program file, with its trailing separator ("" for a bare name).
+  static std::string ProgramDirectory(const std::string& programFile);
   static constexpr int kTimerIntervalMs = RefreshControl::kTimerIntervalMs;
 
   // A refresh reads the tables through `runner` and merges them when the read posts back to the
@@ -173,7 +175,6 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void ApplyColumnLayout(const WindowOptions::ColumnLayout& layout);
   WindowOptions::ColumnLayout CurrentColumnLayout() const;
   void SaveColumnWidths();
-  static std::string ProgramDirectory(const std::string& programFile);
   TMyRec* FocusedRecord();
   bool IsSystemProgramPath(const std::string& path) const;
 

@@ -5,6 +5,7 @@
 #include "app/row_report.h"
 #include "app/str_to_int.h"
 #include "app/system_program.h"
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 
 namespace halvane {
@@ -25,7 +26,7 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   std::string parent = owner.ParentName.str();
   if (!owner.ParentPID.empty())
     parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
-  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + kDeletedProgramMark : "";
+  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + Tr(kDeletedProgramMark) : "";
   std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), owner.User.str()},
                                      {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                      {CaptionOf(Column::ParentName), parent},

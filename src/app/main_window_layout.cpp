@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "snapshot/ui_text.h"
+
 namespace halvane {
 
 MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight, const PixelScale& scale) {
@@ -57,6 +59,10 @@ const OptionBoxInfo* OptionBoxInfoOf(OptionBox box) {
   const auto found = std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
                                   [box](const OptionBoxInfo& info) { return info.box == box; });
   return found == kOptionBoxes.end() ? nullptr : &*found;
+}
+
+const LayoutRect& OptionBoxPlace(const OptionBoxInfo& info) {
+  return CurrentUiLanguage() == UiLanguage::English ? info.englishPlace : info.place;
 }
 
 std::string MailLinkText() {

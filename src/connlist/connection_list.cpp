@@ -4,6 +4,7 @@
 #include "connlist/row_pairing.h"
 #include "connlist/row_traffic.h"
 #include "connlist/tcp_state_text.h"
+#include "snapshot/ui_text.h"
 #include "snapshot/unreadable_owner.h"
 
 namespace halvane {
@@ -187,7 +188,7 @@ std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
       continue;
     }
     r.Closed = true;
-    r.State = kClosedRowState;
+    r.State = Tr(kClosedRowState);
     r.Mark.clear();
     StopRowTraffic(r);
     ++closedRows_;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/main_window_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -16,7 +17,7 @@ namespace halvane {
 FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
                                      const PixmapImageStore& smallImages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), form_(form) {
-  setWindowTitle(QString::fromUtf8(kMainCaption));
+  setWindowTitle(QString::fromUtf8(Tr(kMainCaption)));
   setFont(WindowFont());
   setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
   resize(kMainClientWidth, kMainClientHeight);

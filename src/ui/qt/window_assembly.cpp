@@ -25,6 +25,7 @@ HalvaneWindowAssembly::HalvaneWindowAssembly()
     : systemIcons_(iconNames_, DesktopIconIndex::Build("/", UserApplicationDirs())),
       smallImages_(iconNames_),
       largeImages_(iconNames_),
+      translations_(services_),
       form_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
             DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner()),
       window_(form_, services_, smallImages_) {

@@ -4,12 +4,14 @@
 #include "ui/qt/linux_app_services.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_window_surface.h"
+#include "ui/qt/window_translations.h"
 
 namespace halvane {
 
 // The main window with everything it stands on, put together as the program runs it: the
 // desktop's icons, the running system's services, the form reading on a thread of its own, and
-// the Qt window bound to the form's surface. FormCreate is left to the caller.
+// the Qt window bound to the form's surface, in the language the settings or the system choose.
+// FormCreate is left to the caller.
 class HalvaneWindowAssembly {
  public:
   HalvaneWindowAssembly();
@@ -27,6 +29,7 @@ class HalvaneWindowAssembly {
   PixmapImageStore smallImages_;
   PixmapImageStore largeImages_;
   LinuxAppServices services_;
+  WindowTranslations translations_;  // before anything that shows a text
   QtWindowSurface surface_;
   TFormNetrova form_;
   FormNetrovaWindow window_;

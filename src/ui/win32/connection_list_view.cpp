@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
@@ -119,7 +120,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
 
 void ConnectionListView::InsertColumn(int position, int column) {
   const ColumnInfo& info = ViewColumns()[static_cast<std::size_t>(column)];
-  std::wstring caption = Wide(info.caption);
+  std::wstring caption = Wide(Tr(info.caption));
   LVCOLUMNW item{};
   item.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   item.fmt = info.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT;

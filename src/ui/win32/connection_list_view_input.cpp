@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 #include "view/view_geometry.h"
 
@@ -212,7 +213,7 @@ void ConnectionListView::PopUpColumnMenu() {
       continue;
     const bool shown = form_.ColumnVisible(info.index);
     AppendMenuW(menu, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED),
-                static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(info.caption).c_str());
+                static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(Tr(info.caption)).c_str());
   }
   POINT screen{};
   GetCursorPos(&screen);

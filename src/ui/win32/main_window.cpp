@@ -5,6 +5,7 @@
 #include "app/main_window_layout.h"
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/posted_tasks.h"
 #include "ui/win32/window_frame.h"
@@ -62,8 +63,8 @@ bool FormNetrovaWindow::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(kMainCaption).c_str(), kStyle, left,
-                            top, width, height, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(Tr(kMainCaption)).c_str(), kStyle,
+                            left, top, width, height, nullptr, nullptr, instance, this);
   return window_ != nullptr;
 }
 
@@ -293,21 +294,21 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
-              Utf8ToWide(kShowIpv6Caption).c_str());
+              Utf8ToWide(Tr(kShowIpv6Caption)).c_str());
   const bool highlight = form_.OptionChecked(OptionBox::Highlight);
   AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
-              Utf8ToWide(kHighlightCaption).c_str());
+              Utf8ToWide(Tr(kHighlightCaption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
-    const std::string caption = std::to_string(seconds) + kSecondsSuffix;
+    const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
     const bool chosen = seconds == form_.RefreshSeconds();
     AppendMenuW(intervals, MF_STRING | (chosen ? MF_CHECKED : MF_UNCHECKED),
                 kFirstIntervalItem + static_cast<UINT>(seconds), Utf8ToWide(caption).c_str());
   }
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(intervals),
-              Utf8ToWide(kRefreshIntervalCaption).c_str());
+              Utf8ToWide(Tr(kRefreshIntervalCaption)).c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(kExportCaption).c_str());
+  AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(Tr(kExportCaption)).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
   const UINT chosen = static_cast<UINT>(

@@ -9,6 +9,7 @@
 #include "app/glyph_shapes.h"
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "ui/win32/panel_window.h"
@@ -125,7 +126,7 @@ int FormNetrovaWindow::FocusedGlyphButton() const {
 void FormNetrovaWindow::AddOptionBox(OptionBox box) {
   const OptionBoxInfo& info = *OptionBoxInfoOf(box);  // one of the four boxes
   const HWND control = CreateWindowExW(
-      0, L"BUTTON", Utf8ToWide(info.caption).c_str(),
+      0, L"BUTTON", Utf8ToWide(Tr(info.caption)).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, bottom_,
       reinterpret_cast<HMENU>(INT_PTR{OptionBoxId(box)}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
@@ -139,20 +140,20 @@ void FormNetrovaWindow::CreateControls() {
   top_ = PanelWindow::Create(window_, L"PTop", kPTop);
   bottom_ = PanelWindow::Create(window_, L"PBottom", kPBottom);
 
-  AddLabel(top_, kLabel1, kSentenceBeforeAppCount, fonts_.Normal());
+  AddLabel(top_, kLabel1, Tr(kSentenceBeforeAppCount), fonts_.Normal());
   AddLabel(top_, kLabAppCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel3, kSentenceBeforeNetCount, fonts_.Normal());
+  AddLabel(top_, kLabel3, Tr(kSentenceBeforeNetCount), fonts_.Normal());
   AddLabel(top_, kLabNetCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel5, kSentenceEnd, fonts_.Normal());
+  AddLabel(top_, kLabel5, Tr(kSentenceEnd), fonts_.Normal());
   AddLabel(top_, kLabFilterCount, "", fonts_.Normal());
   CreateFilterBox();
-  AddTextButton(top_, kBTNOptions, kOptionsButtonCaption);
-  AddButton(top_, kBTNHelp, kHelpButton.caption, kHelpButton.glyph);
-  AddButton(top_, kBTNHomePage, kHomePageButton.caption, kHomePageButton.glyph);
-  AddButton(top_, kBTNUpdate, kUpdateButton.caption, kUpdateButton.glyph);
+  AddTextButton(top_, kBTNOptions, Tr(kOptionsButtonCaption));
+  AddButton(top_, kBTNHelp, Tr(kHelpButton.caption), kHelpButton.glyph);
+  AddButton(top_, kBTNHomePage, Tr(kHomePageButton.caption), kHomePageButton.glyph);
+  AddButton(top_, kBTNUpdate, Tr(kUpdateButton.caption), kUpdateButton.glyph);
 
-  AddButton(bottom_, kBTNRefresh, kRefreshButton.caption, kRefreshButton.glyph);
-  AddButton(bottom_, kBTNEndPro, kEndProButton.caption, kEndProButton.glyph);
+  AddButton(bottom_, kBTNRefresh, Tr(kRefreshButton.caption), kRefreshButton.glyph);
+  AddButton(bottom_, kBTNEndPro, Tr(kEndProButton.caption), kEndProButton.glyph);
   for (const OptionBoxInfo& box : kOptionBoxes)
     AddOptionBox(box.box);
   AddLabel(bottom_, kLabEmail, kEmailCaption, fonts_.Normal());
@@ -184,7 +185,7 @@ void FormNetrovaWindow::Layout() {
     Place(kLinkButtonIds[i], links[i]);
   Place(kBTNOptions, OptionsButtonPlace(areas.top.width, scale_));
   for (const OptionBoxInfo& box : kOptionBoxes)
-    Place(OptionBoxId(box.box), Scaled(box.place, scale_));
+    Place(OptionBoxId(box.box), Scaled(OptionBoxPlace(box), scale_));
   Place(kBTNRefresh, Scaled(kRefreshButton.place, scale_));
   Place(kBTNEndPro, Scaled(kEndProButton.place, scale_));
   Place(kLabEmail, Scaled(kEmailPlace, scale_));

@@ -2,6 +2,7 @@
 
 #include "app/proc_info_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/panel_window.h"
 
 #ifndef WM_DPICHANGED
@@ -197,7 +198,7 @@ INT_PTR ProcInfoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ProcInfoWindow::OnInitDialog() {
-  SetWindowTextW(dialog_, Utf8ToWide(TFormProcInfo::kCaption).c_str());
+  SetWindowTextW(dialog_, Utf8ToWide(Tr(TFormProcInfo::kCaption)).c_str());
   PlaceDialog();
   CreateControls();
   // BTNOK comes first in the tab order and has the focus.
