@@ -18,6 +18,7 @@
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/proc_net.h"
 #include "platform/linux/root_files.h"
+#include "platform/linux/socket_table_records.h"
 
 namespace halvane {
 namespace {
@@ -172,6 +173,30 @@ void NameScopes(const std::vector<SocketEntry>& sockets, RawTables& tables) {
   }
 }
 
+// The pass a source tries first, before a read tells which one worked.
+TablePass FirstChoice(TableSource source) {
+  switch (source) {
+    case TableSource::kIteratorsOrNetlink:
+    case TableSource::kNetlinkOrProcFiles:
+      return TablePass::kNetlink;
+    case TableSource::kProcFilesOnly:
+      return TablePass::kProcFiles;
+  }
+  return TablePass::kNetlink;
+}
+
+std::string TablePassName(TablePass pass) {
+  switch (pass) {
+    case TablePass::kBpfIterator:
+      return "bpf iterators";
+    case TablePass::kNetlink:
+      return "netlink sock_diag";
+    case TablePass::kProcFiles:
+      return "/proc/net files";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::int32_t MibTcpStateOfLinux(int linuxState) {
@@ -185,39 +210,79 @@ LinuxConnectionTables::LinuxConnectionTables(std::string procRoot, TableSource s
                                              OwnerPassChoice owners)
     : procRoot_(procRoot),
       source_(source),
-      ownerSource_(OwnerSourceSettings{std::move(procRoot), owners}) {}
+      ownerSource_(OwnerSourceSettings{std::move(procRoot), owners}),
+      tableSource_(source == TableSource::kIteratorsOrNetlink),
+      lastTcpPass_(FirstChoice(source)),
+      lastUdpPass_(FirstChoice(source)) {}
 
 std::vector<SocketEntry> LinuxConnectionTables::ReadFamily(std::uint8_t family,
                                                            std::uint8_t protocol,
-                                                           std::string_view file) const {
-  if (source_ == TableSource::kNetlinkOrProcFiles) {
+                                                           std::string_view file,
+                                                           TablePass& pass) const {
+  if (source_ != TableSource::kProcFilesOnly) {
     const DiagExtras extras = TcpExtras(protocol, countTraffic_);
     if (std::optional<std::vector<SocketEntry>> dumped = DumpSockets(family, protocol, extras)) {
       return std::move(*dumped);
     }
   }
+  pass = TablePass::kProcFiles;
   return ReadProcNetTable(procRoot_, file);
 }
 
-std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protocol,
-                                                            std::string_view ipv4File,
-                                                            std::string_view ipv6File) const {
-  if (source_ == TableSource::kNetlinkOrProcFiles && protocol == IPPROTO_TCP) {
+std::vector<SocketEntry> LinuxConnectionTables::ReadDumpedSockets(std::uint8_t protocol,
+                                                                  std::string_view ipv4File,
+                                                                  std::string_view ipv6File,
+                                                                  TablePass& pass) const {
+  pass = TablePass::kNetlink;
+  if (source_ != TableSource::kProcFilesOnly && protocol == IPPROTO_TCP) {
     if (std::optional<std::vector<SocketEntry>> dumped =
             DumpTcpSocketsOfBothFamilies(TcpExtras(protocol, countTraffic_))) {
       return std::move(*dumped);
     }
   }
-  std::vector<SocketEntry> sockets = ReadFamily(AF_INET, protocol, ipv4File);
-  Append(sockets, ReadFamily(AF_INET6, protocol, ipv6File));
+  std::vector<SocketEntry> sockets = ReadFamily(AF_INET, protocol, ipv4File, pass);
+  Append(sockets, ReadFamily(AF_INET6, protocol, ipv6File, pass));
   return sockets;
+}
+
+std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std::uint8_t protocol) {
+  if (protocol == IPPROTO_UDP) {
+    std::optional<SocketsByFamily> udp = tableSource_.Read(SocketTable::kUdp, false);
+    if (!udp)
+      return std::nullopt;
+    return Ipv4SocketsFirst(std::move(*udp));
+  }
+  const DiagExtras extras = TcpExtras(protocol, countTraffic_);
+  std::optional<SocketsByFamily> tcp =
+      tableSource_.Read(SocketTable::kTcp, extras == DiagExtras::kTcpInfo);
+  // The bound-only sockets, which the iterator does not walk, from a dump of them alone.
+  std::optional<SocketsByFamily> boundOnly = tcp ? DumpBoundOnlyTcpSockets(extras) : std::nullopt;
+  if (!boundOnly)
+    return std::nullopt;
+  Append(tcp->ofIpv4Sockets, std::move(boundOnly->ofIpv4Sockets));
+  Append(tcp->ofIpv6Sockets, std::move(boundOnly->ofIpv6Sockets));
+  return Ipv4SocketsFirst(std::move(*tcp));
+}
+
+std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protocol,
+                                                            std::string_view ipv4File,
+                                                            std::string_view ipv6File,
+                                                            TablePass& pass) {
+  if (source_ == TableSource::kIteratorsOrNetlink) {
+    if (std::optional<std::vector<SocketEntry>> read = ReadIterated(protocol)) {
+      pass = TablePass::kBpfIterator;
+      return std::move(*read);
+    }
+  }
+  return ReadDumpedSockets(protocol, ipv4File, ipv6File, pass);
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
-  const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
+  const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
-  const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
+  const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
+  tablesRead_ = true;
   const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
   RawTables tables;
   tables.readTime = tcpReadTime;
@@ -262,6 +327,20 @@ SocketOwnerIndex LinuxConnectionTables::AgainIfMissed(SocketOwnerIndex owners,
   }
   unheldBefore_ = std::move(unheld);
   return owners;
+}
+
+std::string LinuxConnectionTables::TablePassDescription() {
+  if (source_ == TableSource::kIteratorsOrNetlink && !tablesRead_ && tableSource_.Prepare())
+    lastTcpPass_ = lastUdpPass_ = TablePass::kBpfIterator;
+  std::string text = lastTcpPass_ == lastUdpPass_ ? TablePassName(lastTcpPass_)
+                                                  : "TCP: " + TablePassName(lastTcpPass_) +
+                                                        ", UDP: " + TablePassName(lastUdpPass_);
+  const bool fellBack =
+      lastTcpPass_ != TablePass::kBpfIterator || lastUdpPass_ != TablePass::kBpfIterator;
+  if (source_ == TableSource::kIteratorsOrNetlink && fellBack &&
+      !tableSource_.FallbackReason().empty())
+    text += " (" + tableSource_.FallbackReason() + ")";
+  return text;
 }
 
 std::string LinuxConnectionTables::OwnerPassDescription() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/fd_link_scan.h"
+#include "platform/linux/kernel_btf.h"
 
 namespace halvane {
 
@@ -15,8 +16,7 @@ namespace halvane {
 // over the attached link.
 class SocketHoldingsIterator {
  public:
-  // The kernel's type information, which the program's field accesses are fitted to.
-  static constexpr const char* kKernelBtfPath = "/sys/kernel/btf/vmlinux";
+  static constexpr const char* kKernelBtfPath = kRunningKernelBtf;
 
   // Loads and attaches the program, fitted to the BTF at `btfPath`. None when the BTF is
   // missing, the kernel or this process's rights refuse the program, or this build has no BPF
