@@ -49,6 +49,16 @@ void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// `work` on a thread of its own, or where its result is asked for when no thread can start.
+template <typename Work>
+auto Alongside(Work work) -> std::future<decltype(work())> {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, work);
+  }
+}
+
 // The inodes of the sockets that stand for a file yet have no holder in `owners`: sockets the
 // kernel holds, or opened after the pass saw their process.
 std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& tcp,
@@ -69,12 +79,7 @@ std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& t
 class HelperPass final : public SocketOwnerSource::Pass {
  public:
   HelperPass(PrivilegedAccess& privileged, SocketOwnerSource& fallback) : fallback_(fallback) {
-    const auto ask = [&privileged] { return privileged.ReadOwners(); };
-    try {
-      reply_ = std::async(std::launch::async, ask);
-    } catch (const std::system_error&) {
-      reply_ = std::async(std::launch::deferred, ask);
-    }
+    reply_ = Alongside([&privileged] { return privileged.ReadOwners(); });
   }
   SocketOwnerIndex Finish() override {
     if (std::optional<SocketOwnerIndex> owners = reply_.get())
@@ -252,12 +257,17 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
       return std::nullopt;
     return Ipv4SocketsFirst(std::move(*udp));
   }
+  if (!tableSource_.Prepare())
+    return std::nullopt;
+  // The bound-only sockets, which the iterator does not walk, from a dump of them alone on a
+  // thread of its own while the iterator runs.
   const DiagExtras extras = TcpExtras(protocol, countTraffic_);
+  std::future<std::optional<SocketsByFamily>> dump =
+      Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });
   std::optional<SocketsByFamily> tcp =
       tableSource_.Read(SocketTable::kTcp, extras == DiagExtras::kTcpInfo);
-  // The bound-only sockets, which the iterator does not walk, from a dump of them alone.
-  std::optional<SocketsByFamily> boundOnly = tcp ? DumpBoundOnlyTcpSockets(extras) : std::nullopt;
-  if (!boundOnly)
+  std::optional<SocketsByFamily> boundOnly = dump.get();
+  if (!tcp || !boundOnly)
     return std::nullopt;
   Append(tcp->ofIpv4Sockets, std::move(boundOnly->ofIpv4Sockets));
   Append(tcp->ofIpv6Sockets, std::move(boundOnly->ofIpv6Sockets));

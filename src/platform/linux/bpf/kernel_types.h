@@ -57,6 +57,7 @@ struct socket;
 struct sock {
   struct sock_common __sk_common;
   struct socket* sk_socket;
+  unsigned long sk_ino; /* kernels from 6.18 only */
 } HALVANE_CO_RE;
 
 struct socket {

@@ -18,8 +18,11 @@ static int IsInetFamily(unsigned short family) {
   return family == HALVANE_AF_INET || family == HALVANE_AF_INET6;
 }
 
-/* The inode number of the file that stands for the socket, 0 when none does. */
+/* The inode number of the file that stands for the socket, 0 when none does: the socket's own
+ * copy where the kernel keeps one (6.18 on), else from the inode allocated with the socket. */
 static __u64 InodeOf(struct sock* sk) {
+  if (bpf_core_field_exists(sk->sk_ino))
+    return sk->sk_ino;
   struct socket* socket = sk->sk_socket;
   if (!socket)
     return 0;
