@@ -257,21 +257,24 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
       return std::nullopt;
     return Ipv4SocketsFirst(std::move(*udp));
   }
-  if (!tableSource_.Prepare())
+  std::optional<SocketsByFamily> tcp = tableSource_.Read(SocketTable::kTcp, countTraffic_);
+  if (!tcp)
     return std::nullopt;
-  // The bound-only sockets, which the iterator does not walk, from a dump of them alone on a
-  // thread of its own while the iterator runs.
-  const DiagExtras extras = TcpExtras(protocol, countTraffic_);
-  std::future<std::optional<SocketsByFamily>> dump =
-      Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });
-  std::optional<SocketsByFamily> tcp =
-      tableSource_.Read(SocketTable::kTcp, extras == DiagExtras::kTcpInfo);
-  std::optional<SocketsByFamily> boundOnly = dump.get();
-  if (!tcp || !boundOnly)
-    return std::nullopt;
-  Append(tcp->ofIpv4Sockets, std::move(boundOnly->ofIpv4Sockets));
-  Append(tcp->ofIpv6Sockets, std::move(boundOnly->ofIpv6Sockets));
+  iteratedIpv4Sockets_ = tcp->ofIpv4Sockets.size();
   return Ipv4SocketsFirst(std::move(*tcp));
+}
+
+void LinuxConnectionTables::AddBoundOnlyTcp(std::vector<SocketEntry>& tcp,
+                                            const SocketOwnerIndex& owners) const {
+  if (lastTcpPass_ != TablePass::kBpfIterator || owners.SawBoundOnlyTcpSockets() == false)
+    return;
+  std::optional<SocketsByFamily> bound =
+      DumpBoundOnlyTcpSockets(TcpExtras(IPPROTO_TCP, countTraffic_));
+  if (!bound)
+    return;
+  const auto ipv6SocketsFrom = tcp.begin() + static_cast<std::ptrdiff_t>(iteratedIpv4Sockets_);
+  tcp.insert(ipv6SocketsFrom, bound->ofIpv4Sockets.begin(), bound->ofIpv4Sockets.end());
+  Append(tcp, std::move(bound->ofIpv6Sockets));
 }
 
 std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protocol,
@@ -289,11 +292,12 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 
 RawTables LinuxConnectionTables::ReadTables() {
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
-  const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
+  std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
   tablesRead_ = true;
   const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
+  AddBoundOnlyTcp(tcp, owners);
   RawTables tables;
   tables.readTime = tcpReadTime;
   AddTcpRows(tcp, owners, tables);

@@ -37,8 +37,10 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // the IPv6 rows: the IPv6 endpoints of AF_INET6 sockets in the order of the dump.
 //
 // Each table comes from the kernel's BPF iterator (SocketTableSource) when the source allows it
-// and the iterators load, with the bound-only TCP sockets from a sock_diag dump of them alone;
-// else from its sock_diag dump, else from its /proc/net files. All three give the same rows.
+// and the iterators load, else from its sock_diag dump, else from its /proc/net files. All three
+// give the same rows. The TCP iterator does not walk the sockets that are bound but neither
+// listen nor connect: after an iterator read they come from a sock_diag dump of them alone,
+// unless the BPF owner pass saw none.
 //
 // The owners come from one pass that runs beside both dumps and serves both tables: the kernel's
 // BPF iterator where this process may load it (SocketOwnerSource), else the pass over
@@ -83,6 +85,7 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File, TablePass& pass);
   std::optional<std::vector<SocketEntry>> ReadIterated(std::uint8_t protocol);
+  void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners) const;
   std::vector<SocketEntry> ReadDumpedSockets(std::uint8_t protocol, std::string_view ipv4File,
                                              std::string_view ipv6File, TablePass& pass) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
@@ -100,7 +103,8 @@ class LinuxConnectionTables : public IConnectionTables {
   TablePass lastTcpPass_;
   TablePass lastUdpPass_;
   bool tablesRead_ = false;
-  bool ownersThroughHelper_ = false;  // whether the last read asked the helper
+  std::size_t iteratedIpv4Sockets_ = 0;  // of the TCP table the iterator read last
+  bool ownersThroughHelper_ = false;     // whether the last read asked the helper
   // The sockets of the last read that stand for a file but had no holder (held by the kernel,
   // most of them); only others make the iterator run once more.
   std::unordered_set<std::uint64_t> unheldBefore_;

@@ -24,6 +24,8 @@ class SocketHoldingsIterator::Program {
   Program& operator=(const Program&) = delete;
 
   int LinkFd() const { return ::bpf_link__fd(skeleton_->links.socket_holdings); }
+  // The program's counter, in the memory it shares with this process.
+  volatile __u64& BoundOnlyTcpSockets() { return skeleton_->bss->bound_only_tcp_sockets; }
   std::vector<std::byte>& buffer() { return buffer_; }
 
  private:
@@ -68,6 +70,7 @@ std::unique_ptr<SocketHoldingsIterator> SocketHoldingsIterator::Load(const std::
 
 std::optional<std::vector<SocketHolding>> SocketHoldingsIterator::Read(std::string& reason) {
   std::vector<std::byte>& bytes = program_->buffer();
+  program_->BoundOnlyTcpSockets() = 0;
   int error = 0;
   if (!ReadIteratorPass(program_->LinkFd(), bytes, error)) {
     ThrowIfOutOfResources(error);
@@ -81,6 +84,10 @@ std::optional<std::vector<SocketHolding>> SocketHoldingsIterator::Read(std::stri
     holdings[i] = {record.inode, record.tgid};
   }
   return holdings;
+}
+
+std::uint64_t SocketHoldingsIterator::BoundOnlyTcpSockets() const {
+  return program_->BoundOnlyTcpSockets();
 }
 
 }  // namespace halvane

@@ -124,7 +124,9 @@ SocketOwnerIndex SocketOwnerSource::ReadIterator() {
   }
   lastPass_ = OwnerPass::kBpfIterator;
   reason_.clear();
-  return FromHoldings(*holdings);
+  SocketOwnerIndex owners = FromHoldings(*holdings);
+  owners.NoteBoundOnlyTcpSockets(iterator_->BoundOnlyTcpSockets() != 0);
+  return owners;
 }
 
 SocketOwnerIndex SocketOwnerSource::FromHoldings(const std::vector<SocketHolding>& holdings) {

@@ -57,11 +57,12 @@ struct socket;
 struct sock {
   struct sock_common __sk_common;
   struct socket* sk_socket;
+  __u16 sk_protocol;
   unsigned long sk_ino; /* kernels from 6.18 only */
 } HALVANE_CO_RE;
 
 struct socket {
-  short type;
+  struct sock* sk;
 } HALVANE_CO_RE;
 
 /* A socket and the inode of the file that stands for it, allocated together. */
