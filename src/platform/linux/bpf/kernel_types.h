@@ -61,7 +61,16 @@ struct sock {
   unsigned long sk_ino; /* kernels from 6.18 only */
 } HALVANE_CO_RE;
 
+/* The kernel's socket_state, as an enumeration: CO-RE fits an enumeration field to an
+ * enumeration only. */
+enum halvane_socket_state {
+  HALVANE_SS_FREE = 0,
+  HALVANE_SS_UNCONNECTED = 1,
+};
+
 struct socket {
+  enum halvane_socket_state state;
+  short type;
   struct sock* sk;
 } HALVANE_CO_RE;
 

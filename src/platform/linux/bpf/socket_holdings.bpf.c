@@ -12,6 +12,7 @@
 #define HALVANE_AF_INET6 10
 #define HALVANE_IPPROTO_TCP 6
 #define HALVANE_TCP_CLOSE 7
+#define HALVANE_SOCK_STREAM 1
 
 char LICENSE[] SEC("license") = "Dual BSD/GPL";
 
@@ -25,15 +26,21 @@ static int SharesLeadersTable(struct task_struct* task) {
   return task->pid != task->tgid && task->files == task->group_leader->files;
 }
 
+/* Tests the socket's own state and type first, which lie beside its inode (already read), and
+ * reads the kernel socket only for an unconnected stream socket, which few sockets are. */
 static int IsBoundOnlyTcp(struct file* file) {
   struct socket* socket = bpf_sock_from_file(file);
-  struct sock* sk = socket ? socket->sk : 0;
-  if (!sk || sk->sk_protocol != HALVANE_IPPROTO_TCP)
+  if (!socket || socket->state != HALVANE_SS_UNCONNECTED || socket->type != HALVANE_SOCK_STREAM)
+    return 0;
+  struct sock* sk = socket->sk;
+  if (!sk)
     return 0;
   struct sock_common* common = &sk->__sk_common;
+  if (common->skc_state != HALVANE_TCP_CLOSE || common->skc_num == 0)
+    return 0;
   unsigned short family = common->skc_family;
   return (family == HALVANE_AF_INET || family == HALVANE_AF_INET6) &&
-         common->skc_state == HALVANE_TCP_CLOSE && common->skc_num != 0;
+         sk->sk_protocol == HALVANE_IPPROTO_TCP;
 }
 
 SEC("iter/task_file")
