@@ -289,5 +289,27 @@ TEST_F(SocketTablePathsTest, TablesGiveTheSameRowsWithOwners) {
   EXPECT_EQ(throughIterators.TablePassDescription(), "bpf iterators");
 }
 
+// With the owners from the /proc scan, which cannot tell whether a bound-only socket is open,
+// the tables dump the bound-only sockets every time.
+TEST_F(SocketTablePathsTest, BoundOnlySocketsAreListedWhateverPassFindsTheOwners) {
+  const int bound = sockets_.Bound(AF_INET, SOCK_STREAM, "127.0.0.1");
+  const std::uint16_t port = PortOf(bound);
+  for (const OwnerPassChoice owners :
+       {OwnerPassChoice::kBpfWhenPossible, OwnerPassChoice::kProcScanOnly}) {
+    LinuxConnectionTables tables("/proc", TableSource::kIteratorsOrNetlink, owners);
+    // The second read is the one that knows the pass before it starts.
+    for (int read = 0; read < 2; ++read) {
+      const RawTables rows = tables.ReadTables();
+      ASSERT_EQ(tables.LastTcpPass(), TablePass::kBpfIterator);
+      EXPECT_TRUE(std::any_of(rows.tcp.begin(), rows.tcp.end(),
+                              [&](const RawTcpRow& row) {
+                                return row.localPort == port && row.state == 1 &&
+                                       row.pid == static_cast<std::uint32_t>(::getpid());
+                              }))
+          << "read " << read << (owners == OwnerPassChoice::kProcScanOnly ? ", /proc scan" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvane

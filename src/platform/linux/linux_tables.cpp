@@ -264,12 +264,23 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
   return Ipv4SocketsFirst(std::move(*tcp));
 }
 
+BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump() const {
+  const bool ownersTell =
+      !ownersThroughHelper_ && ownerSource_.LastPass() == OwnerPass::kBpfIterator;
+  if (source_ != TableSource::kIteratorsOrNetlink || ownersTell)
+    return {};
+  const DiagExtras extras = TcpExtras(IPPROTO_TCP, countTraffic_);
+  return Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });
+}
+
 void LinuxConnectionTables::AddBoundOnlyTcp(std::vector<SocketEntry>& tcp,
-                                            const SocketOwnerIndex& owners) const {
-  if (lastTcpPass_ != TablePass::kBpfIterator || owners.SawBoundOnlyTcpSockets() == false)
+                                            const SocketOwnerIndex& owners,
+                                            BoundOnlyDump started) const {
+  std::optional<SocketsByFamily> bound = started.valid() ? started.get() : std::nullopt;
+  if (lastTcpPass_ != TablePass::kBpfIterator)
     return;
-  std::optional<SocketsByFamily> bound =
-      DumpBoundOnlyTcpSockets(TcpExtras(IPPROTO_TCP, countTraffic_));
+  if (!started.valid() && owners.SawBoundOnlyTcpSockets() != false)
+    bound = DumpBoundOnlyTcpSockets(TcpExtras(IPPROTO_TCP, countTraffic_));
   if (!bound)
     return;
   const auto ipv6SocketsFrom = tcp.begin() + static_cast<std::ptrdiff_t>(iteratedIpv4Sockets_);
@@ -292,12 +303,13 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 
 RawTables LinuxConnectionTables::ReadTables() {
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
+  BoundOnlyDump boundOnly = StartBoundOnlyDump();
   std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
   tablesRead_ = true;
   const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
-  AddBoundOnlyTcp(tcp, owners);
+  AddBoundOnlyTcp(tcp, owners, std::move(boundOnly));
   RawTables tables;
   tables.readTime = tcpReadTime;
   AddTcpRows(tcp, owners, tables);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 namespace halvane {
 
 class PrivilegedAccess;
+
+// The bound-only TCP sockets of a dump under way beside the TCP iterator; none started when the
+// owner pass will tell whether any is open.
+using BoundOnlyDump = std::future<std::optional<SocketsByFamily>>;
 
 // Where the tables are read from.
 enum class TableSource {
@@ -40,7 +45,8 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // and the iterators load, else from its sock_diag dump, else from its /proc/net files. All three
 // give the same rows. The TCP iterator does not walk the sockets that are bound but neither
 // listen nor connect: after an iterator read they come from a sock_diag dump of them alone,
-// unless the BPF owner pass saw none.
+// unless the BPF owner pass saw none; where another pass finds the owners, that dump runs
+// beside the iterator.
 //
 // The owners come from one pass that runs beside both dumps and serves both tables: the kernel's
 // BPF iterator where this process may load it (SocketOwnerSource), else the pass over
@@ -85,7 +91,9 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File, TablePass& pass);
   std::optional<std::vector<SocketEntry>> ReadIterated(std::uint8_t protocol);
-  void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners) const;
+  BoundOnlyDump StartBoundOnlyDump() const;
+  void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners,
+                       BoundOnlyDump started) const;
   std::vector<SocketEntry> ReadDumpedSockets(std::uint8_t protocol, std::string_view ipv4File,
                                              std::string_view ipv6File, TablePass& pass) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
