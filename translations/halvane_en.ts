@@ -106,7 +106,7 @@
   --interval 秒数   与 --stream 一起使用：刷新周期（默认 10 秒）
   --elevate         通过 polkit（pkexec）请求管理员权限，由小助手程序 halvane-helper
                     读取套接字的所属进程
-  --verbose         在标准错误上说明所属进程是用哪种方式找到的
+  --verbose         在标准错误上说明连接表和所属进程分别是从哪里读到的
   --bom             输出以 UTF-8 字节顺序标记（EF BB BF）开头，某些电子表格程序需要它
                     才能正确读取 UTF-8 的 CSV；不加 --bom 时没有该标记，输出到文件时也
                     一样
@@ -146,7 +146,8 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
   --interval SECONDS  with --stream: the refresh period (default 10)
   --elevate         ask for administrator rights through polkit (pkexec) and read the
                     owners with the small helper program halvane-helper
-  --verbose         say on standard error which pass found the owning processes
+  --verbose         say on standard error where the tables and the owning processes
+                    came from
   --bom             start the output with a UTF-8 byte-order mark (EF BB BF), which some
                     spreadsheet programs need to read UTF-8 CSV; without --bom there is
                     none, also when the CSV goes into a file

@@ -44,6 +44,8 @@ int CliMain(int argc, char** argv,
     std::cout.flush();
     std::cerr << "halvane-cli: " << error.what() << '\n';
   }
+  if (parsed.options.verbose && sources.describeTables)
+    std::cerr << "halvane-cli: socket tables: " << sources.describeTables() << '\n';
   if (parsed.options.verbose && sources.describeOwners)
     std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
   return status;

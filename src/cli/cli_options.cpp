@@ -42,7 +42,7 @@ const char* const kCliUsage =
     "  --interval 秒数   与 --stream 一起使用：刷新周期（默认 10 秒）\n"
     "  --elevate         通过 polkit（pkexec）请求管理员权限，由小助手程序 halvane-helper\n"
     "                    读取套接字的所属进程\n"
-    "  --verbose         在标准错误上说明所属进程是用哪种方式找到的\n"
+    "  --verbose         在标准错误上说明连接表和所属进程分别是从哪里读到的\n"
     "  --bom             输出以 UTF-8 字节顺序标记（EF BB BF）开头，某些电子表格程序需要它\n"
     "                    才能正确读取 UTF-8 的 CSV；不加 --bom 时没有该标记，输出到文件时也\n"
     "                    一样\n"

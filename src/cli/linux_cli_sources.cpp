@@ -45,8 +45,11 @@ CliSources MakeCliSources(const CliOptions& options) {
   auto tables = std::make_unique<LinuxConnectionTables>();
   tables->ReadOwnersThrough(privileged);
   LinuxConnectionTables& owners = *tables;
-  return CliSources{std::move(tables), MakeLinuxProcessIdentity(privileged),
-                    [&owners] { return owners.OwnerPassDescription(); }, KernelText("hostname"),
+  return CliSources{std::move(tables),
+                    MakeLinuxProcessIdentity(privileged),
+                    [&owners] { return owners.OwnerPassDescription(); },
+                    [&owners] { return owners.TablePassDescription(); },
+                    KernelText("hostname"),
                     KernelText("ostype") + ' ' + KernelText("osrelease")};
 }
 

@@ -30,6 +30,7 @@ CliSources MakeCliSources(const CliOptions&) {
   return CliSources{MakeWindowsConnectionTables(),
                     MakeWindowsProcessIdentity(),
                     {},
+                    {},
                     computer != nullptr ? computer : "",
                     "Windows"};
 }

@@ -60,10 +60,23 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   return out;
 }
 
-// Appends the field, in double quotes when it holds a comma, a quote or a line break (a quote
-// doubled within).
+namespace {
+
+// Whether a field holds a comma, a quote or a line break: one pass over its bytes, without a
+// search of the four for each byte.
+bool NeedsCsvQuotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n')
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Appends the field, in double quotes when it needs them (a quote doubled within).
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsCsvQuotes(text)) {
     out += text;
     return;
   }

@@ -19,7 +19,8 @@ struct CliOutput {
   std::string err;
 };
 
-// Runs CliMain with fake sources whose owners came "by a test pass", and gives what it printed.
+// Runs CliMain with fake sources whose tables came "from a test read" and whose owners came
+// "by a test pass", and gives what it printed.
 CliOutput OutputOf(std::vector<std::string> args) {
   args.insert(args.begin(), "halvane-cli");
   std::vector<char*> argv;
@@ -30,7 +31,10 @@ CliOutput OutputOf(std::vector<std::string> args) {
   CliMain(static_cast<int>(argv.size()), argv.data(), [](const CliOptions&) {
     return CliSources{std::make_unique<fakes::FakeConnectionTables>(),
                       std::make_unique<fakes::FakeProcessIdentity>(),
-                      [] { return std::string("by a test pass"); }, "", ""};
+                      [] { return std::string("by a test pass"); },
+                      [] { return std::string("from a test read"); },
+                      "host",
+                      "system"};
   });
   std::cout.flush();
   std::cerr.flush();
@@ -44,22 +48,23 @@ std::string StandardErrorOf(std::vector<std::string> args) {
   return OutputOf(std::move(args)).err;
 }
 
-// The lines of the standard error that speak of the owners.
-std::vector<std::string> OwnerLines(const std::string& err) {
+// The lines of the standard error that speak of the tables or the owners.
+std::vector<std::string> SourceLines(const std::string& err) {
   std::vector<std::string> lines;
   std::istringstream in(err);
   for (std::string line; std::getline(in, line);) {
-    if (line.find("socket owners") != std::string::npos)
+    if (line.find("socket ") != std::string::npos)
       lines.push_back(line);
   }
   return lines;
 }
 
-TEST(CliMain, VerboseSaysOnOneLineWhereTheOwnersCameFrom) {
-  const std::vector<std::string> said = {"halvane-cli: socket owners: by a test pass"};
-  EXPECT_EQ(OwnerLines(StandardErrorOf({"--csv", "--verbose"})), said);
-  EXPECT_EQ(OwnerLines(StandardErrorOf({"-v", "--json"})), said);
-  EXPECT_EQ(OwnerLines(StandardErrorOf({"--csv"})), std::vector<std::string>());
+TEST(CliMain, VerboseSaysOnOneLineEachWhereTheTablesAndTheOwnersCameFrom) {
+  const std::vector<std::string> said = {"halvane-cli: socket tables: from a test read",
+                                         "halvane-cli: socket owners: by a test pass"};
+  EXPECT_EQ(SourceLines(StandardErrorOf({"--csv", "--verbose"})), said);
+  EXPECT_EQ(SourceLines(StandardErrorOf({"-v", "--json"})), said);
+  EXPECT_EQ(SourceLines(StandardErrorOf({"--csv"})), std::vector<std::string>());
 }
 
 TEST(CliMain, UsageAndErrorsSpeakTheLanguageLangChooses) {
