@@ -5,6 +5,10 @@
 
 namespace halvane {
 
+std::string MainCaptionFor(const std::string& remoteHost) {
+  return std::string(kMainCaption) + " - " + remoteHost;
+}
+
 MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight, const PixelScale& scale) {
   const int top = scale(kTopPanelHeight);
   const int bottom = scale(kBottomPanelHeight);

@@ -13,6 +13,8 @@ namespace halvane {
 // three link buttons, the connection view filling the middle, the bottom panel (PBottom) with
 // the option boxes, the command buttons and the mail link.
 inline constexpr const char* kMainCaption = "Halvane V2.5(网络连接查看器)";
+// The caption of a window that shows a remote host's connections: the main caption and the host.
+std::string MainCaptionFor(const std::string& remoteHost);
 inline constexpr int kMainClientWidth = 746;
 inline constexpr int kMainClientHeight = 433;
 inline constexpr int kMainMinimumWidth = 672;
