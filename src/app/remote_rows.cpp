@@ -74,6 +74,11 @@ void RemoteRows::StartNewStream() {
   stopMessage_.reset();
 }
 
+bool RemoteRows::HasKeptBytes() const {
+  const std::lock_guard lock(keptMutex_);
+  return !kept_.empty();
+}
+
 std::optional<std::string> RemoteRows::StopMessage() const {
   const std::lock_guard lock(keptMutex_);
   return stopMessage_;

@@ -25,6 +25,8 @@ class RemoteRows : public IRowSource {
   // GUI thread. True when the bytes completed a refresh of the stream (or earlier bytes kept
   // during a read did).
   bool Feed(std::string_view bytes);
+  // Whether bytes wait for the next feed or read (a read ran while they came).
+  bool HasKeptBytes() const;
   // A new connection: its stream starts with a header again. Until its first refresh is
   // complete, reads give the rows the last stream ended with.
   void StartNewStream();

@@ -16,7 +16,7 @@ namespace halvane {
 FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
                                      const PixmapImageStore& smallImages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), form_(form) {
-  setWindowTitle(QString::fromUtf8(kMainCaption));
+  setWindowTitle(QString::fromStdString(form.Caption()));
   setFont(WindowFont());
   setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
   resize(kMainClientWidth, kMainClientHeight);
@@ -85,6 +85,8 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
   });
   connect(PTop->BTNOptions->NExport, &QAction::triggered, this,
           [this] { form_.HandleEvent([&] { form_.ExportClick(); }); });
+  connect(PTop->BTNOptions->NRemoteHost, &QAction::triggered, this,
+          [this] { form_.HandleEvent([&] { form_.RemoteHostClick(); }); });
   connect(PTop->EFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
     form_.HandleEvent([&] { form_.FilterChanged(text.toStdString()); });
   });
@@ -147,6 +149,7 @@ void FormNetrovaWindow::closeEvent(QCloseEvent* event) {
   }
   form_.HandleEvent([&] { form_.FormClose(); });
   event->accept();
+  emit Closed();
 }
 
 void FormNetrovaWindow::AskAtLogout(QSessionManager& manager) {

@@ -34,6 +34,10 @@ class FormNetrovaWindow : public QWidget {
   BottomPanel* PBottom;
   QTimer* Timer1;
 
+ signals:
+  // The window closed (the close was not refused).
+  void Closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
