@@ -36,6 +36,9 @@ TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, 
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
   snapshot_.SetRowSource(origin_.remoteRows);
   PmTree.remoteRows = origin_.Remote();
+  // The window opens before a remote host's first rows come: those fill the list unmarked.
+  if (origin_.Remote())
+    refresh_.FillWhileEmpty();
 }
 
 TFormNetrova::~TFormNetrova() {

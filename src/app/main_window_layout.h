@@ -21,6 +21,10 @@ inline constexpr int kMainMinimumWidth = 672;
 inline constexpr int kMainMinimumHeight = 200;
 inline constexpr int kTopPanelHeight = 34;
 inline constexpr int kBottomPanelHeight = 28;
+// A remote host's window: the bar below the top panel that says the link was lost, with its
+// reconnect button; shown only while there is something to say.
+inline constexpr int kLinkBarHeight = 28;
+inline constexpr int kReconnectButtonHeight = 24;
 
 struct MainWindowAreas {
   LayoutRect top;

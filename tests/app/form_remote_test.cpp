@@ -59,6 +59,9 @@ TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsL
   EXPECT_TRUE(RowNames().empty());  // nothing has come yet; the local tables are not read
   Streamed({RemoteRow("80", "7", "nginx"), RemoteRow("22", "1", "sshd")});
   EXPECT_THAT(RowNames(), ElementsAre("nginx", "sshd"));
+  // The first rows fill the list as at a local window's start: none is marked new.
+  EXPECT_EQ(RowOf("nginx")->record.Mark, "");
+  EXPECT_EQ(Form().VTSGetTint(RowOf("nginx")), RowTint::None);
   EXPECT_EQ(Form().NetCountText(), "2");
   Streamed({RemoteRow("80", "7", "nginx"), RemoteRow("5432", "3", "postgres")});
   // The new row is marked as a local refresh marks it; the one that went stays as a closed row.

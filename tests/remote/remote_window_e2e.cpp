@@ -147,12 +147,12 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   RemoteWindows windows;
   ASSERT_TRUE(windows.Open(destination_));
   RemoteWindow& window = *windows.Windows().front();
-  TopPanel& top = *window.Window().PTop;
+  LinkBar& top = *window.Window().PLink;
   EXPECT_EQ(window.Window().windowTitle().toStdString(),
             "Halvane V2.5(网络连接查看器) - " + destination_);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), first.port); }, kWaitMs))
       << top.LabLinkNote->text().toStdString();
-  EXPECT_FALSE(top.LabLinkNote->isVisible());
+  EXPECT_FALSE(top.isVisible());
   EXPECT_FALSE(window.Window().PBottom->BTNEndPro->isEnabled());
   Picture(window, "remote-window.png");
 
@@ -169,7 +169,7 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   top.BTNReconnect->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
       << top.LabLinkNote->text().toStdString();
-  EXPECT_FALSE(top.BTNReconnect->isVisible());
+  EXPECT_FALSE(top.isVisible());
   window.Window().close();
 }
 

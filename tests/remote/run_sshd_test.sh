@@ -6,7 +6,7 @@
 # Usage: run_sshd_test.sh TEST_PROGRAM HALVANE_CLI [gtest arguments...]
 set -euo pipefail
 program="$1"
-cli="$2"
+cli="$(realpath "$2")"
 shift 2
 
 if [ ! -x /usr/sbin/sshd ] || ! command -v ssh >/dev/null || ! command -v ssh-keygen >/dev/null; then

@@ -23,6 +23,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
 
   PmTree = new PmTreeMenu(this);
   PTop = new TopPanel(this);
+  PLink = new LinkBar(this);
   VTS = new ConnectionView(form, smallImages, *PmTree, this);
   PBottom = new BottomPanel(this);
   Timer1 = new QTimer(this);
@@ -32,6 +33,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PTop);
+  layout->addWidget(PLink);
   layout->addWidget(VTS, 1);
   layout->addWidget(PBottom);
 
@@ -111,7 +113,8 @@ void FormNetrovaWindow::SetTabOrder() {
                       PBottom->CBAutoRefresh,
                       PBottom->CBAlwaysTop,
                       PBottom->CBShowInfo,
-                      PTop->EFilter};
+                      PTop->EFilter,
+                      PLink->BTNReconnect};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -180,9 +180,7 @@ void QtWindowSurface::OpenRemoteWindow(const std::string& destination) {
 void QtWindowSurface::ShowLinkNote(const std::string& text, bool offerReconnect) {
   if (!window_)
     return;
-  window_->PTop->LabLinkNote->setText(ToQString(text));
-  window_->PTop->LabLinkNote->setVisible(!text.empty());
-  window_->PTop->BTNReconnect->setVisible(offerReconnect);
+  window_->PLink->ShowNote(ToQString(text), offerReconnect);
 }
 
 void QtWindowSurface::PostToGuiThread(std::function<void()> task) {

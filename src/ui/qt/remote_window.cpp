@@ -11,7 +11,7 @@ RemoteWindow::RemoteWindow(const std::string& destination, QtWindowSurface::Remo
     : assembly_(RowOrigin{&rows_, destination}), link_(destination, rows_, assembly_.Form()) {
   assembly_.Surface().SetRemoteOpener(std::move(opener));
   FormNetrovaWindow& window = assembly_.Window();
-  connect(window.PTop->BTNReconnect, &QAbstractButton::clicked, this, [this] { link_.Start(); });
+  connect(window.PLink->BTNReconnect, &QAbstractButton::clicked, this, [this] { link_.Start(); });
   connect(&window, &FormNetrovaWindow::Closed, this, [this] {
     link_.Stop();
     emit Closed();

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 
 #include "app/main_window_layout.h"
-#include "app/remote_texts.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/window_style.h"
 #include "view/counter_sentence.h"
@@ -59,13 +58,6 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   LabFilterCount->hide();
   LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
   LabAccessNote->hide();
-  LabLinkNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
-  LabLinkNote->hide();
-  BTNReconnect = new QToolButton(this);
-  BTNReconnect->setText(QString::fromUtf8(kReconnectCaption));
-  BTNReconnect->setFont(WindowFont(kWindowFontPixels));
-  BTNReconnect->setFixedHeight(kLinkButtonHeight);
-  BTNReconnect->hide();
   EFilter = new FilterBox(this);
   BTNOptions = new OptionsMenuButton(this);
   BTNHelp = LinkButton(kHelpButton, this);
@@ -77,28 +69,25 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(kSentenceLeft, kLinkButtonTop, 0,
                              kTopPanelHeight - kLinkButtonTop - kLinkButtonHeight);
   layout->setSpacing(0);
-  for (QLabel* label : {Label1, LabAppCount, Label3, LabNetCount, Label5, LabFilterCount,
-                        LabAccessNote, LabLinkNote})
+  for (QLabel* label :
+       {Label1, LabAppCount, Label3, LabNetCount, Label5, LabFilterCount, LabAccessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
-  layout->addWidget(BTNReconnect, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   layout->addWidget(BTNOptions, 0, Qt::AlignVCenter);
   // The filter box stands where FilterBoxPlace puts it, on top of the sentence's end when the
   // panel is too narrow for both; it follows the sentence as the counts change.
   EFilter->raise();
-  for (QWidget* part : std::initializer_list<QWidget*>{Label5, LabFilterCount, LabAccessNote,
-                                                       LabLinkNote, BTNReconnect})
-    part->installEventFilter(this);
+  for (QLabel* label : {Label5, LabFilterCount, LabAccessNote})
+    label->installEventFilter(this);
   for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})
     layout->addWidget(button, 0, Qt::AlignVCenter);
 }
 
 void TopPanel::PlaceFilterBox() {
   int sentenceRight = Label5->geometry().right() + 1;
-  for (QWidget* part :
-       std::initializer_list<QWidget*>{LabFilterCount, LabAccessNote, LabLinkNote, BTNReconnect})
-    if (part->isVisible())
-      sentenceRight = part->geometry().right() + 1;
+  for (QLabel* label : {LabFilterCount, LabAccessNote})
+    if (label->isVisible())
+      sentenceRight = label->geometry().right() + 1;
   const LayoutRect place = FilterBoxPlace(width(), sentenceRight);
   EFilter->setGeometry(place.left, place.top, place.width, place.height);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QLabel>
-#include <QToolButton>
 #include <QWidget>
 
 #include "ui/qt/filter_box.h"
@@ -23,10 +22,6 @@ class TopPanel : public QWidget {
   QLabel* Label5;
   QLabel* LabFilterCount;  // hidden while no filter is active
   QLabel* LabAccessNote;   // hidden while the program sees every account's processes
-  // A remote host's window: what became of the link, and the offer to reconnect; both hidden
-  // while the stream comes.
-  QLabel* LabLinkNote;
-  QToolButton* BTNReconnect;
   FilterBox* EFilter;
   OptionsMenuButton* BTNOptions;
   GlyphButton* BTNHelp;
