@@ -70,6 +70,19 @@ TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsL
   EXPECT_EQ(RowOf("nginx")->record.Mark, "");
 }
 
+TEST_F(RemoteFormTest, TheIpv6OptionLeavesOutTheHostsIpv6Rows) {
+  Created();
+  TMyRec v6 = RemoteRow("443", "8", "envoy");
+  v6.Protocol = "TCPv6";
+  v6.LocalIP = "::";
+  Streamed({RemoteRow("80", "7", "nginx"), v6});
+  EXPECT_THAT(RowNames(), ElementsAre("envoy", "nginx"));
+  Click(OptionBox::ShowIpv6, false);
+  RunPosted();
+  Click(OptionBox::Highlight, false);  // the closed row goes at once
+  EXPECT_THAT(RowNames(), ElementsAre("nginx"));
+}
+
 TEST_F(RemoteFormTest, NeitherAsksForThisMachinesRightsNorForConfirmationToClose) {
   Created();
   EXPECT_EQ(Count("ObtainFullView"), 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/row_origin.h"
 #include "connlist/tcp_state_text.h"
 #include "view/stream_messages.h"
@@ -10,7 +13,7 @@
 namespace halvane {
 namespace {
 
-TMyRec Row(const char* protocol, const char* state, const char* localPort, const char* pid) {
+TMyRec Row(const char* protocol, const char* state, const std::string& localPort, const char* pid) {
   TMyRec rec;
   rec.Protocol = protocol;
   rec.State = state;
@@ -85,6 +88,28 @@ TEST(RemoteRows, FollowsTheDeltasOfTheStream) {
   rows.ReadRows(tcp, udp);
   EXPECT_EQ(PortsOf(tcp), (std::vector<std::string>{"22", "80"}));
   EXPECT_TRUE(udp.empty());
+}
+
+TEST(RemoteRows, BytesThatComeWhileARefreshReadsAreReadLater) {
+  RemoteRows rows;
+  std::vector<TMyRec> list;
+  for (int port = 1000; port < 1200; ++port)
+    list.push_back(Row("TCP", "监听", std::to_string(port), "7"));
+  const std::string stream = StreamOf({list});
+  std::atomic<bool> fed{false};
+  std::thread refreshes([&] {
+    FileRecArray tcp, udp;
+    while (!fed)
+      rows.ReadRows(tcp, udp);
+  });
+  for (std::size_t at = 0; at < stream.size(); at += 97)
+    rows.Feed(std::string_view(stream).substr(at, 97));
+  fed = true;
+  refreshes.join();
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  EXPECT_EQ(tcp.size(), list.size());
+  EXPECT_FALSE(rows.HasKeptBytes());
 }
 
 TEST(RemoteRows, ANewerProtocolStopsTheStreamWithTheReadersMessage) {
