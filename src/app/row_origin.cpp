@@ -15,10 +15,20 @@ std::string WithHost(std::string_view text, const std::string& host) {
   return result;
 }
 
+// At most kMaxDetailBytes of the detail, never cut inside a UTF-8 character.
+std::string ShortDetail(const std::string& detail) {
+  if (detail.size() <= kMaxDetailBytes)
+    return detail;
+  std::size_t end = kMaxDetailBytes;
+  while (end > 0 && (static_cast<unsigned char>(detail[end]) & 0xC0) == 0x80)
+    --end;
+  return detail.substr(0, end);
+}
+
 std::string WithDetail(std::string text, const std::string& detail) {
   if (detail.empty())
     return text;
-  return text + "：" + detail.substr(0, kMaxDetailBytes);
+  return text + "：" + ShortDetail(detail);
 }
 
 }  // namespace

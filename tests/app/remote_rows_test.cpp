@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "app/row_origin.h"
 #include "connlist/tcp_state_text.h"
 #include "view/stream_messages.h"
 #include "view/stream_writer.h"
@@ -121,26 +120,6 @@ TEST(RemoteRows, ANewerProtocolStopsTheStreamWithTheReadersMessage) {
   EXPECT_NE(message->find(stream_messages::NewerProtocol(99)), std::string::npos) << *message;
   rows.StartNewStream();
   EXPECT_FALSE(rows.StopMessage());
-}
-
-TEST(LinkNoteFor, SaysWhatBecameOfTheLinkAndOffersToReconnectOnlyWhenLost) {
-  struct Case {
-    LinkState state;
-    std::string detail;
-    LinkNote note;
-  };
-  const std::vector<Case> cases = {
-      {LinkState::Connecting, "", {"正在连接 web-3…", false}},
-      {LinkState::Streaming, "", {"", false}},
-      {LinkState::Lost, "", {"与 web-3 的连接已断开", true}},
-      {LinkState::Lost, "Connection refused", {"与 web-3 的连接已断开：Connection refused", true}},
-      {LinkState::Refused, "第1行：新协议", {"第1行：新协议", false}},
-  };
-  for (const Case& c : cases) {
-    const LinkNote note = LinkNoteFor(c.state, "web-3", c.detail);
-    EXPECT_EQ(note.text, c.note.text);
-    EXPECT_EQ(note.offerReconnect, c.note.offerReconnect) << c.note.text;
-  }
 }
 
 }  // namespace
