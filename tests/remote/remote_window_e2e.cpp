@@ -29,7 +29,8 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
-constexpr int kWaitMs = 30000;
+// Long enough for a loaded machine: sshd, the login and the first refresh of the list.
+constexpr int kWaitMs = 60000;
 
 // A TCP listener of this process on 127.0.0.1, on a port the system chose.
 struct Listener {
@@ -126,6 +127,13 @@ class RemoteWindowE2E : public ::testing::Test {
     return false;
   }
 
+  // What the window shows, for a failed wait.
+  static std::string State(RemoteWindow& window) {
+    return "rows " + std::to_string(window.Form().VTS().RowCount()) + ", link note \"" +
+           window.Window().PLink->LabLinkNote->text().toStdString() + "\", ssh " +
+           (window.Link().Running() ? "running" : "ended");
+  }
+
   static void Picture(RemoteWindow& window, const char* name) {
     const std::string dir = Variable("HALVANE_SCREENSHOT_DIR");
     if (!dir.empty())
@@ -151,13 +159,14 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   EXPECT_EQ(window.Window().windowTitle().toStdString(),
             "Halvane V2.5(网络连接查看器) - " + destination_);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), first.port); }, kWaitMs))
-      << top.LabLinkNote->text().toStdString();
+      << State(window);
   EXPECT_FALSE(top.isVisible());
   EXPECT_FALSE(window.Window().PBottom->BTNEndPro->isEnabled());
   Picture(window, "remote-window.png");
 
   StopSshd();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top.BTNReconnect->isVisible(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top.BTNReconnect->isVisible(); }, kWaitMs))
+      << State(window);
   EXPECT_NE(top.LabLinkNote->text().toStdString().find("与 " + destination_ + " 的连接已断开"),
             std::string::npos)
       << top.LabLinkNote->text().toStdString();
@@ -168,7 +177,7 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   const Listener second = ListenOnLoopback();
   top.BTNReconnect->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
-      << top.LabLinkNote->text().toStdString();
+      << State(window);
   EXPECT_FALSE(top.isVisible());
   window.Window().close();
 }
