@@ -25,9 +25,10 @@ std::string UpToNul(const std::string& text) {
 
 TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, IconBackends icons,
                            std::string homeUrl, std::string updateUrl,
-                           std::unique_ptr<IBackgroundRunner> runner)
+                           std::unique_ptr<IBackgroundRunner> runner, RowOrigin origin)
     : surface_(surface),
       services_(services),
+      origin_(std::move(origin)),
       FSmallIcons(icons.systemIcons, icons.smallImages),
       FLargeIcons(icons.systemIcons, icons.largeImages),
       options_(services),
@@ -35,6 +36,11 @@ TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, 
       updateUrl_(std::move(updateUrl)),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
+  snapshot_.SetRowSource(origin_.remoteRows);
+  PmTree.remoteRows = origin_.Remote();
+  // The window opens before a remote host's first rows come: those fill the list unmarked.
+  if (origin_.Remote())
+    refresh_.FillWhileEmpty();
 }
 
 TFormNetrova::~TFormNetrova() {
@@ -88,13 +94,16 @@ void TFormNetrova::RunCreationSteps() {
   // The list gives path-less processes the descriptions just set.
   list_ = std::make_unique<ConnectionList>(snapshot_, VTS_, static_cast<IListWindow&>(*this),
                                            PathlessDescriptions{FDescSystem, FDescIdle});
-  services_.Identity().EnableDebugPrivilege();
+  if (!origin_.Remote())
+    services_.Identity().EnableDebugPrivilege();
   refresh_.SetList(list_.get());
   list_->FillConnectionList();
   refresh_.ReleaseMergedSnapshot();
   surface_.ViewChanged();
   FCreating = false;
-  RequestFullView();
+  // The rights of this machine do not change what a remote host sends.
+  if (!origin_.Remote())
+    RequestFullView();
 }
 
 void TFormNetrova::ClearRows() {
@@ -113,6 +122,9 @@ void TFormNetrova::SetTexts() {
 }
 
 bool TFormNetrova::FormCloseQuery() {
+  // A remote host's window closes alone; the program goes on.
+  if (origin_.Remote())
+    return true;
   return surface_.AskYesNo(FMsgConfirmExit, MessageIcon::Question, /*defaultNo=*/false);
 }
 

@@ -72,7 +72,8 @@ void TFormNetrova::NProcInfoClick() {
   for (ProcInfoLine& line : ProcessTrafficLines(SumProcessTraffic(RecordsOf(VTS_), *rec)))
     more.push_back(std::move(line));
   dialog->SetMoreDetails(std::move(more));
-  dialog->DrawIcon(FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
+  // A remote host's program path names no file here: its details come from the stream alone.
+  dialog->DrawIcon(origin_.Remote() ? -1 : FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.
@@ -80,7 +81,7 @@ void TFormNetrova::NProcInfoClick() {
 
 void TFormNetrova::NEndProcClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   if (rec->ProcessPath.empty()) {
     surface_.ShowMessage(FMsgSystemProcess);
@@ -114,7 +115,7 @@ void TFormNetrova::NCopyClick() {
 
 void TFormNetrova::NLocateClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   // A missing program file, or a directory of that name, gives nothing, not even a message.
   if (services_.IsRegularFile(rec->ProcessPath.str()))
@@ -123,7 +124,7 @@ void TFormNetrova::NLocateClick() {
 
 void TFormNetrova::NPropertyClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   // The program file the file path column shows, without the mark of a deleted one.
   services_.ShowFileProperties(rec->ProcessPath.str());

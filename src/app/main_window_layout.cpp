@@ -7,6 +7,10 @@
 
 namespace halvane {
 
+std::string MainCaptionFor(const std::string& remoteHost) {
+  return std::string(Tr(kMainCaption)) + " - " + remoteHost;
+}
+
 MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight, const PixelScale& scale) {
   const int top = scale(kTopPanelHeight);
   const int bottom = scale(kBottomPanelHeight);

@@ -13,12 +13,18 @@ namespace halvane {
 // three link buttons, the connection view filling the middle, the bottom panel (PBottom) with
 // the option boxes, the command buttons and the mail link.
 inline constexpr const char* kMainCaption = "Halvane V2.5(网络连接查看器)";
+// The caption of a window that shows a remote host's connections: the main caption and the host.
+std::string MainCaptionFor(const std::string& remoteHost);
 inline constexpr int kMainClientWidth = 746;
 inline constexpr int kMainClientHeight = 433;
 inline constexpr int kMainMinimumWidth = 672;
 inline constexpr int kMainMinimumHeight = 200;
 inline constexpr int kTopPanelHeight = 34;
 inline constexpr int kBottomPanelHeight = 28;
+// A remote host's window: the bar below the top panel that says the link was lost, with its
+// reconnect button; shown only while there is something to say.
+inline constexpr int kLinkBarHeight = 28;
+inline constexpr int kReconnectButtonHeight = 24;
 
 struct MainWindowAreas {
   LayoutRect top;

@@ -75,6 +75,11 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
 
 void ConnectionList::FillConnectionList() {
   snapshot_.ReadConnectionTables();
+  FillFromSnapshot();
+}
+
+void ConnectionList::FillFromSnapshot() {
+  noted_.reset();
   programs_.Clear();
   RowAdditions additions;
   AddRowsFor(snapshot_.TcpRecs, true, "", false, additions);

@@ -4,6 +4,7 @@
 
 #include "app/export_file.h"
 #include "app/main_window_layout.h"
+#include "app/remote_texts.h"
 #include "app/window_options.h"
 #include "snapshot/ui_text.h"
 #include "ui/qt/window_style.h"
@@ -37,6 +38,7 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   }
   menu->addSeparator();
   NExport = menu->addAction(QString::fromUtf8(Tr(kExportCaption)));
+  NRemoteHost = menu->addAction(QString::fromUtf8(Tr(kRemoteHostCaption)));
   setMenu(menu);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/qt/pm_tree_menu.h"
 
 #include "ui/qt/qt_ui_text.h"
+#include "app/remote_texts.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -14,6 +15,7 @@ PmTreeMenu::PmTreeMenu(QWidget* parent) : QMenu(parent) {
   NCopy = addAction(UiText("拷贝到剪贴板"));
   NLocate = addAction(UiText("定位文件"));
   NProperty = addAction(UiText("属性(&R)"));
+  setToolTipsVisible(true);
 }
 
 void PmTreeMenu::ApplyState(const RowMenuState& state) {
@@ -22,6 +24,11 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
   NLocate->setEnabled(state.NLocate);
   NProperty->setEnabled(state.NProperty);
   NCopy->setEnabled(state.CopyEnabled());
+  // Why a remote host's row does not offer them; no tip of its own on this machine's rows.
+  const QString onThisMachineOnly =
+      state.remoteRows ? QString::fromUtf8(kRemoteRowCommandNote) : QString();
+  for (QAction* item : {NEndProc, NLocate, NProperty})
+    item->setToolTip(onThisMachineOnly.isEmpty() ? item->text() : onThisMachineOnly);
 }
 
 void PmTreeMenu::PopUp(const RowMenuState& state, const QPoint& screenPosition) {

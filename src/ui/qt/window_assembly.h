@@ -14,7 +14,8 @@ namespace halvane {
 // FormCreate is left to the caller.
 class HalvaneWindowAssembly {
  public:
-  HalvaneWindowAssembly();
+  // This machine's window, or with a remote origin a remote host's.
+  explicit HalvaneWindowAssembly(RowOrigin origin = {});
   ~HalvaneWindowAssembly();
   HalvaneWindowAssembly(const HalvaneWindowAssembly&) = delete;
   HalvaneWindowAssembly& operator=(const HalvaneWindowAssembly&) = delete;
@@ -22,6 +23,7 @@ class HalvaneWindowAssembly {
   TFormNetrova& Form() { return form_; }
   FormNetrovaWindow& Window() { return window_; }
   LinuxAppServices& Services() { return services_; }
+  QtWindowSurface& Surface() { return surface_; }
 
  private:
   IconNameRegistry iconNames_;
