@@ -231,5 +231,18 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>连接键重复出现</source><translation>a connection key appears twice</translation></message>
 <message><source>连接键不在当前列表中</source><translation>a connection key is not in the current list</translation></message>
 <message><source>数据流在一行的中途结束</source><translation>the stream ended in the middle of a line</translation></message>
+<message><source>远程主机…</source><translation>Remote host…</translation></message>
+<message><source>SSH 目标（user@host、host 或 ~/.ssh/config 中的名称）：</source><translation>SSH destination (user@host, host, or a name from ~/.ssh/config):</translation></message>
+<message><source>请输入 SSH 目标。</source><translation>Enter an SSH destination.</translation></message>
+<message><source>SSH 目标不能以“-”开头。</source><translation>An SSH destination cannot start with “-”.</translation></message>
+<message><source>SSH 目标不能含有空白或控制字符。</source><translation>An SSH destination cannot contain blanks or control characters.</translation></message>
+<message><source>SSH 目标只能含有字母、数字和 . _ - @ : [ ] 这些字符。</source><translation>An SSH destination may contain only letters, digits and the characters . _ - @ : [ ]</translation></message>
+<message><source>SSH 目标的格式不对：应为 user@host 或 host。</source><translation>The SSH destination is malformed: it should be user@host or host.</translation></message>
+<message><source>SSH 目标太长。</source><translation>The SSH destination is too long.</translation></message>
+<message><source>正在连接 %1…</source><translation>Connecting to %1…</translation></message>
+<message><source>与 %1 的连接已断开</source><translation>The connection to %1 was lost</translation></message>
+<message><source>与 %1 的连接已断开：%2</source><translation>The connection to %1 was lost: %2</translation></message>
+<message><source>重新连接</source><translation>Reconnect</translation></message>
+<message><source>远程主机上的进程：此命令只能作用于本机的进程</source><translation>A process on the remote host: this command acts only on this machine's processes</translation></message>
 </context>
 </TS>

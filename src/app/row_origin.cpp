@@ -1,19 +1,12 @@
 #include "app/row_origin.h"
 
 #include "app/remote_texts.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
 
-constexpr std::string_view kHostPlace = "%1";
 constexpr std::size_t kMaxDetailBytes = 200;
-
-std::string WithHost(std::string_view text, const std::string& host) {
-  std::string result(text);
-  if (const std::size_t place = result.find(kHostPlace); place != std::string::npos)
-    result.replace(place, kHostPlace.size(), host);
-  return result;
-}
 
 // At most kMaxDetailBytes of the detail, never cut inside a UTF-8 character.
 std::string ShortDetail(const std::string& detail) {
@@ -25,10 +18,10 @@ std::string ShortDetail(const std::string& detail) {
   return detail.substr(0, end);
 }
 
-std::string WithDetail(std::string text, const std::string& detail) {
+std::string LostLine(const std::string& host, const std::string& detail) {
   if (detail.empty())
-    return text;
-  return text + "：" + ShortDetail(detail);
+    return TrFormat(kLinkLost, {host});
+  return TrFormat(kLinkLostBecause, {host, ShortDetail(detail)});
 }
 
 }  // namespace
@@ -36,11 +29,11 @@ std::string WithDetail(std::string text, const std::string& detail) {
 LinkNote LinkNoteFor(LinkState state, const std::string& host, const std::string& detail) {
   switch (state) {
     case LinkState::Connecting:
-      return {WithHost(kLinkConnecting, host), false};
+      return {TrFormat(kLinkConnecting, {host}), false};
     case LinkState::Streaming:
       return {};
     case LinkState::Lost:
-      return {WithDetail(WithHost(kLinkLost, host), detail), true};
+      return {LostLine(host, detail), true};
     case LinkState::Refused:
       return {detail, false};
   }

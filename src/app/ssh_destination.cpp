@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/remote_texts.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
@@ -27,9 +28,9 @@ std::optional<std::string> ShapeProblem(std::string_view destination) {
     return std::nullopt;
   const std::string_view host = destination.substr(at + 1);
   if (at == 0 || host.empty() || host.find('@') != std::string_view::npos)
-    return kDestinationShape;
+    return Tr(kDestinationShape);
   if (host.front() == '-')
-    return kDestinationOption;
+    return Tr(kDestinationOption);
   return std::nullopt;
 }
 
@@ -37,17 +38,17 @@ std::optional<std::string> ShapeProblem(std::string_view destination) {
 
 std::optional<std::string> DestinationProblem(std::string_view destination) {
   if (destination.empty())
-    return kDestinationEmpty;
+    return Tr(kDestinationEmpty);
   if (destination.front() == '-')
-    return kDestinationOption;
+    return Tr(kDestinationOption);
   if (std::any_of(destination.begin(), destination.end(),
                   [](char c) { return IsSpaceOrControl(static_cast<unsigned char>(c)); }))
-    return kDestinationSpace;
+    return Tr(kDestinationSpace);
   if (!std::all_of(destination.begin(), destination.end(),
                    [](char c) { return IsDestinationCharacter(static_cast<unsigned char>(c)); }))
-    return kDestinationCharacter;
+    return Tr(kDestinationCharacter);
   if (destination.size() > kMaxDestinationLength)
-    return kDestinationTooLong;
+    return Tr(kDestinationTooLong);
   return ShapeProblem(destination);
 }
 

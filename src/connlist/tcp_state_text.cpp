@@ -22,7 +22,7 @@ std::string TcpStateText(std::int32_t code) {
 
 std::int32_t TcpStateCodeOf(std::string_view text) {
   for (std::size_t i = 0; i < kTexts.size(); ++i)
-    if (text == kTexts[i])
+    if (text == kTexts[i] || text == TrInto(kTexts[i], UiLanguage::English))
       return static_cast<std::int32_t>(i + 1);
   return 0;
 }

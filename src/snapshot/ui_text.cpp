@@ -52,7 +52,11 @@ UiLanguage CurrentUiLanguage() {
 }
 
 const char* Tr(const char* chinese) {
-  if (gLanguage == UiLanguage::Chinese)
+  return TrInto(chinese, gLanguage);
+}
+
+const char* TrInto(const char* chinese, UiLanguage language) {
+  if (language == UiLanguage::Chinese)
     return chinese;
   const EnglishTexts& english = English();
   const auto found = english.find(chinese);

@@ -20,6 +20,8 @@ UiLanguage CurrentUiLanguage();
 // `chinese` in the current language: itself, or its English from the catalogue (itself again
 // where the catalogue has none).
 const char* Tr(const char* chinese);
+// `chinese` in `language`, whatever the program speaks (for reading texts another program wrote).
+const char* TrInto(const char* chinese, UiLanguage language);
 
 // Tr(`chinese`) with %1 … %9 replaced by `args` in one pass: a marker an argument brings in
 // stays as it is, a marker without an argument stays too.

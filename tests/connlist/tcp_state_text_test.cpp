@@ -48,5 +48,17 @@ TEST(TcpStateTextDistinct, DifferentCodesGiveDifferentTexts) {
   EXPECT_EQ(texts.size(), 61u);
 }
 
+// A row streamed by a machine that speaks the other language still names its state.
+TEST(TcpStateCodeOf, ReadsTheTextInEitherLanguage) {
+  const struct {
+    const char* text;
+    std::int32_t code;
+  } cases[] = {{"监听", 2},        {"Listen", 2},    {"已建立", 5},
+               {"Established", 5}, {"等待时间", 11}, {"Time wait", 11},
+               {"listen", 0},      {"", 0},          {"未知状态13", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TcpStateCodeOf(c.text), c.code) << c.text;
+}
+
 }  // namespace
 }  // namespace halvane

@@ -1,4 +1,5 @@
 #include "ui/qt/link_bar.h"
+#include "snapshot/ui_text.h"
 
 #include <QHBoxLayout>
 
@@ -15,7 +16,7 @@ LinkBar::LinkBar(QWidget* parent) : QWidget(parent) {
   LabLinkNote->setTextFormat(Qt::PlainText);
   LabLinkNote->setFont(WindowFont(kWindowFontPixels, true));
   BTNReconnect = new QToolButton(this);
-  BTNReconnect->setText(QString::fromUtf8(kReconnectCaption));
+  BTNReconnect->setText(QString::fromUtf8(Tr(kReconnectCaption)));
   BTNReconnect->setFont(WindowFont(kWindowFontPixels));
   BTNReconnect->setFixedHeight(kReconnectButtonHeight);
   auto* layout = new QHBoxLayout(this);

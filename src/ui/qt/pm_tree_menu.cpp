@@ -1,7 +1,7 @@
 #include "ui/qt/pm_tree_menu.h"
 
-#include "ui/qt/qt_ui_text.h"
 #include "app/remote_texts.h"
+#include "ui/qt/qt_ui_text.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -26,7 +26,7 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
   NCopy->setEnabled(state.CopyEnabled());
   // Why a remote host's row does not offer them; no tip of its own on this machine's rows.
   const QString onThisMachineOnly =
-      state.remoteRows ? QString::fromUtf8(kRemoteRowCommandNote) : QString();
+      state.remoteRows ? QString::fromUtf8(Tr(kRemoteRowCommandNote)) : QString();
   for (QAction* item : {NEndProc, NLocate, NProperty})
     item->setToolTip(onThisMachineOnly.isEmpty() ? item->text() : onThisMachineOnly);
 }

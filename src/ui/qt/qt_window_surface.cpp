@@ -1,4 +1,5 @@
 #include "ui/qt/qt_window_surface.h"
+#include "snapshot/ui_text.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -165,7 +166,7 @@ std::unique_ptr<IProcInfoSurface> QtWindowSurface::CreateProcInfoSurface(TFormPr
 std::optional<std::string> QtWindowSurface::AskRemoteDestination() {
   bool accepted = false;
   const QString typed = QInputDialog::getText(window_, QString::fromLatin1(kMessageCaption),
-                                              QString::fromUtf8(kRemoteHostPrompt),
+                                              QString::fromUtf8(Tr(kRemoteHostPrompt)),
                                               QLineEdit::Normal, QString(), &accepted);
   if (!accepted)
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "ui/qt/remote_window.h"
+#include "snapshot/ui_text.h"
 
 #include <QTimer>
 
@@ -27,7 +28,7 @@ RemoteWindow::~RemoteWindow() {
 void RemoteWindow::DisableLocalCommands() {
   QAbstractButton* endProcess = assembly_.Window().PBottom->BTNEndPro;
   endProcess->setEnabled(false);
-  endProcess->setToolTip(QString::fromUtf8(kRemoteRowCommandNote));
+  endProcess->setToolTip(QString::fromUtf8(Tr(kRemoteRowCommandNote)));
 }
 
 void RemoteWindow::Open() {
