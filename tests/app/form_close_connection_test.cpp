@@ -106,12 +106,14 @@ TEST_P(CloseConnectionRefused, NeitherAsksNorCloses) {
   EXPECT_FALSE(Form().PmTreeState().NCloseConn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CloseConnectionRefused,
-    ::testing::Values(NothingCase{"ListeningSocket", "sshd", {true, true}},
-                      NothingCase{"UdpEndpoint", "System", {true, true}},
-                      NothingCase{"WithoutTheRights", "firefox", {false, true}}),
-    [](const ::testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Rows, CloseConnectionRefused,
+                         ::testing::Values(NothingCase{"ListeningSocket", "sshd", {true, true}},
+                                           NothingCase{"UdpEndpoint", "System", {true, true}},
+                                           NothingCase{
+                                               "WithoutTheRights", "firefox", {false, true}}),
+                         [](const ::testing::TestParamInfo<NothingCase>& param) {
+                           return std::string(param.param.what);
+                         });
 
 }  // namespace
 }  // namespace halvane

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"EmptyRemote", {"127.0.0.1", "1", "", ""}, false},
                       CloseCase{"SignedPart", {"127.0.0.-1", "1", "127.0.0.1", "1"}, false},
                       CloseCase{"BlankInside", {"127.0.0. 1", "1", "127.0.0.1", "1"}, false}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
 
 std::uint16_t HostPort(DWORD field) {
   std::uint8_t bytes[4];

@@ -117,8 +117,9 @@ TEST_F(WindowViewTest, TheCloseItemIsEnabledForOpenConnectionsAndExplainsItselfO
     PmTreeMenu& menu = *window->PmTree;
     ASSERT_TRUE(menu.isVisible()) << c.process;
     EXPECT_EQ(menu.NCloseConn->isEnabled(), c.tooltip == nullptr) << c.process;
-    if (c.tooltip != nullptr)
+    if (c.tooltip != nullptr) {
       EXPECT_EQ(menu.NCloseConn->toolTip().toStdString(), c.tooltip) << c.process;
+    }
     menu.hide();
   }
 }

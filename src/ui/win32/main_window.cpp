@@ -253,7 +253,7 @@ bool FormNetrovaWindow::RowCommand(int id) {
       return true;
     case PmTreeMenu::NCloseConn:
       form_.HandleEvent([this] { form_.NCloseConnClick(); });
-      break;
+      return true;
     case PmTreeMenu::NEndProc:
       form_.HandleEvent([this] { form_.NEndProcClick(); });
       return true;
