@@ -6,6 +6,7 @@
 
 #include "snapshot/file_store.h"
 #include "snapshot/table_sources.h"
+#include "view/row_menu.h"
 
 namespace halvane {
 
@@ -33,6 +34,18 @@ enum class TerminateResult {
   CannotEnd,  // the process could not be reached, or the PID now runs another program
 };
 
+// One TCP connection as its row shows it: the ends' texts and the socket the platform knows it
+// by (TMyRec::SocketId). The platform reads the texts again and refuses any it cannot.
+struct ConnectionEnds {
+  bool ipv6 = false;
+  std::string localIP;
+  std::string localPort;
+  std::string remoteIP;
+  std::string remotePort;
+  std::uint64_t socketId = 0;
+  friend bool operator==(const ConnectionEnds&, const ConnectionEnds&) = default;
+};
+
 // What the row commands and links ask of the desktop. Failures are silent unless a result says
 // otherwise; nothing goes through a shell.
 class IDesktopActions {
@@ -54,6 +67,11 @@ class IDesktopActions {
                                            std::uint64_t startTime) = 0;
   // True when the path names an existing file that is not a directory.
   virtual bool IsRegularFile(const std::string& path) = 0;
+  // Which connections the platform can close now (it may change: a helper may end).
+  virtual ConnectionCloseAbility CloseAbility() = 0;
+  // Drops the TCP connection at once, the peer sent a reset; true when it was closed. Never a
+  // socket other than the one the row showed, where the platform can tell them apart.
+  virtual bool CloseConnection(const ConnectionEnds& ends) = 0;
 };
 
 // Where the program runs: its own file, the system's directories, where settings live, and

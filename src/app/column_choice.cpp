@@ -31,7 +31,7 @@ const ColumnInfo* ColumnNamed(std::string_view name) {
 
 }  // namespace
 
-std::vector<int> ParseShownColumns(std::string_view value) {
+std::vector<int> ParseColumnNames(std::string_view value) {
   std::vector<int> columns;
   for (const std::string_view name : Items(value)) {
     const ColumnInfo* info = ColumnNamed(name);
@@ -43,7 +43,7 @@ std::vector<int> ParseShownColumns(std::string_view value) {
   return columns;
 }
 
-std::string ShownColumnsText(const std::vector<int>& columns) {
+std::string ColumnNamesText(const std::vector<int>& columns) {
   std::string text;
   for (const int column : columns) {
     const ColumnInfo* info = FindColumn(column);

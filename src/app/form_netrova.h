@@ -89,6 +89,9 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void NCopyClick();
   void NLocateClick();
   void NPropertyClick();
+  // "关闭连接": after the user's yes, the focused TCP connection is dropped and a refresh follows;
+  // a failure is one message.
+  void NCloseConnClick();
   void VTSDblClick();
   void BTNEndProClick();
   // View handlers
@@ -103,8 +106,9 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // written when the window closes.
   void ChooseColumn(int column, bool shown);
   void ColumnResized(int column, int width);
-  // F5 refreshes; Ctrl+C, Delete and Enter copy the report of, end the process of and open the
-  // details of the focused row, while the row menu would offer that command.
+  // F5 refreshes; Ctrl+C, Delete, Ctrl+Delete and Enter copy the report of, end the process of,
+  // close the connection of and open the details of the focused row, while the row menu would
+  // offer that command.
   void VTSKeyCommand(ViewKey key);
   // The filter box's text changed: the view shows only the rows it keeps, from now on and
   // after every refresh; the terms that mean nothing are marked in the box.

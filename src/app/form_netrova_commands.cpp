@@ -1,10 +1,12 @@
 #include "app/app_urls.h"
+#include "app/close_connection_texts.h"
 #include "app/form_netrova.h"
 #include "app/form_proc_info.h"
 #include "app/process_traffic.h"
 #include "app/row_report.h"
 #include "app/str_to_int.h"
 #include "app/system_program.h"
+#include "connlist/protocol_text.h"
 #include "snapshot/ui_text.h"
 #include "view/columns.h"
 
@@ -35,6 +37,15 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   if (!path.empty())
     lines.push_back({CaptionOf(Column::FilePath), path});
   return lines;
+}
+
+ConnectionEnds EndsOf(const TMyRec& rec) {
+  return {IsIpv6Protocol(rec.Protocol.view()),
+          rec.LocalIP.str(),
+          rec.LocalPort.str(),
+          rec.RemoteIP.str(),
+          rec.RemotePort.str(),
+          rec.SocketId};
 }
 
 // The records of every row of the view.
@@ -128,6 +139,24 @@ void TFormNetrova::NPropertyClick() {
     return;
   // The program file the file path column shows, without the mark of a deleted one.
   services_.ShowFileProperties(rec->ProcessPath.str());
+}
+
+void TFormNetrova::NCloseConnClick() {
+  const TMyRec* rec = FocusedRecord();
+  // The rights may have gone since the menu was prepared (a helper that ended).
+  if (rec == nullptr || origin_.Remote() ||
+      CloseBlockOf(*rec, services_.CloseAbility()) != CloseBlock::None)
+    return;
+  // A timer refresh may free the row while the question is open: the ends are taken now.
+  const ConnectionEnds ends = EndsOf(*rec);
+  rec = nullptr;
+  if (!surface_.AskYesNo(Tr(kMsgConfirmCloseConnection), MessageIcon::Question, /*defaultNo=*/true))
+    return;
+  if (!services_.CloseConnection(ends)) {
+    surface_.ShowMessage(Tr(kMsgCannotCloseConnection));
+    return;
+  }
+  BTNRefreshClick();
 }
 
 void TFormNetrova::VTSDblClick() {

@@ -159,10 +159,15 @@ void TFormNetrova::ColumnResized(int column, int width) {
   columnWidthsChanged_ = true;
 }
 
+// A column listed both as shown and as hidden stays hidden.
 void TFormNetrova::ApplyColumnLayout(const WindowOptions::ColumnLayout& layout) {
   for (const int column : layout.shown) {
     columns_.SetOptions(column, kShownColumnOptions);
     surface_.SetColumnVisible(column, true);
+  }
+  for (const int column : layout.hidden) {
+    columns_.SetOptions(column, kHiddenColumnOptions);
+    surface_.SetColumnVisible(column, false);
   }
   for (const auto& [column, width] : layout.widths)
     surface_.SetColumnWidth(column, width);
@@ -172,8 +177,9 @@ void TFormNetrova::ApplyColumnLayout(const WindowOptions::ColumnLayout& layout) 
 WindowOptions::ColumnLayout TFormNetrova::CurrentColumnLayout() const {
   WindowOptions::ColumnLayout layout;
   for (const ColumnInfo& info : ViewColumns()) {
-    if (info.choosable && columns_.IsVisible(info.index))
-      layout.shown.push_back(info.index);
+    if (!info.choosable || columns_.IsVisible(info.index) == info.visibleAtStart)
+      continue;
+    (info.visibleAtStart ? layout.hidden : layout.shown).push_back(info.index);
   }
   layout.widths = columnWidths_;
   return layout;

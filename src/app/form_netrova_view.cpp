@@ -32,11 +32,12 @@ void TFormNetrova::VTSHeaderClick(int clickedColumn) {
 }
 
 bool TFormNetrova::VTSGetPopupMenu(ListRow* row) {
-  return halvane::VTSGetPopupMenu(PmTree, VTS_.RecordOf(row));
+  return halvane::VTSGetPopupMenu(PmTree, VTS_.RecordOf(row), services_.CloseAbility());
 }
 
 bool TFormNetrova::VTSColumnClick(int column) {
-  return halvane::VTSColumnClick(PmTree, column, VTS_.RecordOf(VTS_.FocusedRow()));
+  return halvane::VTSColumnClick(PmTree, column, VTS_.RecordOf(VTS_.FocusedRow()),
+                                 services_.CloseAbility());
 }
 
 void TFormNetrova::VTSKeyCommand(ViewKey key) {
@@ -54,6 +55,10 @@ void TFormNetrova::VTSKeyCommand(ViewKey key) {
       return BTNEndProClick();
     case ViewKey::Details:
       return VTSDblClick();
+    case ViewKey::CloseConnection:
+      if (PmTree.NCloseConn)
+        NCloseConnClick();
+      return;
     case ViewKey::Refresh:
     case ViewKey::Filter:
       break;

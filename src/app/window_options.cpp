@@ -83,7 +83,9 @@ WindowOptions::ColumnLayout WindowOptions::LoadColumns() const {
   if (file_.empty())
     return layout;
   const IniFile file(file_, environment_.FileStore());
-  layout.shown = ParseShownColumns(file.ReadString(kColumnsSection, kShownColumnsKey).value_or(""));
+  layout.shown = ParseColumnNames(file.ReadString(kColumnsSection, kShownColumnsKey).value_or(""));
+  layout.hidden =
+      ParseColumnNames(file.ReadString(kColumnsSection, kHiddenColumnsKey).value_or(""));
   layout.widths =
       ParseColumnWidths(file.ReadString(kColumnsSection, kColumnWidthsKey).value_or(""));
   return layout;
@@ -93,7 +95,8 @@ void WindowOptions::SaveColumns(const ColumnLayout& layout, const std::string& e
   if (file_.empty())
     ChooseFile(exeDir);
   const IniFile file(file_, environment_.FileStore());
-  if (!file.WriteString(kColumnsSection, kShownColumnsKey, ShownColumnsText(layout.shown)) ||
+  if (!file.WriteString(kColumnsSection, kShownColumnsKey, ColumnNamesText(layout.shown)) ||
+      !file.WriteString(kColumnsSection, kHiddenColumnsKey, ColumnNamesText(layout.hidden)) ||
       !file.WriteString(kColumnsSection, kColumnWidthsKey, ColumnWidthsText(layout.widths))) {
     throw SettingsWriteError(file_);
   }

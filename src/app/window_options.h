@@ -47,7 +47,8 @@ class WindowOptions {
   // The user's choice of columns and their widths, kept in a section of their own; nothing
   // where the file holds none or garbage. Read after Load.
   struct ColumnLayout {
-    std::vector<int> shown;     // the choosable columns shown
+    std::vector<int> shown;     // the choosable columns hidden at start that are shown
+    std::vector<int> hidden;    // the choosable columns shown at start that are hidden
     std::map<int, int> widths;  // by column
   };
   ColumnLayout LoadColumns() const;

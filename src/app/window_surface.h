@@ -25,7 +25,7 @@ enum class OptionBox {
 enum class MessageIcon { None, Question, Warning, Stop };
 
 // The keys of the connection view beside its own: F5, Ctrl+C, Delete and Enter.
-enum class ViewKey { Refresh, CopyReport, EndProcess, Details, Filter };
+enum class ViewKey { Refresh, CopyReport, EndProcess, Details, Filter, CloseConnection };
 
 // The caption of every message box the main window shows.
 inline constexpr const char* kMessageCaption = "Halvane";

@@ -64,6 +64,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     r.Mark = mark;
     CopyOwnerDetails(e, r);
     SetNewRowTraffic(e.Bytes, r);
+    r.SocketId = e.SocketId;
     if (!e.ProcessPath.empty())
       programs_.Collect(r.ProcessName);
     ++additions.addCount;
@@ -214,12 +215,15 @@ void ConnectionList::SelectFirstIfNone() {
   }
 }
 
-// Every kept TCP row takes its endpoint's traffic.
+// Every kept TCP row takes its endpoint's traffic and socket.
 void ConnectionList::WriteTraffic(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
   const std::optional<std::chrono::nanoseconds> interval = SinceLastRead();
-  for (const RowPairing::Change& kept : pairing.keptTcp)
-    UpdateKeptRowTraffic(snapshot_.TcpRecs[kept.endpoint].Bytes, interval,
-                         *view_.RecordOf(rows[kept.row]));
+  for (const RowPairing::Change& kept : pairing.keptTcp) {
+    const File_Rec& endpoint = snapshot_.TcpRecs[kept.endpoint];
+    TMyRec& rec = *view_.RecordOf(rows[kept.row]);
+    UpdateKeptRowTraffic(endpoint.Bytes, interval, rec);
+    rec.SocketId = endpoint.SocketId;
+  }
 }
 
 void ConnectionList::MergeSnapshot() {

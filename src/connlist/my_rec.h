@@ -41,6 +41,9 @@ struct TMyRec {
   RecText BytesReceived;
   RecText SendRate;
   RecText ReceiveRate;
+  // A TCP connection's socket as the platform knows it (File_Rec::SocketId), updated at every
+  // refresh: closing the connection names it.
+  std::uint64_t SocketId = 0;
 };
 
 }  // namespace halvane

@@ -118,6 +118,7 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     FillPortServices(true, row.localPort, row.remotePort, rec);
     rec.Matched.clear();
     rec.Bytes = row.bytes;
+    rec.SocketId = row.socketId;
   }
   for (std::size_t i = 0; i < v6; ++i)
     FillTcp6Rec(processes, tables, tables.tcp6[i], TcpRecs[v4 + i]);
@@ -135,6 +136,7 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
   FillPortServices(true, row.local.port, row.remote.port, rec);
   rec.Matched.clear();
   rec.Bytes = row.bytes;
+  rec.SocketId = row.socketId;
 }
 
 void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
@@ -155,6 +157,7 @@ void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const Ra
     FillPortServices(false, row.localPort, std::nullopt, rec);
     rec.Matched.clear();
     rec.Bytes.reset();
+    rec.SocketId = 0;
   }
   for (std::size_t i = 0; i < v6; ++i)
     FillUdp6Rec(processes, tables, tables.udp6[i], UdpRecs[v4 + i]);
@@ -172,6 +175,7 @@ void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const Ra
   FillPortServices(false, row.local.port, std::nullopt, rec);
   rec.Matched.clear();
   rec.Bytes.reset();
+  rec.SocketId = 0;
 }
 
 void ConnectionSnapshot::ReadConnectionTables() {

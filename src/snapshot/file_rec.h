@@ -36,6 +36,8 @@ struct File_Rec {
   RecText RemoteService;
   // A TCP connection's traffic so far; none for UDP and where it is not counted.
   std::optional<TcpByteCounts> Bytes;
+  // A TCP connection's RawTcpRow::socketId; 0 for UDP.
+  std::uint64_t SocketId = 0;
 };
 
 using FileRecArray = std::vector<File_Rec>;

@@ -55,6 +55,9 @@ struct RawTcpRow {
   std::uint32_t ownerUid = 0;
   // The connection's traffic; none where the platform does not count it or was not asked to.
   std::optional<TcpByteCounts> bytes;
+  // What the platform knows the socket by beside its ends (Linux: its inode; 0: nothing), so
+  // that closing the connection never hits another socket that took the same ends.
+  std::uint64_t socketId = 0;
 };
 
 // One row of the platform's UDP table.
@@ -75,6 +78,7 @@ struct RawTcp6Row {
   bool ownerUnreadable = false;  // as in RawTcpRow
   std::uint32_t ownerUid = 0;
   std::optional<TcpByteCounts> bytes;  // as in RawTcpRow
+  std::uint64_t socketId = 0;          // as in RawTcpRow
 };
 
 // One IPv6 UDP endpoint.

@@ -41,10 +41,10 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
   {Index(Column::Service),         Column::Service,         "服务/容器", 150, false, L, false, nullptr, &OwnerDetails::Service, CellSource::Owner, true, Txt, true,  false,  true , false, "Service"},
   {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &TMyRec::LocalService, nullptr, F, true, Txt, true, false,  true , false, "LocalService"},
   {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &TMyRec::RemoteService, nullptr, F, true, Txt, true, false,  true , false, "RemoteService"},
-  {Index(Column::BytesSent),       Column::BytesSent,       "发送字节", 80,  true,  L, false, &TMyRec::BytesSent, nullptr, Cnt, true, Num, true, false,  false , false, "BytesSent"},
-  {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &TMyRec::BytesReceived, nullptr, Cnt, true, Num, true, false,  false , false, "BytesReceived"},
-  {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &TMyRec::SendRate, nullptr, Rat, true, Num, true, false,  false , false, "SendRate"},
-  {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &TMyRec::ReceiveRate, nullptr, Rat, true, Num, true, false,  false , false, "ReceiveRate"},
+  {Index(Column::BytesSent),       Column::BytesSent,       "发送字节", 80,  true,  L, false, &TMyRec::BytesSent, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesSent"},
+  {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &TMyRec::BytesReceived, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesReceived"},
+  {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &TMyRec::SendRate, nullptr, Rat, true, Num, true, false,  true  , false, "SendRate"},
+  {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &TMyRec::ReceiveRate, nullptr, Rat, true, Num, true, false,  true  , false, "ReceiveRate"},
 }};
 
 // The traffic columns came after every other and keep the indexes they were given; they show

@@ -11,17 +11,22 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(ColumnChoiceTest, ShownColumnsRoundTripAndSkipWhatIsNoChoice) {
+TEST(ColumnChoiceTest, ColumnNamesRoundTripAndSkipWhatIsNoChoice) {
   const std::vector<int> chosen = {Index(Column::User), Index(Column::ProcessId)};
-  EXPECT_EQ(ShownColumnsText(chosen), "User,PID");
-  EXPECT_THAT(ParseShownColumns("User,PID"),
+  EXPECT_EQ(ColumnNamesText(chosen), "User,PID");
+  EXPECT_THAT(ParseColumnNames("User,PID"),
               ElementsAre(Index(Column::User), Index(Column::ProcessId)));
   // Names of columns tied to other options, unknown names, repeats and empty items go.
-  EXPECT_THAT(ParseShownColumns("ProcessPath,Nope,User,,User,Service"),
+  EXPECT_THAT(ParseColumnNames("ProcessPath,Nope,User,,User,Service"),
               ElementsAre(Index(Column::User), Index(Column::Service)));
-  EXPECT_THAT(ParseShownColumns(""), IsEmpty());
-  EXPECT_THAT(ParseShownColumns("\x01\xff garbage ,,,"), IsEmpty());
-  EXPECT_EQ(ShownColumnsText({Index(Column::Process), 99, -1}), "");
+  EXPECT_THAT(ParseColumnNames(""), IsEmpty());
+  EXPECT_THAT(ParseColumnNames("\x01\xff garbage ,,,"), IsEmpty());
+  EXPECT_EQ(ColumnNamesText({Index(Column::Process), 99, -1}), "");
+  // The traffic columns, shown at start, may be chosen too (to be hidden).
+  const std::vector<int> traffic = {Index(Column::BytesSent), Index(Column::BytesReceived),
+                                    Index(Column::SendRate), Index(Column::ReceiveRate)};
+  EXPECT_EQ(ColumnNamesText(traffic), "BytesSent,BytesReceived,SendRate,ReceiveRate");
+  EXPECT_EQ(ParseColumnNames("BytesSent,BytesReceived,SendRate,ReceiveRate"), traffic);
 }
 
 TEST(ColumnChoiceTest, WidthsRoundTripAndSkipPairsThatDoNotParse) {

@@ -60,7 +60,7 @@ TEST_F(ColumnChoiceFormTest, AChosenColumnShowsAtOnceAndStaysChosen) {
   Form().HandleEvent([&] { Form().ChooseColumn(user, true); });
   EXPECT_TRUE(Form().ColumnVisible(user));
   EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(user) + " 1"));
-  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=User\nWidths=\n"));
+  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=User\nHidden=\nWidths=\n"));
 
   // Columns tied to other options, and indexes that are no column, are no choice.
   Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::FilePath), true); });
@@ -80,13 +80,51 @@ TEST_F(ColumnChoiceFormTest, ALaterStartShowsTheChoiceAndTheWidthsGiven) {
       log, ::testing::Not(Contains("ColumnWidth " + std::to_string(Index(Column::State)) + " 1")));
 }
 
+TEST_F(ColumnChoiceFormTest, AHiddenTrafficColumnStaysHiddenAtTheNextStart) {
+  Created();
+  const int sent = Index(Column::BytesSent);
+  const int rate = Index(Column::ReceiveRate);
+  ASSERT_TRUE(Form().ColumnVisible(sent));
+  Form().HandleEvent([&] { Form().ChooseColumn(sent, false); });
+  Form().HandleEvent([&] { Form().ChooseColumn(rate, false); });
+  Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::User), true); });
+  EXPECT_FALSE(Form().ColumnVisible(sent));
+  EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(sent) + " 0"));
+  EXPECT_EQ(ReadFileBytes(IniBeside()),
+            NewFileText("[Columns]\nShown=User\nHidden=BytesSent,ReceiveRate\nWidths=\n"));
+
+  DestroyForm();
+  Form().FormCreate();
+  EXPECT_FALSE(Form().ColumnVisible(sent));
+  EXPECT_FALSE(Form().ColumnVisible(rate));
+  EXPECT_TRUE(Form().ColumnVisible(Index(Column::BytesReceived)));
+  EXPECT_TRUE(Form().ColumnVisible(Index(Column::User)));
+
+  // Shown again, it leaves the list.
+  Form().HandleEvent([&] { Form().ChooseColumn(sent, true); });
+  EXPECT_EQ(ReadFileBytes(IniBeside()),
+            NewFileText("[Columns]\nShown=User\nHidden=ReceiveRate\nWidths=\n"));
+}
+
+// Files written before the traffic columns could be hidden have no Hidden key: they read as
+// they did, every traffic column shown.
+TEST_F(ColumnChoiceFormTest, AFileWithoutTheHiddenKeyHidesNothing) {
+  WriteFileBytes(IniBeside(), "[Columns]\nShown=User\nWidths=\n");
+  Form().FormCreate();
+  EXPECT_TRUE(Form().ColumnVisible(Index(Column::User)));
+  for (const Column traffic :
+       {Column::BytesSent, Column::BytesReceived, Column::SendRate, Column::ReceiveRate})
+    EXPECT_TRUE(Form().ColumnVisible(Index(traffic)));
+}
+
 TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
   Created();
   Form().ColumnResized(Index(Column::Process), 180);
   Form().ColumnResized(Index(Column::Process), 3);  // narrower than any column: not taken
   EXPECT_FALSE(fs::exists(IniBeside()));
   Form().FormClose();
-  EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=\nWidths=ProcessName:180\n"));
+  EXPECT_EQ(ReadFileBytes(IniBeside()),
+            NewFileText("[Columns]\nShown=\nHidden=\nWidths=ProcessName:180\n"));
 }
 
 using RefreshIntervalTest = FormTest;

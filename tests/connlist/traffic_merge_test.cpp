@@ -76,5 +76,20 @@ TEST_F(TrafficMergeTest, ClosedRowKeepsItsCountsWithoutRates) {
   EXPECT_EQ(Traffic(Web()), "300/400 /");
 }
 
+// A new socket that took the same ends keeps the row, which then names the new socket: closing
+// the connection must reach the one the row shows now.
+TEST_F(TrafficMergeTest, KeptRowsTakeTheSocketTheirEndsBelongToNow) {
+  RawTcpRow first = web;
+  first.socketId = 4711;
+  Fill({first});
+  ListRow* row = RowOf("10", "80");
+  EXPECT_EQ(Web().SocketId, 4711u);
+  RawTcpRow second = web;
+  second.socketId = 4712;
+  Refresh({second});
+  EXPECT_EQ(RowOf("10", "80"), row);
+  EXPECT_EQ(Web().SocketId, 4712u);
+}
+
 }  // namespace
 }  // namespace halvane

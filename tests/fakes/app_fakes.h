@@ -272,6 +272,14 @@ class FakeAppServices : public IAppServices {
     return result;
   }
   bool IsRegularFile(const std::string& path) override { return regularFiles.count(path) > 0; }
+  ConnectionCloseAbility CloseAbility() override { return closeAbility; }
+  bool CloseConnection(const ConnectionEnds& ends) override {
+    log_.push_back("CloseConnection " + ends.localIP + ":" + ends.localPort + " " + ends.remoteIP +
+                   ":" + ends.remotePort + " socket " + std::to_string(ends.socketId));
+    if (closeSucceeds && onClosed)
+      onClosed(ends);
+    return closeSucceeds;
+  }
   std::vector<std::string> SystemProgramDirectories() override { return systemProgramDirectories; }
   void ReturnFreeMemory() override { ++freeMemoryReturns; }
   // The answer waits in `fullViewAnswer` until the test gives it.
@@ -297,6 +305,9 @@ class FakeAppServices : public IAppServices {
   std::vector<std::uint32_t> ended;
   std::function<void(std::uint32_t)> onEnded;
   std::set<std::string> regularFiles;
+  ConnectionCloseAbility closeAbility{true, true};
+  bool closeSucceeds = true;
+  std::function<void(const ConnectionEnds&)> onClosed;
   int freeMemoryReturns = 0;
   bool fullView = true;
   std::function<void(bool)> fullViewAnswer;

@@ -20,6 +20,11 @@ class InertSystem : public IHelperSystem {
       __builtin_trap();
     return EndProcessResult::kNoSuchProcess;
   }
+  CloseConnectionResult CloseConnection(const CloseConnectionRequest& request) override {
+    if (!IsValidCloseConnection(request))
+      __builtin_trap();
+    return CloseConnectionResult::kNoSuchSocket;
+  }
 };
 
 }  // namespace

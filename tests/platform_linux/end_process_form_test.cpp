@@ -42,6 +42,8 @@ class RealLinuxServices : public IAppServices {
   void ShowInFileManager(const std::string&) override {}
   void ShowFileProperties(const std::string&) override {}
   bool IsRegularFile(const std::string&) override { return false; }
+  ConnectionCloseAbility CloseAbility() override { return {}; }
+  bool CloseConnection(const ConnectionEnds&) override { return false; }
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
   // What this process sees is the whole view.
   void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }

@@ -29,9 +29,37 @@ std::vector<std::byte> EndProcessBody(std::uint32_t pid, const std::string& path
   return BodyOf(EncodeRequest(EndProcessRequest{pid, 1234, path}));
 }
 
+using Address = std::array<std::uint8_t, 16>;
+constexpr Address kLoopback4 = {127, 0, 0, 1};
+constexpr Address kOther4 = {192, 0, 2, 7};
+constexpr Address kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr Address kLinkLocal6 = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
+constexpr Address kGlobal6 = {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+
+CloseConnectionRequest Close4(Address local, std::uint16_t localPort, Address remote,
+                              std::uint16_t remotePort) {
+  return {false, local, localPort, remote, remotePort, 0, 4711};
+}
+
+CloseConnectionRequest Close6(Address local, Address remote, std::uint32_t interfaceIndex) {
+  return {true, local, 40000, remote, 443, interfaceIndex, 4711};
+}
+
+// A close-connection body as the protocol lays it out, with any family byte.
+std::vector<std::byte> CloseBodyWithFamily(int family) {
+  std::vector<std::byte> body = BodyOf(EncodeRequest(Close4(kLoopback4, 1, kOther4, 2)));
+  body[2] = static_cast<std::byte>(family);
+  return body;
+}
+
 TEST(HelperProtocolTest, RequestsSurviveTheRoundTrip) {
-  const std::vector<Request> requests = {HelloRequest{1}, OwnersRequest{},
-                                         EndProcessRequest{4242, 987654321, "/usr/sbin/sshd"}};
+  const std::vector<Request> requests = {
+      HelloRequest{1},
+      OwnersRequest{},
+      EndProcessRequest{4242, 987654321, "/usr/sbin/sshd"},
+      Close4(kLoopback4, 65535, kOther4, 1),
+      Close6(kLinkLocal6, kGlobal6, 3),
+      CloseConnectionRequest{true, kGlobal6, 80, kLoopback6, 5, 0, ~std::uint64_t{0}}};
   for (const Request& request : requests) {
     const std::vector<std::byte> frame = EncodeRequest(request);
     ASSERT_GE(frame.size(), kFrameHeaderSize);
@@ -49,8 +77,12 @@ TEST(HelperProtocolTest, RepliesSurviveTheRoundTrip) {
   owners.sockets = {{12345, 1}, {~std::uint64_t{0}, kMaxPid}};
   owners.processes = {{1, 5, "systemd", "/usr/lib/systemd/systemd"},
                       {77, 0, "名字 (x)", std::string("/tmp/a\nb", 8)}};
-  const std::vector<Reply> replies = {HelloReply{1}, owners, OwnersReply{},
+  const std::vector<Reply> replies = {HelloReply{1},
+                                      owners,
+                                      OwnersReply{},
                                       EndResultReply{EndProcessResult::kProgramChanged},
+                                      CloseResultReply{CloseConnectionResult::kSocketChanged},
+                                      CloseResultReply{CloseConnectionResult::kUnsupported},
                                       ErrorReply{HelperError::kBadValue}};
   for (const Reply& reply : replies) {
     const std::optional<Reply> decoded = DecodeReply(BodyOf(EncodeReply(reply)));
@@ -92,6 +124,31 @@ TEST(HelperProtocolTest, HostileRequestsGetAnError) {
       {"path ending in ..", EndProcessBody(42, "/usr/.."), HelperError::kBadValue},
       {"path with .", EndProcessBody(42, "/usr/./x"), HelperError::kBadValue},
       {"path too long", EndProcessBody(42, longPath), HelperError::kBadValue},
+      {"close cut short", Bytes({4, 0, 4, 127, 0, 0, 1}), HelperError::kMalformed},
+      {"close with a trailing byte",
+       [] {
+         std::vector<std::byte> body = BodyOf(EncodeRequest(Close4(kLoopback4, 1, kOther4, 2)));
+         body.push_back(std::byte{0});
+         return body;
+       }(),
+       HelperError::kMalformed},
+      {"close of family 0", CloseBodyWithFamily(0), HelperError::kBadValue},
+      {"close of family 5", CloseBodyWithFamily(5), HelperError::kBadValue},
+      {"close of family AF_INET6 (10)", CloseBodyWithFamily(10), HelperError::kBadValue},
+      {"local port 0", BodyOf(EncodeRequest(Close4(kLoopback4, 0, kOther4, 80))),
+       HelperError::kBadValue},
+      {"remote port 0", BodyOf(EncodeRequest(Close4(kLoopback4, 80, kOther4, 0))),
+       HelperError::kBadValue},
+      {"local address 0.0.0.0", BodyOf(EncodeRequest(Close4({}, 80, kOther4, 80))),
+       HelperError::kBadValue},
+      {"remote address ::", BodyOf(EncodeRequest(Close6(kGlobal6, {}, 0))), HelperError::kBadValue},
+      {"IPv4 address with bytes beyond four",
+       BodyOf(EncodeRequest(Close4(kLoopback6, 80, kOther4, 80))), HelperError::kBadValue},
+      {"IPv4 with an interface",
+       BodyOf(EncodeRequest(CloseConnectionRequest{false, kLoopback4, 1, kOther4, 2, 1, 0})),
+       HelperError::kBadValue},
+      {"global IPv6 with an interface", BodyOf(EncodeRequest(Close6(kGlobal6, kLoopback6, 2))),
+       HelperError::kBadValue},
   };
   for (const HostileRequest& c : cases) {
     const auto decoded = DecodeRequest(c.body);
@@ -110,6 +167,19 @@ TEST(HelperProtocolTest, PathsTheKernelGivesAreAccepted) {
   EXPECT_TRUE(IsValidEndProcess({2, 1, "/bin/x"}));
 }
 
+TEST(HelperProtocolTest, ConnectionsTheTablesShowAreAccepted) {
+  const std::vector<std::pair<const char*, CloseConnectionRequest>> cases = {
+      {"loopback IPv4", Close4(kLoopback4, 40000, kLoopback4, 8080)},
+      {"highest ports", Close4(kOther4, 65535, kLoopback4, 65535)},
+      {"IPv6 without interface", Close6(kGlobal6, kLoopback6, 0)},
+      {"link-local local end with its interface", Close6(kLinkLocal6, kGlobal6, 7)},
+      {"link-local remote end with its interface", Close6(kGlobal6, kLinkLocal6, 7)},
+      {"no file stands for the socket", {false, kLoopback4, 1, kOther4, 2, 0, 0}},
+  };
+  for (const auto& [what, request] : cases)
+    EXPECT_TRUE(IsValidCloseConnection(request)) << what;
+}
+
 TEST(HelperProtocolTest, RepliesWithCountsBeyondTheirBodyAreRefused) {
   // Owners reply: complete, then a socket count of 2^32-1 with no sockets behind it.
   EXPECT_FALSE(DecodeReply(Bytes({0x02, 0x80, 1, 0xff, 0xff, 0xff, 0xff})));
@@ -118,6 +188,7 @@ TEST(HelperProtocolTest, RepliesWithCountsBeyondTheirBodyAreRefused) {
   // A complete flag that is neither 0 nor 1; a result code beyond the known ones.
   EXPECT_FALSE(DecodeReply(Bytes({0x02, 0x80, 2, 0, 0, 0, 0, 0, 0, 0, 0})));
   EXPECT_FALSE(DecodeReply(Bytes({0x03, 0x80, 9, 0})));
+  EXPECT_FALSE(DecodeReply(Bytes({0x04, 0x80, 5, 0})));
   // Trailing bytes, a short hello, an unknown kind.
   EXPECT_FALSE(DecodeReply(Bytes({0x01, 0x80, 1, 0, 0})));
   EXPECT_FALSE(DecodeReply(Bytes({0x01, 0x80, 1})));
@@ -135,9 +206,14 @@ class FakeHelperSystem : public IHelperSystem {
     ended.push_back(request);
     return EndProcessResult::kEnded;
   }
+  CloseConnectionResult CloseConnection(const CloseConnectionRequest& request) override {
+    closed.push_back(request);
+    return CloseConnectionResult::kClosed;
+  }
   OwnersReply owners{true, {{99, 7}}, {{7, 3, "nginx", "/usr/sbin/nginx"}}};
   int ownerReads = 0;
   std::vector<EndProcessRequest> ended;
+  std::vector<CloseConnectionRequest> closed;
 };
 
 TEST(HelperSessionTest, NothingIsDoneBeforeAHelloOfTheRightVersion) {
@@ -148,10 +224,14 @@ TEST(HelperSessionTest, NothingIsDoneBeforeAHelloOfTheRightVersion) {
   EXPECT_EQ(answer(OwnersRequest{}), Reply(ErrorReply{HelperError::kHelloNeeded}));
   EXPECT_EQ(answer(EndProcessRequest{42, 1, "/bin/x"}),
             Reply(ErrorReply{HelperError::kHelloNeeded}));
-  EXPECT_EQ(answer(HelloRequest{2}), Reply(ErrorReply{HelperError::kUnsupportedVersion}));
+  EXPECT_EQ(answer(Close4(kLoopback4, 1, kOther4, 2)),
+            Reply(ErrorReply{HelperError::kHelloNeeded}));
+  EXPECT_EQ(answer(HelloRequest{kProtocolVersion - 1}),
+            Reply(ErrorReply{HelperError::kUnsupportedVersion}));
   EXPECT_EQ(answer(OwnersRequest{}), Reply(ErrorReply{HelperError::kHelloNeeded}));
   EXPECT_EQ(system.ownerReads, 0);
   EXPECT_TRUE(system.ended.empty());
+  EXPECT_TRUE(system.closed.empty());
 
   EXPECT_EQ(answer(HelloRequest{kProtocolVersion}), Reply(HelloReply{kProtocolVersion}));
   EXPECT_EQ(answer(OwnersRequest{}), Reply(system.owners));
@@ -160,6 +240,10 @@ TEST(HelperSessionTest, NothingIsDoneBeforeAHelloOfTheRightVersion) {
   EXPECT_EQ(answer(EndProcessRequest{42, 1, "/bin/x"}),
             Reply(EndResultReply{EndProcessResult::kEnded}));
   EXPECT_THAT(system.ended, testing::ElementsAre(EndProcessRequest{42, 1, "/bin/x"}));
+  EXPECT_EQ(session.Answer(CloseBodyWithFamily(0)), Reply(ErrorReply{HelperError::kBadValue}));
+  EXPECT_EQ(answer(Close6(kLinkLocal6, kGlobal6, 3)),
+            Reply(CloseResultReply{CloseConnectionResult::kClosed}));
+  EXPECT_THAT(system.closed, testing::ElementsAre(Close6(kLinkLocal6, kGlobal6, 3)));
 }
 
 // Serves the requests written into one end of a socket pair on a thread of its own.

@@ -33,13 +33,16 @@ sed "s|@HALVANE_HELPER_PATH@|$bin/halvane-helper|" \
 
 listener_pid=""
 port=""
-start_listener() {
-  local port_file="$work/port"
+client_port=""
+port_file="$work/port"
+start_listener() {  # start_listener [--connected]
   : >"$port_file"
-  "$bin/halvane-e2e-listener" 0 >"$port_file" &
+  "$bin/halvane-e2e-listener" 0 "$@" >"$port_file" &
   listener_pid=$!
-  for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
+  local lines=$((1 + $#))
+  for _ in $(seq 100); do [ "$(wc -l <"$port_file")" -ge "$lines" ] && break; sleep 0.05; done
   port="$(head -n1 "$port_file")"
+  client_port="$(sed -n 2p "$port_file")"
   [ -n "$port" ] || { echo "the listener did not start"; exit 1; }
 }
 stop_listener() {
@@ -142,6 +145,23 @@ check "cli --elevate, no polkit: says it has no rights" has_text "$work/cli-nopo
   "no administrator rights"
 check "cli --elevate, no polkit: still lists the listener" \
   test -n "$(listener_row "$work/cli-nopolkit")"
+
+# 6. A root-owned loopback connection: allowed, the window closes it through the helper and the
+# peer sees a reset; denied, nothing is closed. A kernel without CONFIG_INET_DIAG_DESTROY cannot.
+stop_listener
+if zgrep -q '^# CONFIG_INET_DIAG_DESTROY is not set' /proc/config.gz 2>/dev/null; then
+  echo "skipped: this kernel cannot destroy sockets (no CONFIG_INET_DIAG_DESTROY)"
+else
+  start_listener --connected
+  as_nobody deny "$work/close-deny" "$bin/halvane-window-probe" "$client_port" --close || true
+  check "close, denied: not closed" has_line "$work/close-deny" "closed=0"
+  check "close, denied: no reset" test "$(sed -n 3p "$port_file")" = ""
+  as_nobody allow "$work/close-allow" "$bin/halvane-window-probe" "$client_port" --close || true
+  check "close, allowed: closed through the helper" has_line "$work/close-allow" "closed=1"
+  sleep 0.2
+  check "close, allowed: the peer saw a reset" test "$(sed -n 3p "$port_file")" = "reset"
+  stop_listener
+fi
 
 if [ "$failures" -ne 0 ]; then
   for f in "$work"/*; do [ -f "$f" ] && { echo "== $f"; cat "$f"; }; done

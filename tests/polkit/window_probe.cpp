@@ -1,14 +1,18 @@
 // The real window, offscreen, as an unprivileged account would start it: waits until the row of
 // a given local TCP port shows an owner (or the window says it has no administrator rights),
 // prints what the row and the window show, and with --end ends that row's process through the
-// program's own services. Usage: halvane-window-probe PORT [--end]
-// Prints lines "note=0|1", "pid=...", "name=...", "path=...", "description=...", "ended=0|1".
+// program's own services. With --close the row is the established connection from that local
+// port, closed through the program's own services.
+// Usage: halvane-window-probe PORT [--end|--close]
+// Prints lines "note=0|1", "pid=...", "name=...", "path=...", "description=...", "ended=0|1"
+// or "closed=0|1".
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <iostream>
 #include <string>
 
+#include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
 #include "support/row_lookup.h"
 #include "ui/qt/window_assembly.h"
@@ -17,29 +21,30 @@ namespace {
 
 using namespace halvane;
 
-// The state code of a listening socket.
+// The state codes of a listening socket and of an established connection.
 constexpr std::int32_t kListening = 2;
+constexpr std::int32_t kEstablished = 5;
 
-const TMyRec* RowOfPort(TFormNetrova& form, const std::string& port) {
-  const std::string listening = TcpStateText(kListening);
+const TMyRec* RowOfPort(TFormNetrova& form, const std::string& port, std::int32_t state) {
+  const std::string stateText = TcpStateText(state);
   const ListRow* row = test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
-    return record.Protocol == "TCP" && record.LocalPort == port && record.State == listening;
+    return record.Protocol == "TCP" && record.LocalPort == port && record.State == stateText;
   });
   return row ? &row->record : nullptr;
 }
 
 // Runs the message loop until the row has an owner or the window has said it cannot see one.
-const TMyRec* AwaitRow(TFormNetrova& form, const std::string& port) {
+const TMyRec* AwaitRow(TFormNetrova& form, const std::string& port, std::int32_t state) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const TMyRec* row = RowOfPort(form, port);
+    const TMyRec* row = RowOfPort(form, port, state);
     if (!form.RefreshRunning() && row && (!row->PID.empty() || form.AccessNoteShown()))
       return row;
     QThread::msleep(20);
   }
-  return RowOfPort(form, port);
+  return RowOfPort(form, port, state);
 }
 
 }  // namespace
@@ -49,12 +54,13 @@ int main(int argc, char** argv) {
     return 2;
   const std::string port = argv[1];
   const bool end = argc > 2 && std::string(argv[2]) == "--end";
+  const bool close = argc > 2 && std::string(argv[2]) == "--close";
   QApplication app(argc, argv);
   HalvaneWindowAssembly assembly;
   TFormNetrova& form = assembly.Form();
   form.FormCreate();
   assembly.Window().show();
-  const TMyRec* row = AwaitRow(form, port);
+  const TMyRec* row = AwaitRow(form, port, close ? kEstablished : kListening);
   std::cout << "note=" << form.AccessNoteShown() << '\n';
   if (!row) {
     std::cout << "row=none\n";
@@ -68,6 +74,13 @@ int main(int argc, char** argv) {
         static_cast<std::uint32_t>(std::stoul(row->PID.empty() ? "0" : row->PID.str())),
         row->ProcessPath.str(), row->StartTime);
     std::cout << "ended=" << (result == TerminateResult::Ended) << '\n';
+  }
+  if (close) {
+    // The program's question is the window's; here the services are asked directly.
+    const bool closed = assembly.Services().CloseConnection(
+        {IsIpv6Protocol(row->Protocol.view()), row->LocalIP.str(), row->LocalPort.str(),
+         row->RemoteIP.str(), row->RemotePort.str(), row->SocketId});
+    std::cout << "closed=" << closed << '\n';
   }
   std::cout.flush();
   return 0;

@@ -49,6 +49,12 @@ class FakeServices : public IAppServices {
     return TerminateResult::Ended;
   }
   bool IsRegularFile(const std::string&) override { return true; }
+  ConnectionCloseAbility CloseAbility() override { return closeAbility; }
+  bool CloseConnection(const ConnectionEnds& ends) override {
+    commands.push_back("close " + ends.localIP + ":" + ends.localPort + " " + ends.remoteIP + ":" +
+                       ends.remotePort);
+    return true;
+  }
   std::vector<std::string> SystemProgramDirectories() override {
     return desktop.SystemProgramDirectories();
   }
@@ -62,6 +68,7 @@ class FakeServices : public IAppServices {
   fakes::FakeProcessIdentity identity;
   std::vector<std::string> opened;
   std::vector<std::string> commands;
+  ConnectionCloseAbility closeAbility{true, true};
   // No bus: nothing leaves the test through it.
   LinuxAppServices desktop{
       DesktopFileManager(QDBusConnection(QStringLiteral("none")), [](const QUrl&) {})};

@@ -37,8 +37,9 @@ TEST_F(WindowMenusTest, TheColumnMenuOffersTheChoosableColumnsAndShowsTheOneChos
   QStringList captions;
   for (const QAction* item : menu.actions())
     captions << item->text();
-  EXPECT_EQ(captions.size(), 9);
+  EXPECT_EQ(captions.size(), 13);
   EXPECT_TRUE(captions.contains(QStringLiteral("命令行")));
+  EXPECT_TRUE(captions.contains(QStringLiteral("接收速率")));
   EXPECT_FALSE(captions.contains(QStringLiteral("文件路径")));
 
   const int column = Index(Column::CommandLine);
@@ -49,6 +50,18 @@ TEST_F(WindowMenusTest, TheColumnMenuOffersTheChoosableColumnsAndShowsTheOneChos
   }
   EXPECT_FALSE(window->VTS->isColumnHidden(column));
   EXPECT_NE(ReadText(SettingsFile()).find("Shown=CommandLine"), std::string::npos);
+
+  // A traffic column, shown at start, is checked and can be hidden.
+  const int sent = Index(Column::BytesSent);
+  ASSERT_FALSE(window->VTS->isColumnHidden(sent));
+  for (QAction* item : menu.actions()) {
+    if (item->text() == QStringLiteral("发送字节")) {
+      EXPECT_TRUE(item->isChecked());
+      item->trigger();
+    }
+  }
+  EXPECT_TRUE(window->VTS->isColumnHidden(sent));
+  EXPECT_NE(ReadText(SettingsFile()).find("Hidden=BytesSent"), std::string::npos);
 }
 
 TEST_F(WindowMenusTest, TheDetailsDialogOpensItsFurtherPartOnRequest) {

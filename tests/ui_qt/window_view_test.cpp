@@ -6,6 +6,7 @@
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
 #include "view/columns.h"
+#include "view/row_menu_texts.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -88,14 +89,39 @@ TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile)
   }
 }
 
-TEST_F(WindowViewTest, TheMenuHasItsSevenItemsInOrder) {
+TEST_F(WindowViewTest, TheMenuHasItsEightItemsInOrder) {
   Open();
   QStringList captions;
   for (const QAction* action : window->PmTree->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(captions, (QStringList{QStringLiteral("进程信息"), "-", QStringLiteral("结束进程(&E)"),
-                                   "-", QStringLiteral("拷贝到剪贴板"), QStringLiteral("定位文件"),
-                                   QStringLiteral("属性(&R)")}));
+                                   QStringLiteral("关闭连接"), "-", QStringLiteral("拷贝到剪贴板"),
+                                   QStringLiteral("定位文件"), QStringLiteral("属性(&R)")}));
+}
+
+// The close item follows the row's state and the rights; disabled, its tooltip says why.
+TEST_F(WindowViewTest, TheCloseItemIsEnabledForOpenConnectionsAndExplainsItselfOtherwise) {
+  Open();
+  struct Case {
+    const char* process;
+    bool rights;
+    const char* tooltip;  // null: enabled
+  };
+  for (const Case& c :
+       {Case{"sshd", true, kCloseBlockedNotOpen}, Case{"avahi-daemon", true, kCloseBlockedNotOpen},
+        Case{"firefox", false, kCloseBlockedNoRights}, Case{"firefox", true, nullptr}}) {
+    services->closeAbility = {c.rights, true};
+    const int row = RowOfProcess(c.process);
+    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+                      CellCentre(row, Index(Column::LocalIp)));
+    PmTreeMenu& menu = *window->PmTree;
+    ASSERT_TRUE(menu.isVisible()) << c.process;
+    EXPECT_EQ(menu.NCloseConn->isEnabled(), c.tooltip == nullptr) << c.process;
+    if (c.tooltip != nullptr) {
+      EXPECT_EQ(menu.NCloseConn->toolTip().toStdString(), c.tooltip) << c.process;
+    }
+    menu.hide();
+  }
 }
 
 TEST_F(WindowViewTest, RightClickBelowTheLastRowShowsNoMenu) {

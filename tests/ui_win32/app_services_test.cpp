@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
+
+#include "platform/windows/windows_platform.h"
 
 #include "platform_windows/windows_test_support.h"
 
@@ -36,6 +39,40 @@ TEST(PreferredHelpDocumentTest, AFolderNamedLikeTheCompiledHelpDoesNotCount) {
   std::filesystem::create_directory(folder.Path() / L"NetrovaHelp.chm");
   const std::string html = Utf8Path(folder.Path() / L"NetrovaHelp.html");
   EXPECT_EQ(PreferredHelpDocument(html), html);
+}
+
+// Closing a connection: IPv4 rows go to SetTcpEntry (a stand-in: the call needs administrator
+// rights and Wine may not carry it out); IPv6 rows never reach the system.
+class WindowsCloseConnectionTest : public ::testing::Test {
+ protected:
+  WindowsAppServices services{MakeWindowsConnectionTables(), MakeWindowsProcessIdentity(),
+                              MakeSystemShellLauncher(), [this](MIB_TCPROW* row) {
+                                rows.push_back(*row);
+                                return answer;
+                              }};
+  std::vector<MIB_TCPROW> rows;
+  DWORD answer = NO_ERROR;
+};
+
+TEST_F(WindowsCloseConnectionTest, OnlyIpv4ConnectionsCanBeClosed) {
+  EXPECT_EQ(services.CloseAbility(), (ConnectionCloseAbility{true, false}));
+}
+
+TEST_F(WindowsCloseConnectionTest, AnIpv4ConnectionGoesToTheSystemAsADeletion) {
+  EXPECT_TRUE(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].dwState, static_cast<DWORD>(MIB_TCP_STATE_DELETE_TCB));
+}
+
+TEST_F(WindowsCloseConnectionTest, TheSystemsRefusalIsAFailure) {
+  answer = ERROR_ACCESS_DENIED;
+  EXPECT_FALSE(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}));
+  EXPECT_EQ(rows.size(), 1u);
+}
+
+TEST_F(WindowsCloseConnectionTest, AnIpv6ConnectionNeverReachesTheSystem) {
+  EXPECT_FALSE(services.CloseConnection({true, "::1", "50000", "::1", "8080", 0}));
+  EXPECT_TRUE(rows.empty());
 }
 
 }  // namespace

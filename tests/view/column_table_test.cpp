@@ -119,19 +119,24 @@ TEST(ColumnTable, RecordFieldsKeepTheRecordsOrder) {
                 "BytesSent",  "BytesReceived", "SendRate",    "ReceiveRate"}));
 }
 
-TEST(ColumnTable, TheHeaderMenuOffersThePidAndTheOwnerColumns) {
+TEST(ColumnTable, TheHeaderMenuOffersThePidTheOwnerAndTheTrafficColumns) {
   std::vector<Column> choosable;
+  std::vector<Column> shownAtStart;
   for (const ColumnInfo& info : ViewColumns()) {
     if (info.choosable) {
       choosable.push_back(info.column);
-      EXPECT_FALSE(info.visibleAtStart) << info.caption;
+      if (info.visibleAtStart)
+        shownAtStart.push_back(info.column);
       EXPECT_FALSE(info.fileInfo) << info.caption;
     }
   }
-  EXPECT_EQ(choosable,
-            (std::vector<Column>{Column::ProcessId, Column::User, Column::CommandLine,
-                                 Column::ParentPid, Column::ParentName, Column::Started,
-                                 Column::Service, Column::LocalService, Column::RemoteService}));
+  EXPECT_EQ(choosable, (std::vector<Column>{
+                           Column::ProcessId, Column::User, Column::CommandLine, Column::ParentPid,
+                           Column::ParentName, Column::Started, Column::Service,
+                           Column::LocalService, Column::RemoteService, Column::BytesSent,
+                           Column::BytesReceived, Column::SendRate, Column::ReceiveRate}));
+  EXPECT_EQ(shownAtStart, (std::vector<Column>{Column::BytesSent, Column::BytesReceived,
+                                               Column::SendRate, Column::ReceiveRate}));
 }
 
 }  // namespace

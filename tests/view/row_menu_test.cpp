@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include "connlist/tcp_state_text.h"
+#include "view/row_menu_texts.h"
+
 namespace halvane {
 namespace {
+
+constexpr ConnectionCloseAbility kAllowed{true, true};
 
 TMyRec RecWithPath(std::string path) {
   TMyRec rec;
@@ -34,7 +39,7 @@ TEST(RowMenu, AllItemsEnabledWhenTheWindowOpens) {
 TEST(RowMenu, EmptyPathDisablesTheFourAndLeavesCopy) {
   RowMenuState menu;
   const TMyRec system = RecWithPath("");  // the System and Idle processes
-  EXPECT_TRUE(VTSGetPopupMenu(menu, &system));
+  EXPECT_TRUE(VTSGetPopupMenu(menu, &system, kAllowed));
   ExpectFour(menu, false);
   EXPECT_TRUE(menu.NCopy);
 }
@@ -42,7 +47,7 @@ TEST(RowMenu, EmptyPathDisablesTheFourAndLeavesCopy) {
 TEST(RowMenu, PreparationNeverTouchesCopy) {
   RowMenuState menu = AllDisabled();
   const TMyRec withPath = RecWithPath("/usr/bin/ssh");
-  PrepareRowMenu(menu, withPath);
+  PrepareRowMenu(menu, withPath, kAllowed);
   ExpectFour(menu, true);
   EXPECT_FALSE(menu.NCopy);  // left as it was, whatever that is
 }
@@ -50,15 +55,15 @@ TEST(RowMenu, PreparationNeverTouchesCopy) {
 TEST(RowMenu, PathEnablesTheFour) {
   RowMenuState menu = AllDisabled();
   const TMyRec withPath = RecWithPath("/usr/sbin/sshd");
-  EXPECT_TRUE(VTSGetPopupMenu(menu, &withPath));
+  EXPECT_TRUE(VTSGetPopupMenu(menu, &withPath, kAllowed));
   ExpectFour(menu, true);
 }
 
 TEST(RowMenu, NoRowShowsNoMenuAndKeepsTheLastState) {
   RowMenuState menu;
   const TMyRec system = RecWithPath("");
-  ASSERT_TRUE(VTSGetPopupMenu(menu, &system));
-  EXPECT_FALSE(VTSGetPopupMenu(menu, nullptr));  // right click below the last row
+  ASSERT_TRUE(VTSGetPopupMenu(menu, &system, kAllowed));
+  EXPECT_FALSE(VTSGetPopupMenu(menu, nullptr, kAllowed));  // right click below the last row
   ExpectFour(menu, false);
 }
 
@@ -67,12 +72,12 @@ TEST(RowMenu, StatePersistsUntilTheNextPreparation) {
   RowMenuState menu;
   const TMyRec system = RecWithPath("");
   const TMyRec withPath = RecWithPath("/usr/bin/ssh");
-  VTSGetPopupMenu(menu, &system);
-  VTSColumnClick(menu, 3, &withPath);  // not the manage column: no preparation
-  VTSColumnClick(menu, 9, nullptr);    // no focused row: no preparation
-  VTSGetPopupMenu(menu, nullptr);
+  VTSGetPopupMenu(menu, &system, kAllowed);
+  VTSColumnClick(menu, 3, &withPath, kAllowed);  // not the manage column: no preparation
+  VTSColumnClick(menu, 9, nullptr, kAllowed);    // no focused row: no preparation
+  VTSGetPopupMenu(menu, nullptr, kAllowed);
   ExpectFour(menu, false);
-  VTSGetPopupMenu(menu, &withPath);
+  VTSGetPopupMenu(menu, &withPath, kAllowed);
   ExpectFour(menu, true);
 }
 
@@ -91,7 +96,8 @@ TEST_P(ManageColumnClick, PreparesAndPopsUpOnlyForTheManageColumnWithAFocusedRow
   const ColumnClickCase& c = GetParam();
   RowMenuState menu = AllDisabled();
   const TMyRec focused = RecWithPath(c.path);
-  EXPECT_EQ(VTSColumnClick(menu, c.column, c.hasFocusedRow ? &focused : nullptr), c.popsUp);
+  EXPECT_EQ(VTSColumnClick(menu, c.column, c.hasFocusedRow ? &focused : nullptr, kAllowed),
+            c.popsUp);
   ExpectFour(menu, c.enabledAfter);
   EXPECT_FALSE(menu.NCopy);
 }
@@ -112,9 +118,68 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowMenu, ManageClickWithEmptyPathDisablesAfterEnabledState) {
   RowMenuState menu;
   const TMyRec system = RecWithPath("");
-  EXPECT_TRUE(VTSColumnClick(menu, 9, &system));
+  EXPECT_TRUE(VTSColumnClick(menu, 9, &system, kAllowed));
   ExpectFour(menu, false);
   EXPECT_TRUE(menu.NCopy);
+}
+
+struct CloseCase {
+  const char* name;
+  const char* protocol;
+  std::int32_t state;  // TcpStateText numbering; 0: the row's state stays empty (UDP)
+  bool closed;
+  ConnectionCloseAbility ability;
+  CloseBlock expected;
+};
+
+class CloseConnectionItem : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseConnectionItem, IsEnabledOnlyForOpenTcpConnectionsThePlatformMayClose) {
+  const CloseCase& c = GetParam();
+  TMyRec rec = RecWithPath("/usr/bin/ssh");
+  rec.Protocol = c.protocol;
+  if (c.state != 0)
+    rec.State = TcpStateText(c.state);
+  rec.Closed = c.closed;
+  RowMenuState menu;
+  PrepareRowMenu(menu, rec, c.ability);
+  EXPECT_EQ(menu.closeBlock, c.expected);
+  EXPECT_EQ(menu.NCloseConn, c.expected == CloseBlock::None);
+  EXPECT_EQ(std::string(CloseBlockText(c.expected)).empty(), c.expected == CloseBlock::None);
+}
+
+constexpr ConnectionCloseAbility kIpv4Only{true, false};
+constexpr ConnectionCloseAbility kNoRights{false, true};
+using enum CloseBlock;
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CloseConnectionItem,
+    ::testing::Values(CloseCase{"Closed", "TCP", 1, false, kAllowed, NotOpen},
+                      CloseCase{"Listen", "TCP", 2, false, kAllowed, NotOpen},
+                      CloseCase{"SynSent", "TCP", 3, false, kAllowed, None},
+                      CloseCase{"SynReceived", "TCP", 4, false, kAllowed, NotOpen},
+                      CloseCase{"Established", "TCP", 5, false, kAllowed, None},
+                      CloseCase{"FinWait1", "TCP", 6, false, kAllowed, None},
+                      CloseCase{"FinWait2", "TCP", 7, false, kAllowed, None},
+                      CloseCase{"CloseWait", "TCP", 8, false, kAllowed, None},
+                      CloseCase{"Closing", "TCP", 9, false, kAllowed, None},
+                      CloseCase{"LastAck", "TCP", 10, false, kAllowed, None},
+                      CloseCase{"TimeWait", "TCP", 11, false, kAllowed, NotOpen},
+                      CloseCase{"DeleteTcb", "TCP", 12, false, kAllowed, NotOpen},
+                      CloseCase{"Udp", "UDP", 0, false, kAllowed, NotOpen},
+                      CloseCase{"Udp6", "UDPv6", 0, false, kAllowed, NotOpen},
+                      CloseCase{"ClosedRow", "TCP", 5, true, kAllowed, NotOpen},
+                      CloseCase{"Tcp6", "TCPv6", 5, false, kAllowed, None},
+                      CloseCase{"Tcp6WhereOnlyIpv4Closes", "TCPv6", 5, false, kIpv4Only, Ipv6},
+                      CloseCase{"Tcp4WhereOnlyIpv4Closes", "TCP", 5, false, kIpv4Only, None},
+                      CloseCase{"WithoutRights", "TCP", 5, false, kNoRights, NoRights},
+                      CloseCase{"ListenWithoutRights", "TCP", 2, false, kNoRights, NotOpen}),
+    [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
+
+TEST(RowMenu, TheCloseItemNamesWhyItIsDisabled) {
+  EXPECT_STREQ(CloseBlockText(CloseBlock::NoRights), kCloseBlockedNoRights);
+  EXPECT_STREQ(CloseBlockText(CloseBlock::Ipv6), kCloseBlockedIpv6);
+  EXPECT_STREQ(CloseBlockText(CloseBlock::NotOpen), kCloseBlockedNotOpen);
 }
 
 }  // namespace

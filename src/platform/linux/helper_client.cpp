@@ -111,6 +111,14 @@ std::optional<EndProcessResult> HelperClient::EndProcess(std::uint32_t pid, std:
   return std::nullopt;
 }
 
+std::optional<CloseConnectionResult> HelperClient::CloseConnection(
+    const CloseConnectionRequest& request) {
+  const std::optional<Reply> reply = Ask(request);
+  if (const auto* result = reply ? std::get_if<CloseResultReply>(&*reply) : nullptr)
+    return result->result;
+  return std::nullopt;
+}
+
 std::optional<Reply> HelperClient::Ask(const Request& request) {
   std::lock_guard lock(mutex_);
   if (failed_)

@@ -33,6 +33,8 @@ class HelperClient {
   std::optional<helper::OwnersReply> Owners();
   std::optional<helper::EndProcessResult> EndProcess(std::uint32_t pid, std::uint64_t startTime,
                                                      const std::string& programPath);
+  std::optional<helper::CloseConnectionResult> CloseConnection(
+      const helper::CloseConnectionRequest& request);
   bool Alive() const;
 
  private:

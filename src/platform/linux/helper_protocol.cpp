@@ -5,6 +5,10 @@
 namespace halvane::helper {
 namespace {
 
+// The family byte of a close-connection request.
+constexpr std::uint8_t kFamilyIpv4 = 4;
+constexpr std::uint8_t kFamilyIpv6 = 6;
+
 // Appends little-endian fields to a frame and fills in its length at the end.
 class FrameWriter {
  public:
@@ -15,6 +19,11 @@ class FrameWriter {
   FrameWriter& U16(std::uint16_t value) { return Little(value, 2); }
   FrameWriter& U32(std::uint32_t value) { return Little(value, 4); }
   FrameWriter& U64(std::uint64_t value) { return Little(value, 8); }
+  FrameWriter& Address(const std::array<std::uint8_t, 16>& address) {
+    for (const std::uint8_t byte : address)
+      U8(byte);
+    return *this;
+  }
   // A text longer than a u16 count can hold is cut; the encoders' callers keep within it.
   FrameWriter& Text(const std::string& text) {
     const std::size_t size = std::min<std::size_t>(text.size(), 0xffff);
@@ -50,6 +59,12 @@ class BodyReader {
   bool U16(std::uint16_t& value) { return Little(value, 2); }
   bool U32(std::uint32_t& value) { return Little(value, 4); }
   bool U64(std::uint64_t& value) { return Little(value, 8); }
+  bool Address(std::array<std::uint8_t, 16>& address) {
+    for (std::uint8_t& byte : address)
+      if (!U8(byte))
+        return false;
+    return true;
+  }
   bool Text(std::string& text, std::size_t maxBytes) {
     std::uint16_t size = 0;
     if (!U16(size) || size > maxBytes || size > Remaining())
@@ -94,6 +109,11 @@ struct RequestEncoder {
   void operator()(const EndProcessRequest& r) {
     out.Kind(MessageKind::kEndProcess).U32(r.pid).U64(r.startTime).Text(r.programPath);
   }
+  void operator()(const CloseConnectionRequest& r) {
+    out.Kind(MessageKind::kCloseConnection).U8(r.ipv6 ? kFamilyIpv6 : kFamilyIpv4);
+    out.Address(r.localAddr).U16(r.localPort).Address(r.remoteAddr).U16(r.remotePort);
+    out.U32(r.interfaceIndex).U64(r.inode);
+  }
 };
 
 struct ReplyEncoder {
@@ -110,6 +130,9 @@ struct ReplyEncoder {
   }
   void operator()(const EndResultReply& r) {
     out.Kind(MessageKind::kEndResult).U16(static_cast<std::uint16_t>(r.result));
+  }
+  void operator()(const CloseResultReply& r) {
+    out.Kind(MessageKind::kCloseResult).U16(static_cast<std::uint16_t>(r.result));
   }
   void operator()(const ErrorReply& r) {
     out.Kind(MessageKind::kError).U16(static_cast<std::uint16_t>(r.error));
@@ -135,6 +158,39 @@ std::optional<OwnersReply> DecodeOwners(BodyReader& in) {
         !in.Text(p.programPath, kMaxPathBytes))
       return std::nullopt;
   return reply;
+}
+
+std::variant<Request, HelperError> DecodeCloseConnection(BodyReader& in) {
+  CloseConnectionRequest close;
+  std::uint8_t family = 0;
+  if (!in.U8(family) || !in.Address(close.localAddr) || !in.U16(close.localPort) ||
+      !in.Address(close.remoteAddr) || !in.U16(close.remotePort) || !in.U32(close.interfaceIndex) ||
+      !in.U64(close.inode) || !in.AtEnd())
+    return HelperError::kMalformed;
+  if (family != kFamilyIpv4 && family != kFamilyIpv6)
+    return HelperError::kBadValue;
+  close.ipv6 = family == kFamilyIpv6;
+  if (!IsValidCloseConnection(close))
+    return HelperError::kBadValue;
+  return close;
+}
+
+bool IsUnspecified(const std::array<std::uint8_t, 16>& address) {
+  for (const std::uint8_t byte : address)
+    if (byte != 0)
+      return false;
+  return true;
+}
+
+bool BeyondIpv4(const std::array<std::uint8_t, 16>& address) {
+  for (std::size_t i = 4; i < address.size(); ++i)
+    if (address[i] != 0)
+      return true;
+  return false;
+}
+
+bool IsLinkLocal(const std::array<std::uint8_t, 16>& address) {
+  return address[0] == 0xfe && (address[1] & 0xc0) == 0x80;
 }
 
 bool IsControlByte(char c) {
@@ -202,6 +258,8 @@ std::variant<Request, HelperError> DecodeRequest(std::span<const std::byte> body
         return HelperError::kBadValue;
       return end;
     }
+    case MessageKind::kCloseConnection:
+      return DecodeCloseConnection(in);
     default:
       return HelperError::kUnknownRequest;
   }
@@ -227,6 +285,10 @@ std::optional<Reply> DecodeReply(std::span<const std::byte> body) {
       if (in.U16(value) && value <= static_cast<std::uint16_t>(EndProcessResult::kRefused))
         reply = EndResultReply{static_cast<EndProcessResult>(value)};
       break;
+    case MessageKind::kCloseResult:
+      if (in.U16(value) && value <= static_cast<std::uint16_t>(CloseConnectionResult::kUnsupported))
+        reply = CloseResultReply{static_cast<CloseConnectionResult>(value)};
+      break;
     case MessageKind::kError:
       if (in.U16(value))
         reply = ErrorReply{static_cast<HelperError>(value)};
@@ -249,6 +311,18 @@ bool IsValidEndProcess(const EndProcessRequest& request) {
     if (IsControlByte(c))
       return false;
   return !HasDotComponent(path);
+}
+
+bool IsValidCloseConnection(const CloseConnectionRequest& request) {
+  if (request.localPort == 0 || request.remotePort == 0)
+    return false;
+  if (IsUnspecified(request.localAddr) || IsUnspecified(request.remoteAddr))
+    return false;
+  if (!request.ipv6)
+    return !BeyondIpv4(request.localAddr) && !BeyondIpv4(request.remoteAddr) &&
+           request.interfaceIndex == 0;
+  return request.interfaceIndex == 0 || IsLinkLocal(request.localAddr) ||
+         IsLinkLocal(request.remoteAddr);
 }
 
 }  // namespace halvane::helper

@@ -27,6 +27,8 @@ Reply HelperSession::Answer(const Request& request) {
   try {
     if (std::holds_alternative<OwnersRequest>(request))
       return system_.ReadOwners();
+    if (const auto* close = std::get_if<CloseConnectionRequest>(&request))
+      return CloseResultReply{system_.CloseConnection(*close)};
     return EndResultReply{system_.EndProcess(std::get<EndProcessRequest>(request))};
   } catch (const std::exception&) {
     // Out of descriptors or memory: this request fails, the next may not.

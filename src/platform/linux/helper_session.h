@@ -13,6 +13,8 @@ class IHelperSystem {
   virtual OwnersReply ReadOwners() = 0;
   // Called only with values that IsValidEndProcess accepts.
   virtual EndProcessResult EndProcess(const EndProcessRequest& request) = 0;
+  // Called only with values that IsValidCloseConnection accepts.
+  virtual CloseConnectionResult CloseConnection(const CloseConnectionRequest& request) = 0;
 };
 
 // The helper's side of one conversation: answers each request body in turn.

@@ -6,6 +6,7 @@
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/process_terminate.h"
 #include "platform/linux/program_path.h"
+#include "platform/linux/socket_destroy.h"
 
 namespace halvane::helper {
 namespace {
@@ -50,6 +51,10 @@ EndProcessResult LinuxHelperSystem::EndProcess(const EndProcessRequest& request)
       break;
   }
   return EndProcessResult::kRefused;
+}
+
+CloseConnectionResult LinuxHelperSystem::CloseConnection(const CloseConnectionRequest& request) {
+  return DestroyTcpConnection(request);
 }
 
 }  // namespace halvane::helper

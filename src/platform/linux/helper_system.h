@@ -10,7 +10,8 @@ namespace halvane::helper {
 // The helper's work on the running system (or a system under `root`): the owners from one pass
 // over every process's descriptors (the kernel's BPF iterator, loaded once and kept for every
 // request, where the kernel offers it; else the /proc scan), with each owner's name, program and
-// start time; ending a process only while its PID, program and start time all still match.
+// start time; ending a process only while its PID, program and start time all still match;
+// closing a TCP connection only while its socket is still the one the user saw.
 class LinuxHelperSystem final : public IHelperSystem {
  public:
   // How long ending a process waits for it to be gone.
@@ -21,6 +22,7 @@ class LinuxHelperSystem final : public IHelperSystem {
 
   OwnersReply ReadOwners() override;
   EndProcessResult EndProcess(const EndProcessRequest& request) override;
+  CloseConnectionResult CloseConnection(const CloseConnectionRequest& request) override;
 
  private:
   std::filesystem::path root_;

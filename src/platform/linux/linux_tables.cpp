@@ -126,6 +126,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
       row.remote = End6(socket.remoteAddr6, socket.remotePort, socket.scope);
       SetOwner(socket, owners, row);
       row.bytes = socket.bytes;
+      row.socketId = socket.inode;
       continue;
     }
     RawTcpRow& row = tables.tcp.emplace_back();
@@ -136,6 +137,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
     row.remotePort = socket.remotePort;
     SetOwner(socket, owners, row);
     row.bytes = socket.bytes;
+    row.socketId = socket.inode;
   }
 }
 

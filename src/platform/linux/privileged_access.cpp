@@ -53,6 +53,14 @@ std::optional<helper::EndProcessResult> PrivilegedAccess::EndProcess(std::uint32
   return client->EndProcess(pid, startTime, programPath);
 }
 
+std::optional<helper::CloseConnectionResult> PrivilegedAccess::CloseConnection(
+    const helper::CloseConnectionRequest& request) {
+  const std::shared_ptr<HelperClient> client = Client();
+  if (!client)
+    return std::nullopt;
+  return client->CloseConnection(request);
+}
+
 HelperLaunch::HelperLaunch(PrivilegedAccess& access, std::vector<std::string> command,
                            std::function<void(bool attached)> done)
     : thread_([this, &access, command = std::move(command), done = std::move(done)] {

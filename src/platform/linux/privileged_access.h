@@ -14,8 +14,9 @@
 namespace halvane {
 
 // The full view through halvane-helper, shared by the tables (owners of every socket), the
-// identity (names and programs of other accounts' processes) and ending a process. Without a
-// helper, or once it has failed, every call says so and the callers keep the user's own view.
+// identity (names and programs of other accounts' processes), ending a process and closing a
+// connection. Without a helper, or once it has failed, every call says so and the callers keep
+// the user's own view.
 class PrivilegedAccess {
  public:
   // Takes a greeted client.
@@ -34,6 +35,9 @@ class PrivilegedAccess {
   std::optional<helper::EndProcessResult> EndProcess(std::uint32_t pid,
                                                      const std::string& programPath,
                                                      std::uint64_t startTime);
+  // Closes the TCP connection through the helper. None without a working helper.
+  std::optional<helper::CloseConnectionResult> CloseConnection(
+      const helper::CloseConnectionRequest& request);
 
  private:
   std::shared_ptr<HelperClient> Client() const;

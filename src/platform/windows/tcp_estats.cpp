@@ -1,38 +1,19 @@
 #include "platform/windows/tcp_estats.h"
 
-// clang-format off
-#include <winsock2.h>
-#include <windows.h>
-#include <iphlpapi.h>
-#include <tcpestats.h>
-// clang-format on
-
 #include <cstring>
 #include <optional>
 
 namespace halvane {
 namespace {
 
-using GetEStats4 = ULONG(WINAPI*)(PMIB_TCPROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, PUCHAR, ULONG,
-                                  ULONG, PUCHAR, ULONG, ULONG);
-using SetEStats4 = ULONG(WINAPI*)(PMIB_TCPROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, ULONG);
-using GetEStats6 = ULONG(WINAPI*)(PMIB_TCP6ROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, PUCHAR,
-                                  ULONG, ULONG, PUCHAR, ULONG, ULONG);
-using SetEStats6 = ULONG(WINAPI*)(PMIB_TCP6ROW, TCP_ESTATS_TYPE, PUCHAR, ULONG, ULONG, ULONG);
-
-struct EStatsEntryPoints {
-  GetEStats4 get4 = nullptr;
-  SetEStats4 set4 = nullptr;
-  GetEStats6 get6 = nullptr;
-  SetEStats6 set6 = nullptr;
-};
-
 template <typename Function>
 Function Bound(HMODULE library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-const EStatsEntryPoints& EntryPoints() {
+}  // namespace
+
+const EStatsEntryPoints& SystemEStatsEntryPoints() {
   static const EStatsEntryPoints entries = [] {
     EStatsEntryPoints bound;
     if (const HMODULE library = LoadLibraryW(L"iphlpapi.dll")) {
@@ -45,6 +26,8 @@ const EStatsEntryPoints& EntryPoints() {
   }();
   return entries;
 }
+
+namespace {
 
 // Only a connection that carries or carried data has statistics worth asking for.
 bool MayCarryData(std::int32_t state) {
@@ -109,7 +92,10 @@ MIB_TCP6ROW Row6Of(const RawTcp6Row& raw) {
 }  // namespace
 
 void AddTcpByteCounts(RawTables& tables) {
-  const EStatsEntryPoints& entries = EntryPoints();
+  AddTcpByteCounts(tables, SystemEStatsEntryPoints());
+}
+
+void AddTcpByteCounts(RawTables& tables, const EStatsEntryPoints& entries) {
   for (RawTcpRow& raw : tables.tcp) {
     if (!MayCarryData(raw.state))
       continue;

@@ -223,7 +223,7 @@ std::optional<ViewKey> CommandKeyOf(const QKeyEvent* event) {
     case Qt::Key_C:
       return control ? std::optional(ViewKey::CopyReport) : std::nullopt;
     case Qt::Key_Delete:
-      return ViewKey::EndProcess;
+      return control ? ViewKey::CloseConnection : ViewKey::EndProcess;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return ViewKey::Details;

@@ -9,10 +9,12 @@
 #include <filesystem>
 
 #include "platform/linux/capabilities.h"
+#include "platform/linux/close_request.h"
 #include "platform/linux/free_memory.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/process_terminate.h"
 #include "platform/linux/program_file.h"
+#include "platform/linux/socket_destroy.h"
 #include "ui/qt/installed_document.h"
 
 namespace halvane {
@@ -74,6 +76,22 @@ TerminateResult LinuxAppServices::TerminateProcess(std::uint32_t pid,
                  helper::EndProcessResult::kEnded
              ? TerminateResult::Ended
              : TerminateResult::CannotEnd;
+}
+
+ConnectionCloseAbility LinuxAppServices::CloseAbility() {
+  return {HasFullView(), true};
+}
+
+bool LinuxAppServices::CloseConnection(const ConnectionEnds& ends) {
+  const std::optional<helper::CloseConnectionRequest> request = CloseRequestOf(
+      {ends.ipv6, ends.localIP, ends.localPort, ends.remoteIP, ends.remotePort, ends.socketId},
+      SystemInterfaceIndex);
+  if (!request)
+    return false;
+  const std::optional<helper::CloseConnectionResult> result =
+      RunningAsRoot() ? helper::DestroyTcpConnection(*request)
+                      : privileged_->CloseConnection(*request);
+  return result == helper::CloseConnectionResult::kClosed;
 }
 
 bool LinuxAppServices::IsRegularFile(const std::string& path) {

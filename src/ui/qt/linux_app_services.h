@@ -36,6 +36,11 @@ class LinuxAppServices : public IAppServices {
   TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
                                    std::uint64_t startTime) override;
   bool IsRegularFile(const std::string& path) override;
+  // Root, or a running helper: IPv4 and IPv6 connections alike.
+  ConnectionCloseAbility CloseAbility() override;
+  // SOCK_DESTROY, by root itself or through the helper, only while the socket has the inode
+  // the row showed.
+  bool CloseConnection(const ConnectionEnds& ends) override;
   // The administration programs and the service manager's own programs.
   std::vector<std::string> SystemProgramDirectories() override;
   void ReturnFreeMemory() override;

@@ -61,6 +61,7 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
   ConnectButton(PBottom->BTNEndPro, [this] { form_.BTNEndProClick(); });
   ConnectMenuItem(PmTree->NProcInfo, [this] { form_.NProcInfoClick(); });
   ConnectMenuItem(PmTree->NEndProc, [this] { form_.NEndProcClick(); });
+  ConnectMenuItem(PmTree->NCloseConn, [this] { form_.NCloseConnClick(); });
   ConnectMenuItem(PmTree->NCopy, [this] { form_.NCopyClick(); });
   ConnectMenuItem(PmTree->NLocate, [this] { form_.NLocateClick(); });
   ConnectMenuItem(PmTree->NProperty, [this] { form_.NPropertyClick(); });

@@ -3,6 +3,7 @@
 #include "app/remote_texts.h"
 #include "ui/qt/qt_ui_text.h"
 #include "ui/qt/window_style.h"
+#include "view/row_menu_texts.h"
 
 namespace halvane {
 
@@ -11,11 +12,15 @@ PmTreeMenu::PmTreeMenu(QWidget* parent) : QMenu(parent) {
   NProcInfo = addAction(UiText("进程信息"));
   N1 = addSeparator();
   NEndProc = addAction(UiText("结束进程(&E)"));
+  NCloseConn = addAction(QString::fromUtf8(Tr(kCloseConnectionCaption)));
+  NCloseConn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  NCloseConn->setShortcutVisibleInContextMenu(true);
+  NCloseConn->setShortcutContext(Qt::WidgetShortcut);  // the view maps the key itself
+  setToolTipsVisible(true);                            // a disabled close item says why
   N3 = addSeparator();
   NCopy = addAction(UiText("拷贝到剪贴板"));
   NLocate = addAction(UiText("定位文件"));
   NProperty = addAction(UiText("属性(&R)"));
-  setToolTipsVisible(true);
 }
 
 void PmTreeMenu::ApplyState(const RowMenuState& state) {
@@ -29,6 +34,8 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
       state.remoteRows ? QString::fromUtf8(Tr(kRemoteRowCommandNote)) : QString();
   for (QAction* item : {NEndProc, NLocate, NProperty})
     item->setToolTip(onThisMachineOnly.isEmpty() ? item->text() : onThisMachineOnly);
+  NCloseConn->setEnabled(state.NCloseConn);
+  NCloseConn->setToolTip(QString::fromUtf8(Tr(CloseBlockText(state.closeBlock))));
 }
 
 void PmTreeMenu::PopUp(const RowMenuState& state, const QPoint& screenPosition) {

@@ -6,8 +6,9 @@
 
 namespace halvane {
 
-// PmTree, the per-row menu: its seven items in order. The row commands attach to the five
-// command items; the enabled state of four of them follows the last menu preparation.
+// PmTree, the per-row menu: its eight items in order. The row commands attach to the six
+// command items; the enabled state of five of them follows the last menu preparation, and the
+// close item, when disabled, says why in its tooltip.
 class PmTreeMenu : public QMenu {
   Q_OBJECT
  public:
@@ -20,6 +21,7 @@ class PmTreeMenu : public QMenu {
   QAction* NProcInfo;
   QAction* N1;
   QAction* NEndProc;
+  QAction* NCloseConn;
   QAction* N3;
   QAction* NCopy;
   QAction* NLocate;

@@ -83,7 +83,7 @@ std::optional<ViewKey> ConnectionListView::CommandKeyOf(UINT virtualKey) {
     case 'F':
       return control ? std::optional(ViewKey::Filter) : std::nullopt;
     case VK_DELETE:
-      return ViewKey::EndProcess;
+      return control ? ViewKey::CloseConnection : ViewKey::EndProcess;
     case VK_RETURN:
       return ViewKey::Details;
     default:

@@ -245,6 +245,9 @@ bool FormNetrovaWindow::RowCommand(int id) {
     case PmTreeMenu::NProcInfo:
       form_.HandleEvent([this] { form_.NProcInfoClick(); });
       return true;
+    case PmTreeMenu::NCloseConn:
+      form_.HandleEvent([this] { form_.NCloseConnClick(); });
+      return true;
     case PmTreeMenu::NEndProc:
       form_.HandleEvent([this] { form_.NEndProcClick(); });
       return true;

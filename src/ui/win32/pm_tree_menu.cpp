@@ -2,13 +2,26 @@
 
 #include "platform/windows/wide_text.h"
 #include "snapshot/ui_text.h"
+#include "view/row_menu_texts.h"
 
 namespace halvane {
+
+namespace {
+
+// The close item's caption: its key while it is enabled, else why it is not.
+std::wstring CloseCaption(const RowMenuState& state) {
+  const char* after =
+      state.NCloseConn ? kCloseConnectionKeyText : Tr(CloseBlockText(state.closeBlock));
+  return Utf8ToWide(std::string(Tr(kCloseConnectionCaption)) + "\t" + after);
+}
+
+}  // namespace
 
 PmTreeMenu::PmTreeMenu() : menu_(CreatePopupMenu()) {
   AppendMenuW(menu_, MF_STRING, NProcInfo, Utf8ToWide(Tr("进程信息")).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // N1
   AppendMenuW(menu_, MF_STRING, NEndProc, Utf8ToWide(Tr("结束进程(&E)")).c_str());
+  AppendMenuW(menu_, MF_STRING, NCloseConn, CloseCaption(RowMenuState{}).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // N3
   AppendMenuW(menu_, MF_STRING, NCopy, Utf8ToWide(Tr("拷贝到剪贴板")).c_str());
   AppendMenuW(menu_, MF_STRING, NLocate, Utf8ToWide(Tr("定位文件")).c_str());
@@ -28,6 +41,8 @@ void PmTreeMenu::ApplyState(const RowMenuState& state) {
   set(NCopy, state.CopyEnabled());
   set(NLocate, state.NLocate);
   set(NProperty, state.NProperty);
+  ModifyMenuW(menu_, NCloseConn, MF_BYCOMMAND | MF_STRING, NCloseConn, CloseCaption(state).c_str());
+  set(NCloseConn, state.NCloseConn);
 }
 
 void PmTreeMenu::PopUp(const RowMenuState& state, POINT screen, HWND owner) {
@@ -42,6 +57,12 @@ void PmTreeMenu::PopUp(const RowMenuState& state, POINT screen, HWND owner) {
 bool PmTreeMenu::Enabled(ItemId item) const {
   const UINT state = GetMenuState(menu_, item, MF_BYCOMMAND);
   return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+std::wstring PmTreeMenu::Caption(ItemId item) const {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu_, item, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
+  return text;
 }
 
 }  // namespace halvane

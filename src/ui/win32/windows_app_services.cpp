@@ -47,8 +47,12 @@ WindowsAppServices::WindowsAppServices()
 
 WindowsAppServices::WindowsAppServices(std::unique_ptr<IConnectionTables> tables,
                                        std::unique_ptr<IProcessIdentity> identity,
-                                       std::unique_ptr<IShellLauncher> shell)
-    : tables_(std::move(tables)), identity_(std::move(identity)), shell_(std::move(shell)) {}
+                                       std::unique_ptr<IShellLauncher> shell,
+                                       SetTcpEntryCall setTcpEntry)
+    : tables_(std::move(tables)),
+      identity_(std::move(identity)),
+      shell_(std::move(shell)),
+      setTcpEntry_(std::move(setTcpEntry)) {}
 
 std::string WindowsAppServices::ProgramFilePath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -112,6 +116,13 @@ TerminateResult WindowsAppServices::TerminateProcess(std::uint32_t pid,
                                                      std::uint64_t startTime) {
   return EndProcessRunning(pid, expectedExePath, startTime) ? TerminateResult::Ended
                                                             : TerminateResult::CannotEnd;
+}
+
+bool WindowsAppServices::CloseConnection(const ConnectionEnds& ends) {
+  if (ends.ipv6)
+    return false;
+  return CloseTcpConnection({ends.localIP, ends.localPort, ends.remoteIP, ends.remotePort},
+                            setTcpEntry_);
 }
 
 bool WindowsAppServices::IsRegularFile(const std::string& path) {

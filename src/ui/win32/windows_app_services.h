@@ -6,6 +6,7 @@
 
 #include "app/app_services.h"
 #include "platform/windows/shell_launcher.h"
+#include "platform/windows/tcp_close.h"
 #include "platform/windows/windows_file_store.h"
 
 namespace halvane {
@@ -29,7 +30,8 @@ class WindowsAppServices : public IAppServices {
   WindowsAppServices();
   WindowsAppServices(std::unique_ptr<IConnectionTables> tables,
                      std::unique_ptr<IProcessIdentity> identity,
-                     std::unique_ptr<IShellLauncher> shell = MakeSystemShellLauncher());
+                     std::unique_ptr<IShellLauncher> shell = MakeSystemShellLauncher(),
+                     SetTcpEntryCall setTcpEntry = SystemSetTcpEntry);
 
   IConnectionTables& Tables() override { return *tables_; }
   IProcessIdentity& Identity() override { return *identity_; }
@@ -53,6 +55,10 @@ class WindowsAppServices : public IAppServices {
   TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
                                    std::uint64_t startTime) override;
   bool IsRegularFile(const std::string& path) override;
+  // The program runs elevated: IPv4 connections, through SetTcpEntry; the system has no call
+  // that closes an IPv6 one.
+  ConnectionCloseAbility CloseAbility() override { return {true, false}; }
+  bool CloseConnection(const ConnectionEnds& ends) override;
   // None beside the system directory: on Windows that one (FSysDirUpper) covers the system's
   // own programs.
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
@@ -70,6 +76,7 @@ class WindowsAppServices : public IAppServices {
   std::unique_ptr<IConnectionTables> tables_;
   std::unique_ptr<IProcessIdentity> identity_;
   std::unique_ptr<IShellLauncher> shell_;
+  SetTcpEntryCall setTcpEntry_;
   HWND owner_ = nullptr;
   WindowsFileStore files_;
 };
