@@ -172,7 +172,7 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>进程ID</source><translation>PID</translation></message>
 <message><source>进程</source><translation>Process</translation></message>
 <message><source>安全等级</source><translation>Security</translation></message>
-<message><source>协议</source><translation>Protocol</translation></message>
+<message><source>协议</source><translation>Proto</translation></message>
 <message><source>本地IP</source><translation>Local IP</translation></message>
 <message><source>本地端口</source><translation>Local Port</translation></message>
 <message><source>目标IP</source><translation>Remote IP</translation></message>

@@ -1,6 +1,7 @@
 #include "ui/qt/pm_tree_menu.h"
 
 #include "app/remote_texts.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/qt_ui_text.h"
 #include "ui/qt/window_style.h"
 #include "view/row_menu_texts.h"
