@@ -52,6 +52,7 @@ void TFormNetrova::ShowFilterCount() {
 }
 
 void TFormNetrova::RowsMerged() {
+  NameRows();
   KeepSelectionShown();
   ShowFilterCount();
 }

@@ -6,8 +6,8 @@
 
 namespace halvane {
 
-// The record of one view row. Only State, Mark, Closed and the traffic fields change after the
-// row was added.
+// The record of one view row. Only State, Mark, Closed, the traffic fields and RemoteHost change
+// after the row was added.
 struct TMyRec {
   RecText Protocol;  // "TCP", "UDP", "TCPv6" or "UDPv6" (protocol_text.h)
   RecText State;     // TCP of either family: TcpStateText; UDP: empty
@@ -41,6 +41,9 @@ struct TMyRec {
   RecText BytesReceived;
   RecText SendRate;
   RecText ReceiveRate;
+  // The remote address's host name as shown (ShownHostName), filled in on the GUI thread as the
+  // reverse lookups answer while "解析主机名" is on; empty: none known, or the option is off.
+  RecText RemoteHost;
 };
 
 }  // namespace halvane

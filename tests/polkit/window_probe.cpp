@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   const bool end = argc > 2 && std::string(argv[2]) == "--end";
   QApplication app(argc, argv);
   HalvaneWindowAssembly assembly;
+  // No host names: nothing of the test asks a name server.
+  assembly.Services().UseLookupSettings(std::nullopt);
   TFormNetrova& form = assembly.Form();
   form.FormCreate();
   assembly.Window().show();
