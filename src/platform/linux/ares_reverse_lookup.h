@@ -12,7 +12,8 @@ struct AresLookupSettings {
   std::string servers;
   int timeoutMs = 2000;  // for the first try; c-ares lengthens it for the next
   int tries = 2;
-  // Looks into the hosts file (/etc/hosts, or the file $CARES_HOSTS names) before asking DNS.
+  // Looks into the hosts file (/etc/hosts; c-ares 1.18 reads no other for an address) before
+  // asking DNS.
   bool hostsFile = true;
 };
 
