@@ -52,6 +52,8 @@ class DnsResponder {
     const std::lock_guard<std::mutex> lock(mutex_);
     behaviours_[question] = std::move(behaviour);
   }
+  // Every question without a behaviour of its own is answered with a name made from it.
+  void AnswerEveryQuestion() { answerEvery_ = true; }
   // Every question asked so far, in order.
   std::vector<std::string> Asked() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -102,6 +104,8 @@ class DnsResponder {
       asked_.push_back(question.name);
       if (const auto known = behaviours_.find(question.name); known != behaviours_.end())
         behaviour = known->second;
+      else if (answerEvery_)
+        behaviour = {.kind = DnsBehaviour::Kind::Name, .name = "host." + question.name};
     }
     using Kind = DnsBehaviour::Kind;
     if (behaviour.kind == Kind::Silent)
@@ -124,6 +128,7 @@ class DnsResponder {
   std::mutex mutex_;
   std::map<std::string, DnsBehaviour> behaviours_;
   std::vector<std::string> asked_;
+  bool answerEvery_ = false;
   std::thread thread_;
 };
 
