@@ -17,7 +17,7 @@ class WindowHostNamesTest : public WindowTest {
 
 TEST_F(WindowHostNamesTest, TheHostStandsAfterTheRemotePortAndFillsAsTheAnswerArrives) {
   Open();
-  QHeaderView* header = window->VTS->header();
+  QHeaderView* header = window->VTS->horizontalHeader();
   EXPECT_EQ(header->visualIndex(Index(Column::RemoteHost)),
             header->visualIndex(Index(Column::RemotePort)) + 1);
   EXPECT_FALSE(window->VTS->isColumnHidden(Index(Column::RemoteHost)));
