@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth x11-utils fonts-wqy-microhei
   dbus dbus-daemon libcap2-bin iproute2
   polkitd pkexec util-linux
@@ -15,6 +16,7 @@ packages=(
   librsvg2-bin file desktop-file-utils appstream lintian python3-minimal
   libbpf-dev bpftool
   libc-ares-dev
+  openssh-server openssh-client
 )
 
 missing=()

@@ -71,6 +71,9 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko download prompts: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The programs speak Chinese, which the tests compare, whatever this machine's locale: Wine hands
+# LANGUAGE on to them, and it comes first in their choice of language.
+export LANGUAGE=zh_CN
 
 # The Chinese font the prefix links to: WenQuanYi Micro Hei (fonts-wqy-microhei), put in the
 # prefix's own font folder, where Wine looks for the files that FontLink names.
@@ -144,7 +147,7 @@ ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300 || sta
 exit "$status"
 EOF
   if command -v convert >/dev/null; then
-    for picture in halvane-window halvane-procinfo; do
+    for picture in halvane-window halvane-window-144dpi halvane-procinfo; do
       if [ -f "$screenshots/$picture.bmp" ]; then
         convert "$screenshots/$picture.bmp" "$screenshots/$picture.png" || true
       fi

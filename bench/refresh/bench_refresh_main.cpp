@@ -23,13 +23,15 @@ namespace {
 
 const char* const kUsage =
     "usage: bench_refresh [--runs N] [--max-seconds S] [--cli PATH] [--hide-local] [--list-only]\n"
-    "                     [--proc-scan]\n"
+    "                     [--proc-scan] [--netlink]\n"
     "Measures, on the connections open right now: reading the tables with their owners and\n"
     "identities, the first fill, the full refresh, and the processes halvane-cli --csv,\n"
     "ss -tanp and ss -tan. N runs each (default 5); a measurement whose run takes longer than\n"
     "S seconds (default 60) is skipped. PATH defaults to halvane-cli beside this program.\n"
     "--list-only measures the list alone, without the processes. The list reads the owners with\n"
-    "the BPF iterator when this process may load it; --proc-scan makes it scan /proc instead.\n";
+    "the BPF iterator when this process may load it; --proc-scan makes it scan /proc instead.\n"
+    "Its tables come from the BPF iterators when it may load them, and each read of the tables\n"
+    "is then followed by one with the sock_diag dumps; --netlink makes the list use the dumps.\n";
 
 struct RefreshOptions {
   int runs = 5;
@@ -37,7 +39,7 @@ struct RefreshOptions {
   std::string cli;
   bool showLocal = true;
   bool listOnly = false;
-  bool procScanOnly = false;
+  LiveSources sources;
 };
 
 std::string ProgramDirectory() {
@@ -62,7 +64,9 @@ bool ParseOptions(int argc, char** argv, RefreshOptions& options) {
     } else if (arg == "--list-only") {
       options.listOnly = true;
     } else if (arg == "--proc-scan") {
-      options.procScanOnly = true;
+      options.sources.procScanOnly = true;
+    } else if (arg == "--netlink") {
+      options.sources.netlinkOnly = true;
     } else {
       return false;
     }
@@ -150,13 +154,16 @@ int Run(const RefreshOptions& options) {
   std::fflush(stdout);
   const GuardedOutcome live = RunGuarded(
       [&](StepReporter& reporter) {
-        MeasureLiveSystem(reporter, options.runs, options.showLocal, options.procScanOnly);
+        MeasureLiveSystem(reporter, options.runs, options.showLocal, options.sources);
       },
       options.maxSeconds);
   std::vector<MeasuredRow> rows;
-  for (const char* step :
-       {kReadStep, kFillStep, kRefreshStep, kRefreshNoTrafficStep, kGuiShareStep})
-    rows.push_back(RowOfStep(live, step, options.maxSeconds));
+  for (const char* step : {kReadStep, kReadNetlinkStep, kFillStep, kRefreshStep,
+                           kRefreshNoTrafficStep, kGuiShareStep}) {
+    // The sock_diag reads come only beside reads through the iterators.
+    if (step != kReadNetlinkStep || live.runs.contains(step))
+      rows.push_back(RowOfStep(live, step, options.maxSeconds));
+  }
   if (!options.listOnly) {
     std::vector<std::string> cli = {options.cli, "--csv"};
     if (!options.showLocal)
@@ -166,9 +173,13 @@ int Run(const RefreshOptions& options) {
         options);
     rows.insert(rows.end(), processes.begin(), processes.end());
   }
-  std::printf("socket owners: %s in the list", FactOf(live, "socket owners").c_str());
+  const CliPasses cliPasses = options.listOnly ? CliPasses{} : CliPassesOf(options.cli);
+  std::printf("socket tables: %s in the list", FactOf(live, "socket tables").c_str());
   if (!options.listOnly)
-    std::printf(", %s in halvane-cli", CliOwnerPass(options.cli).c_str());
+    std::printf(", %s in halvane-cli", cliPasses.tables.c_str());
+  std::printf("\nsocket owners: %s in the list", FactOf(live, "socket owners").c_str());
+  if (!options.listOnly)
+    std::printf(", %s in halvane-cli", cliPasses.owners.c_str());
   std::printf("\n");
   std::printf(
       "tables: %s TCP rows, %s UDP rows; list: %s rows after the fill, %s after the "
@@ -177,7 +188,9 @@ int Run(const RefreshOptions& options) {
       FactOf(live, "rows after fill").c_str(), FactOf(live, "rows after refresh").c_str(),
       FactOf(live, "programs").c_str());
   PrintTable(rows);
-  std::printf("(the first five rows run in one process; their peak RSS is that process's)\n");
+  std::printf(
+      "(the rows before halvane-cli run in one process; their peak RSS is that "
+      "process's)\n");
   return live.failed ? 1 : 0;
 }
 

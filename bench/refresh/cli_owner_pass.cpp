@@ -10,6 +10,7 @@
 namespace halvane::bench {
 namespace {
 
+constexpr std::string_view kTablesLine = "socket tables: ";
 constexpr std::string_view kOwnerLine = "socket owners: ";
 
 // Runs the program with standard output thrown away and gives its standard error.
@@ -39,15 +40,20 @@ std::string StandardErrorOf(const std::string& program, std::vector<const char*>
   return text;
 }
 
-}  // namespace
-
-std::string CliOwnerPass(const std::string& cli) {
-  const std::string err = StandardErrorOf(cli, {"--csv", "--verbose"});
-  const std::size_t at = err.find(kOwnerLine);
+// The rest of the line that starts with `key`, or "?".
+std::string LineAfter(const std::string& text, std::string_view key) {
+  const std::size_t at = text.find(key);
   if (at == std::string::npos)
     return "?";
-  const std::size_t from = at + kOwnerLine.size();
-  return err.substr(from, err.find('\n', from) - from);
+  const std::size_t from = at + key.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+}  // namespace
+
+CliPasses CliPassesOf(const std::string& cli) {
+  const std::string err = StandardErrorOf(cli, {"--csv", "--verbose"});
+  return CliPasses{LineAfter(err, kTablesLine), LineAfter(err, kOwnerLine)};
 }
 
 }  // namespace halvane::bench

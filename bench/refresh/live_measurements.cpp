@@ -12,9 +12,13 @@ namespace {
 
 // Everything one program instance holds: tables, identity, the snapshot and the list.
 struct LiveSession {
-  LiveSession(bool showLocal, OwnerPassChoice owners)
-      : tables(std::make_unique<LinuxConnectionTables>("/proc", TableSource::kNetlinkOrProcFiles,
-                                                       owners)),
+  LiveSession(bool showLocal, LiveSources sources)
+      : tables(std::make_unique<LinuxConnectionTables>(
+            "/proc",
+            sources.netlinkOnly ? TableSource::kNetlinkOrProcFiles
+                                : TableSource::kIteratorsOrNetlink,
+            sources.procScanOnly ? OwnerPassChoice::kProcScanOnly
+                                 : OwnerPassChoice::kBpfWhenPossible)),
         identity(MakeLinuxProcessIdentity()),
         snapshot(*tables, *identity),
         harness(snapshot, showLocal) {
@@ -27,10 +31,18 @@ struct LiveSession {
   ListHarness harness;
 };
 
-void MeasureReads(StepReporter& reporter, int runs, OwnerPassChoice owners) {
-  LiveSession session(true, owners);
-  for (int i = 0; i < runs; ++i)
+// Turn about with the sock_diag tables while the list's come from the iterators.
+void MeasureReads(StepReporter& reporter, int runs, LiveSources sources) {
+  LiveSession session(true, sources);
+  std::unique_ptr<LiveSession> netlink;
+  if (session.tables->TablePassDescription() == "bpf iterators")
+    netlink = std::make_unique<LiveSession>(true, LiveSources{sources.procScanOnly, true});
+  for (int i = 0; i < runs; ++i) {
     reporter.Timed(kReadStep, [&] { session.snapshot.ReadConnectionTables(); });
+    if (netlink)
+      reporter.Timed(kReadNetlinkStep, [&] { netlink->snapshot.ReadConnectionTables(); });
+  }
+  reporter.Fact("socket tables", session.tables->TablePassDescription());
   reporter.Fact("socket owners", session.tables->OwnerPassDescription());
   reporter.Fact("tcp rows", std::to_string(session.snapshot.TcpRecs.size()));
   reporter.Fact("udp rows", std::to_string(session.snapshot.UdpRecs.size()));
@@ -38,14 +50,12 @@ void MeasureReads(StepReporter& reporter, int runs, OwnerPassChoice owners) {
 
 }  // namespace
 
-void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, bool procScanOnly) {
-  const OwnerPassChoice owners =
-      procScanOnly ? OwnerPassChoice::kProcScanOnly : OwnerPassChoice::kBpfWhenPossible;
-  MeasureReads(reporter, runs, owners);
+void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, LiveSources sources) {
+  MeasureReads(reporter, runs, sources);
   std::unique_ptr<LiveSession> session;
   for (int i = 0; i < runs; ++i) {
     session.reset();  // one list at a time, so the peak is that of one instance
-    session = std::make_unique<LiveSession>(showLocal, owners);
+    session = std::make_unique<LiveSession>(showLocal, sources);
     reporter.Timed(kFillStep, [&] { session->harness.list.FillConnectionList(); });
   }
   reporter.Fact("rows after fill", std::to_string(session->harness.view.RowCount()));

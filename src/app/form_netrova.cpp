@@ -6,12 +6,14 @@
 #include "app/settings_file.h"
 #include "app/system_program.h"
 #include "connlist/pathless_texts.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
 
 constexpr int kLargeIconSize = 32;
 constexpr const char* kHelpFileName = "NetrovaHelp.html";
+constexpr const char* kEnglishHelpFileName = "NetrovaHelp.en.html";
 constexpr const char* kUnknownError = "Unknown error";
 
 // The text up to its first NUL, as a fixed buffer of the system would hand it over.
@@ -23,9 +25,10 @@ std::string UpToNul(const std::string& text) {
 
 TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, IconBackends icons,
                            std::string homeUrl, std::string updateUrl,
-                           std::unique_ptr<IBackgroundRunner> runner)
+                           std::unique_ptr<IBackgroundRunner> runner, RowOrigin origin)
     : surface_(surface),
       services_(services),
+      origin_(std::move(origin)),
       FSmallIcons(icons.systemIcons, icons.smallImages),
       FLargeIcons(icons.systemIcons, icons.largeImages),
       options_(services),
@@ -33,6 +36,11 @@ TFormNetrova::TFormNetrova(IMainWindowSurface& surface, IAppServices& services, 
       updateUrl_(std::move(updateUrl)),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
+  snapshot_.SetRowSource(origin_.remoteRows);
+  PmTree.remoteRows = origin_.Remote();
+  // The window opens before a remote host's first rows come: those fill the list unmarked.
+  if (origin_.Remote())
+    refresh_.FillWhileEmpty();
 }
 
 TFormNetrova::~TFormNetrova() {
@@ -86,14 +94,17 @@ void TFormNetrova::RunCreationSteps() {
   // The list gives path-less processes the descriptions just set.
   list_ = std::make_unique<ConnectionList>(snapshot_, VTS_, static_cast<IListWindow&>(*this),
                                            PathlessDescriptions{FDescSystem, FDescIdle});
-  services_.Identity().EnableDebugPrivilege();
+  if (!origin_.Remote())
+    services_.Identity().EnableDebugPrivilege();
   refresh_.SetList(list_.get());
   list_->FillConnectionList();
   NameRows();
   refresh_.ReleaseMergedSnapshot();
   surface_.ViewChanged();
   FCreating = false;
-  RequestFullView();
+  // The rights of this machine do not change what a remote host sends.
+  if (!origin_.Remote())
+    RequestFullView();
 }
 
 void TFormNetrova::ClearRows() {
@@ -102,16 +113,19 @@ void TFormNetrova::ClearRows() {
 }
 
 void TFormNetrova::SetTexts() {
-  FMsgSystemProcess = "系统进程，不能结束。";
-  FTextNotEnabled = "未启用";
-  FMsgConfirmExit = "您确认要退出网络连接查看器?";
-  FMsgCannotEnd = "无法结束进程!";
-  FDescSystem = kDescSystemText;
-  FDescIdle = kDescIdleText;
-  FMsgConfirmEndSystem = "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?";
+  FMsgSystemProcess = Tr("系统进程，不能结束。");
+  FTextNotEnabled = Tr("未启用");
+  FMsgConfirmExit = Tr("您确认要退出网络连接查看器?");
+  FMsgCannotEnd = Tr("无法结束进程!");
+  FDescSystem = Tr(kDescSystemText);
+  FDescIdle = Tr(kDescIdleText);
+  FMsgConfirmEndSystem = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
 }
 
 bool TFormNetrova::FormCloseQuery() {
+  // A remote host's window closes alone; the program goes on.
+  if (origin_.Remote())
+    return true;
   return surface_.AskYesNo(FMsgConfirmExit, MessageIcon::Question, /*defaultNo=*/false);
 }
 
@@ -178,7 +192,9 @@ void TFormNetrova::RefreshEnded() {
 
 void TFormNetrova::BTNHelpClick() {
   // The program's directory is taken again from its own file name.
-  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + kHelpFileName);
+  const char* help =
+      CurrentUiLanguage() == UiLanguage::English ? kEnglishHelpFileName : kHelpFileName;
+  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + help);
 }
 
 void TFormNetrova::BTNHomePageClick() {

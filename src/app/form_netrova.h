@@ -12,6 +12,7 @@
 #include "app/host_name_resolver.h"
 #include "app/liveness.h"
 #include "app/refresh_control.h"
+#include "app/row_origin.h"
 #include "app/window_options.h"
 #include "app/window_surface.h"
 #include "connlist/connection_list.h"
@@ -36,6 +37,8 @@ struct IconBackends {
 // forwards every event to it through HandleEvent.
 class TFormNetrova : private IListWindow, private IRefreshHost {
  public:
+  // The folder of a program file, with its trailing separator ("" for a bare name).
+  static std::string ProgramDirectory(const std::string& programFile);
   static constexpr int kTimerIntervalMs = RefreshControl::kTimerIntervalMs;
 
   // A refresh reads the tables through `runner` and merges them when the read posts back to the
@@ -43,7 +46,8 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   // first fill, at creation, reads on the GUI thread.
   TFormNetrova(IMainWindowSurface& surface, IAppServices& services, IconBackends icons,
                std::string homeUrl, std::string updateUrl,
-               std::unique_ptr<IBackgroundRunner> runner = MakeInlineRunner());
+               std::unique_ptr<IBackgroundRunner> runner = MakeInlineRunner(),
+               RowOrigin origin = {});
   ~TFormNetrova() override;
   TFormNetrova(const TFormNetrova&) = delete;
   TFormNetrova& operator=(const TFormNetrova&) = delete;
@@ -110,6 +114,14 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void FilterChanged(const std::string& text);
   // "导出…": the rows shown, closed rows left out, into a file the save dialog names.
   void ExportClick();
+  // "远程主机…": asks for an SSH destination and opens a window of its own for it, unless the
+  // destination could be taken for anything else.
+  void RemoteHostClick();
+  // A remote host's window: its link changed; the top panel says so.
+  void LinkChanged(LinkState state, const std::string& detail);
+  const RowOrigin& Origin() const { return origin_; }
+  // The window's caption: the main caption, and the host for a remote host's window.
+  std::string Caption() const;
   // The menu key: prepares PmTree for the focused row; the row it pops up below, or null.
   ListRow* VTSMenuKey();
   // State the front end draws from
@@ -183,12 +195,12 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void ApplyColumnLayout(const WindowOptions::ColumnLayout& layout);
   WindowOptions::ColumnLayout CurrentColumnLayout() const;
   void SaveColumnWidths();
-  static std::string ProgramDirectory(const std::string& programFile);
   TMyRec* FocusedRecord();
   bool IsSystemProgramPath(const std::string& path) const;
 
   IMainWindowSurface& surface_;
   IAppServices& services_;
+  const RowOrigin origin_;
 
   // The window's own fields.
   bool FCreating = false;

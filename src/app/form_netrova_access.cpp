@@ -1,5 +1,6 @@
 #include "app/access_note_texts.h"
 #include "app/form_netrova.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
@@ -36,7 +37,7 @@ void TFormNetrova::UpdateAccessNote() {
   if (show == accessNoteShown_)
     return;
   accessNoteShown_ = show;
-  surface_.ShowAccessNote(show ? kOwnViewNote : "", show ? kOwnViewExplanation : "");
+  surface_.ShowAccessNote(show ? Tr(kOwnViewNote) : "", show ? Tr(kOwnViewExplanation) : "");
 }
 
 }  // namespace halvane

@@ -5,6 +5,7 @@
 #include "app/row_report.h"
 #include "app/str_to_int.h"
 #include "app/system_program.h"
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 
 namespace halvane {
@@ -25,7 +26,7 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   std::string parent = owner.ParentName.str();
   if (!owner.ParentPID.empty())
     parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
-  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + kDeletedProgramMark : "";
+  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + Tr(kDeletedProgramMark) : "";
   std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), owner.User.str()},
                                      {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                      {CaptionOf(Column::ParentName), parent},
@@ -71,7 +72,8 @@ void TFormNetrova::NProcInfoClick() {
   for (ProcInfoLine& line : ProcessTrafficLines(SumProcessTraffic(RecordsOf(VTS_), *rec)))
     more.push_back(std::move(line));
   dialog->SetMoreDetails(std::move(more));
-  dialog->DrawIcon(FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
+  // A remote host's program path names no file here: its details come from the stream alone.
+  dialog->DrawIcon(origin_.Remote() ? -1 : FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.
@@ -79,7 +81,7 @@ void TFormNetrova::NProcInfoClick() {
 
 void TFormNetrova::NEndProcClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   if (rec->ProcessPath.empty()) {
     surface_.ShowMessage(FMsgSystemProcess);
@@ -113,7 +115,7 @@ void TFormNetrova::NCopyClick() {
 
 void TFormNetrova::NLocateClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   // A missing program file, or a directory of that name, gives nothing, not even a message.
   if (services_.IsRegularFile(rec->ProcessPath.str()))
@@ -122,7 +124,7 @@ void TFormNetrova::NLocateClick() {
 
 void TFormNetrova::NPropertyClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr)
+  if (rec == nullptr || origin_.Remote())
     return;
   // The program file the file path column shows, without the mark of a deleted one.
   services_.ShowFileProperties(rec->ProcessPath.str());

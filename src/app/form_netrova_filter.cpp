@@ -1,5 +1,6 @@
 // The filter box and the export of the rows it shows.
 #include "app/form_netrova.h"
+#include "snapshot/ui_text.h"
 #include "view/counter_sentence.h"
 
 namespace halvane {
@@ -68,7 +69,7 @@ void TFormNetrova::ExportClick() {
       rows.push_back(&rec);
   // Written beside the file and renamed over it: a failed write leaves no partial file.
   if (!services_.FileStore().Replace(target->path, ExportBytes(rows, target->format)))
-    surface_.ShowMessage(kMsgCannotExport + target->path);
+    surface_.ShowMessage(Tr(kMsgCannotExport) + target->path);
 }
 
 }  // namespace halvane

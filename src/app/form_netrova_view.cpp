@@ -13,6 +13,9 @@ std::string TFormNetrova::VTSGetText(ListRow* row, int column) {
 }
 
 int TFormNetrova::VTSGetImageIndex(ListRow* row, int column) {
+  // A remote host's program paths name no file of this machine.
+  if (origin_.Remote())
+    return -1;
   return halvane::VTSGetImageIndex(FSmallIcons, VTS_.RecordOf(row), column);
 }
 

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "snapshot/ui_text.h"
+
 namespace halvane {
+
+std::string MainCaptionFor(const std::string& remoteHost) {
+  return std::string(Tr(kMainCaption)) + " - " + remoteHost;
+}
 
 MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight, const PixelScale& scale) {
   const int top = scale(kTopPanelHeight);
@@ -57,6 +63,10 @@ const OptionBoxInfo* OptionBoxInfoOf(OptionBox box) {
   const auto found = std::find_if(kOptionBoxes.begin(), kOptionBoxes.end(),
                                   [box](const OptionBoxInfo& info) { return info.box == box; });
   return found == kOptionBoxes.end() ? nullptr : &*found;
+}
+
+const LayoutRect& OptionBoxPlace(const OptionBoxInfo& info) {
+  return CurrentUiLanguage() == UiLanguage::English ? info.englishPlace : info.place;
 }
 
 std::string MailLinkText() {

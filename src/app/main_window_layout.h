@@ -13,12 +13,18 @@ namespace halvane {
 // three link buttons, the connection view filling the middle, the bottom panel (PBottom) with
 // the option boxes, the command buttons and the mail link.
 inline constexpr const char* kMainCaption = "Halvane V2.5(网络连接查看器)";
+// The caption of a window that shows a remote host's connections: the main caption and the host.
+std::string MainCaptionFor(const std::string& remoteHost);
 inline constexpr int kMainClientWidth = 746;
 inline constexpr int kMainClientHeight = 433;
 inline constexpr int kMainMinimumWidth = 672;
 inline constexpr int kMainMinimumHeight = 200;
 inline constexpr int kTopPanelHeight = 34;
 inline constexpr int kBottomPanelHeight = 28;
+// A remote host's window: the bar below the top panel that says the link was lost, with its
+// reconnect button; shown only while there is something to say.
+inline constexpr int kLinkBarHeight = 28;
+inline constexpr int kReconnectButtonHeight = 24;
 
 struct MainWindowAreas {
   LayoutRect top;
@@ -86,17 +92,20 @@ struct OptionBoxInfo {
   OptionBox box;
   const char* caption;
   bool checkedAtStart;
-  LayoutRect place;
+  LayoutRect place;         // for the Chinese caption
+  LayoutRect englishPlace;  // for the English one, which is longer
 };
 // In the order the tab key goes through them.
 inline constexpr std::array<OptionBoxInfo, 4> kOptionBoxes{{
-    {OptionBox::ShowLocal, "显示本地连接", true, {8, 6, 145, 17}},
-    {OptionBox::AutoRefresh, "自动刷新", false, {157, 6, 124, 17}},
-    {OptionBox::AlwaysTop, "始终保持在其他窗口前端", true, {282, 6, 182, 17}},
-    {OptionBox::ShowInfo, "显示文件详细信息", false, {755, 6, 166, 17}},
+    {OptionBox::ShowLocal, "显示本地连接", true, {8, 6, 145, 17}, {8, 6, 164, 17}},
+    {OptionBox::AutoRefresh, "自动刷新", false, {157, 6, 124, 17}, {176, 6, 105, 17}},
+    {OptionBox::AlwaysTop, "始终保持在其他窗口前端", true, {282, 6, 182, 17}, {282, 6, 182, 17}},
+    {OptionBox::ShowInfo, "显示文件详细信息", false, {755, 6, 166, 17}, {755, 6, 166, 17}},
 }};
 // The box of an option, or null for an option of the "选项" menu.
 const OptionBoxInfo* OptionBoxInfoOf(OptionBox box);
+// The box's place for the language the program speaks.
+const LayoutRect& OptionBoxPlace(const OptionBoxInfo& info);
 
 struct CommandButtonInfo {
   const char* caption;

@@ -1,5 +1,6 @@
 #include "app/process_traffic.h"
 
+#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
 #include "view/column_table.h"
 #include "view/traffic_text.h"
@@ -32,9 +33,10 @@ ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const T
 std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic) {
   if (traffic.counted == 0)
     return {};
-  return {{std::string(InfoOf(Column::BytesSent).caption) + "合计", ByteCountText(traffic.sent)},
-          {std::string(InfoOf(Column::BytesReceived).caption) + "合计",
-           ByteCountText(traffic.received)}};
+  return {
+      {TrFormat("%1合计", {Tr(InfoOf(Column::BytesSent).caption)}), ByteCountText(traffic.sent)},
+      {TrFormat("%1合计", {Tr(InfoOf(Column::BytesReceived).caption)}),
+       ByteCountText(traffic.received)}};
 }
 
 }  // namespace halvane

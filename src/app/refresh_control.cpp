@@ -81,7 +81,10 @@ void RefreshControl::Merge(const std::exception_ptr& readError) {
   try {
     if (readError)
       std::rethrow_exception(readError);
-    list_->MergeSnapshot();
+    if (fillWhileEmpty_ && list_->Empty())
+      list_->FillFromSnapshot();
+    else
+      list_->MergeSnapshot();
     host_.RowsMerged();
   } catch (...) {
     AfterRefresh();

@@ -43,6 +43,9 @@ class RefreshControl {
 
   // The list the refreshes merge into; none until the window made it.
   void SetList(ConnectionList* list) { list_ = list; }
+  // A refresh that finds the list empty fills it, marking nothing, instead of merging: for rows
+  // that come later than the window's first fill (a remote host's).
+  void FillWhileEmpty() { fillWhileEmpty_ = true; }
 
   // Starts a refresh; one asked for while one runs is kept (one at most) and runs right after.
   void Request();
@@ -81,6 +84,7 @@ class RefreshControl {
   bool running_ = false;
   bool requested_ = false;  // asked for while one ran
   bool closed_ = false;
+  bool fillWhileEmpty_ = false;
   bool buttonEnabled_ = true;
   bool timerRunning_ = false;
   int intervalMs_ = kTimerIntervalMs;

@@ -1,5 +1,6 @@
 #include "app/row_report.h"
 
+#include "snapshot/ui_text.h"
 #include "view/visible_text.h"
 
 namespace halvane {
@@ -24,18 +25,18 @@ void AddField(std::string& report, const char* caption, const RecText& value) {
 std::string RowReport(const TMyRec& rec, const std::string& homeAddress) {
   std::string report;
   AddLine(report, kReportSeparator);
-  AddField(report, "程序名称:", rec.ProcessName);
-  AddField(report, "程序说明:", rec.Description);
-  AddField(report, "路径:", rec.ProcessPath);
+  AddField(report, Tr("程序名称:"), rec.ProcessName);
+  AddField(report, Tr("程序说明:"), rec.Description);
+  AddField(report, Tr("路径:"), rec.ProcessPath);
   AddField(report, "PID:", rec.PID);
-  AddField(report, "网络协议:", rec.Protocol);
-  AddField(report, "本机地址:", rec.LocalIP);
-  AddField(report, "本地端口:", rec.LocalPort);
-  AddField(report, "目标地址:", rec.RemoteIP);
-  AddField(report, "目标端口:", rec.RemotePort);
-  AddField(report, "状态:", rec.State);
-  AddLine(report, "生成:Halvane");
-  AddLine(report, "主页:" + homeAddress);
+  AddField(report, Tr("网络协议:"), rec.Protocol);
+  AddField(report, Tr("本机地址:"), rec.LocalIP);
+  AddField(report, Tr("本地端口:"), rec.LocalPort);
+  AddField(report, Tr("目标地址:"), rec.RemoteIP);
+  AddField(report, Tr("目标端口:"), rec.RemotePort);
+  AddField(report, Tr("状态:"), rec.State);
+  AddLine(report, Tr("生成:Halvane"));
+  AddLine(report, Tr("主页:") + homeAddress);
   AddLine(report, kReportSeparator);
   return report;
 }

@@ -10,6 +10,8 @@ inline constexpr const char* kSettingsFileName = "Netrova.ini";
 inline constexpr const char* kSettingsSection = "Set";
 // The automatic refresh's interval in seconds, in kSettingsSection.
 inline constexpr const char* kRefreshSecondsKey = "RefreshSeconds";
+// The window's language in kSettingsSection: "zh", "en", or anything else for the system's.
+inline constexpr const char* kLanguageKey = "Language";
 // Below the user's configuration directory, for a program whose own directory is read-only.
 inline constexpr const char* kUserSettingsFolder = "halvane";
 

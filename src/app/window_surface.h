@@ -78,6 +78,13 @@ class IMainWindowSurface {
   virtual void FocusFilter() {}
   // The platform's save dialog for "导出…": the file and the format chosen, or none.
   virtual std::optional<ExportTarget> AskExportTarget() { return std::nullopt; }
+  // "远程主机…": the SSH destination the user typed, or none when the user gave up.
+  virtual std::optional<std::string> AskRemoteDestination() { return std::nullopt; }
+  // Opens a window of its own for the remote host at `destination` (already checked).
+  virtual void OpenRemoteWindow(const std::string& destination) {}
+  // The line of a remote host's window about its link; an empty text hides it, and with it the
+  // offer to reconnect.
+  virtual void ShowLinkNote(const std::string& text, bool offerReconnect) {}
   // Called from any thread: runs `task` on the GUI thread, later, between two window messages.
   // The default runs it at once, on the calling thread; that serves only a form whose refresh
   // reads its tables on the GUI thread (an InlineRunner).

@@ -6,18 +6,22 @@
 #include <thread>
 
 #include "cli/cli_run.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
 int CliMain(int argc, char** argv,
             const std::function<CliSources(const CliOptions&)>& makeSources) {
-  const CliParseResult parsed = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const std::optional<UiLanguage> language = LanguageArgument(args))
+    SetUiLanguage(*language);  // first, so that what is wrong is said in that language
+  const CliParseResult parsed = ParseCliOptions(args);
   if (!parsed.error.empty()) {
-    std::cerr << "halvane-cli: " << parsed.error << " (see --help)\n";
+    std::cerr << "halvane-cli: " << TrFormat("%1（参见 --help）", {parsed.error}) << '\n';
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << kCliUsage;
+    std::cout << Tr(kCliUsage);
     return 0;
   }
   const CliSources sources = makeSources(parsed.options);
@@ -40,6 +44,8 @@ int CliMain(int argc, char** argv,
     std::cout.flush();
     std::cerr << "halvane-cli: " << error.what() << '\n';
   }
+  if (parsed.options.verbose && sources.describeTables)
+    std::cerr << "halvane-cli: socket tables: " << sources.describeTables() << '\n';
   if (parsed.options.verbose && sources.describeOwners)
     std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
   return status;

@@ -14,13 +14,16 @@ struct CliSources {
   // Which pass found the owners in the last read, in a few words; none on systems with a
   // single way.
   std::function<std::string()> describeOwners;
+  // Where the last read's tables came from, in a few words; none on systems with a single way.
+  std::function<std::string()> describeTables;
   std::string host;    // the machine's name
   std::string system;  // the system's name and version
 };
 
 // The console companion's program: options, then the list of the running system from the
 // platform's sources, made only once the options are known to be good (and for them). With
-// --verbose, one line on the standard error after the run says which pass found the owners.
+// --verbose, lines on the standard error after the run say where the tables came from and which
+// pass found the owners.
 int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources);
 
 }  // namespace halvane

@@ -1,50 +1,54 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
 #include "view/visible_text.h"
 
 namespace halvane {
 
 const char* const kCliUsage =
-    "Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter EXPR]\n"
-    "                   [--watch SECONDS [--rounds N] [--events]] [--elevate] [--verbose] [--bom]\n"
-    "       halvane-cli --stream [--interval SECONDS] [--rounds N] [-4 | -6] [--hide-local]\n"
-    "                   [--filter EXPR] [--elevate]\n"
-    "Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.\n"
-    "Without administrator rights, other accounts' sockets show their account but not their\n"
-    "program. Run it as root (sudo halvane-cli) or with --elevate to see every program.\n"
-    "  --csv             one CSV line per row with every field (RFC 4180 quoting)\n"
-    "  --json            one JSON object per row with every field (JSON Lines)\n"
-    "  -4, -6            only IPv4 or only IPv6 endpoints\n"
-    "  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1 (::1 to ::1)\n"
-    "  --filter EXPR     print only the rows that match every term of EXPR (blank-separated,\n"
-    "                    \"double quotes\" keep blanks, -term excludes): a word found in a\n"
-    "                    column of the table, or field:value with the field pid, port, lport,\n"
-    "                    rport (exact numbers), proc, ip, user, path (part of the text),\n"
-    "                    state (listen, established, time_wait, ... or part of the state\n"
-    "                    text), proto (tcp, udp, tcp4, udp4, tcp6, udp6) or a CSV field name\n"
-    "                    (Company:text); e.g. --filter 'port:443 -ip:127.0.0.1 proc:fire'\n"
-    "  --watch SECONDS   refresh every SECONDS and print the merged list each time\n"
-    "  --rounds N        with --watch or --stream: stop after N refreshes\n"
-    "  --events          with --watch: one JSON line per change in osquery's differential\n"
-    "                    result shape (action \"added\" or \"removed\"; a changed TCP state is\n"
-    "                    a removed line, then an added one); the first fill gives every row\n"
-    "                    as added. For a fleet's log collector: packaging/linux has the\n"
-    "                    systemd unit halvane-events.service that runs --watch 10 --events\n"
-    "  --stream          the connection stream for another machine's Halvane: a header line,\n"
-    "                    a full snapshot, then per refresh one line of what changed (JSON\n"
-    "                    Lines, protocol 1, docs/stream-protocol.md); stops when its output\n"
-    "                    is closed\n"
-    "  --interval SECONDS  with --stream: the refresh period (default 10)\n"
-    "  --elevate         ask for administrator rights through polkit (pkexec) and read the\n"
-    "                    owners with the small helper program halvane-helper\n"
-    "  --verbose         say on standard error which pass found the owning processes\n"
-    "  --bom             start the output with a UTF-8 byte-order mark (EF BB BF), which some\n"
-    "                    spreadsheet programs need to read UTF-8 CSV; without --bom there is\n"
-    "                    none, also when the CSV goes into a file\n"
-    "  --help            show this text\n";
+    "用法：halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter 表达式]\n"
+    "                  [--watch 秒数 [--rounds N] [--events]] [--elevate] [--verbose] [--bom]\n"
+    "      halvane-cli --stream [--interval 秒数] [--rounds N] [-4 | -6] [--hide-local]\n"
+    "                  [--filter 表达式] [--elevate]\n"
+    "      halvane-cli --help\n"
+    "列出本机所有 TCP 和 UDP 端点（IPv4 与 IPv6）以及拥有它们的进程。\n"
+    "没有管理员权限时，其他账户的套接字只显示所属账户，不显示程序。以 root 身份运行\n"
+    "（sudo halvane-cli）或加上 --elevate，即可看到所有程序。\n"
+    "  --csv             每行输出一行 CSV，包含所有字段（按 RFC 4180 加引号）\n"
+    "  --json            每行输出一个 JSON 对象，包含所有字段（JSON Lines）\n"
+    "  -4, -6            只列出 IPv4 或只列出 IPv6 端点\n"
+    "  --hide-local      不列出从 127.0.0.1 到 127.0.0.1（::1 到 ::1）的 TCP 连接\n"
+    "  --filter 表达式   只输出符合表达式中每一项的行（各项以空格分隔，\"双引号\" 内可含\n"
+    "                    空格，-项 表示排除）：表格某一列中的文字，或 字段:值，字段可为\n"
+    "                    pid、port、lport、rport（整数精确匹配），proc、ip、user、path\n"
+    "                    （文字的一部分），state（listen、established、time_wait 等，或\n"
+    "                    状态文字的一部分），proto（tcp、udp、tcp4、udp4、tcp6、udp6），\n"
+    "                    或 CSV 字段名（Company:文字）；例如\n"
+    "                    --filter 'port:443 -ip:127.0.0.1 proc:fire'\n"
+    "  --watch 秒数      每隔若干秒刷新一次，每次输出合并后的列表\n"
+    "  --rounds N        与 --watch 或 --stream 一起使用：刷新 N 次后停止\n"
+    "  --events          与 --watch 一起使用：每个变化输出一行 JSON，格式同 osquery 的差异\n"
+    "                    结果（action 为 \"added\" 或 \"removed\"；TCP 状态改变时先输出一行\n"
+    "                    removed，再输出一行 added）；第一次填充时每一行都作为 added 输出。\n"
+    "                    供日志收集使用：packaging/linux 中的 systemd 单元\n"
+    "                    halvane-events.service 以 --watch 10 --events 运行\n"
+    "  --stream          输出供另一台机器上的 Halvane 读取的连接数据流：一行头部、一份完整\n"
+    "                    快照，之后每次刷新输出一行变化（JSON Lines，协议版本 1，见\n"
+    "                    docs/stream-protocol.md）；输出被关闭时停止\n"
+    "  --interval 秒数   与 --stream 一起使用：刷新周期（默认 10 秒）\n"
+    "  --elevate         通过 polkit（pkexec）请求管理员权限，由小助手程序 halvane-helper\n"
+    "                    读取套接字的所属进程\n"
+    "  --verbose         在标准错误上说明连接表和所属进程分别是从哪里读到的\n"
+    "  --bom             输出以 UTF-8 字节顺序标记（EF BB BF）开头，某些电子表格程序需要它\n"
+    "                    才能正确读取 UTF-8 的 CSV；不加 --bom 时没有该标记，输出到文件时也\n"
+    "                    一样\n"
+    "  --lang 语言       界面语言：zh（中文）或 en（英文）；不指定时按环境变量 LANGUAGE、\n"
+    "                    LC_ALL、LC_MESSAGES、LANG 选择\n"
+    "  --help            显示本说明\n";
 
 namespace {
 
@@ -81,17 +85,17 @@ std::string ReadFilter(std::string_view text, RowFilter& filter) {
 std::string CombinationError(int formats, const CliOptions& o, bool stream, bool events,
                              const std::optional<double>& interval) {
   if (formats > 1)
-    return "--csv, --json, --stream and --events exclude each other";
+    return Tr("--csv、--json、--stream 和 --events 不能同时使用");
   if (!o.families.ipv4 && !o.families.ipv6)
-    return "-4 and -6 exclude each other";
+    return Tr("-4 和 -6 不能同时使用");
   if (stream && o.watchSeconds)
-    return "--stream refreshes by itself: give its period with --interval";
+    return Tr("--stream 会自行刷新：请用 --interval 指定刷新周期");
   if (interval && !stream)
-    return "--interval goes with --stream";
+    return Tr("--interval 只能与 --stream 一起使用");
   if (events && !o.watchSeconds)
-    return "--events goes with --watch";
+    return Tr("--events 只能与 --watch 一起使用");
   if (o.rounds && !o.watchSeconds && !stream)
-    return "--rounds goes with --watch or --stream";
+    return Tr("--rounds 只能与 --watch 或 --stream 一起使用");
   return {};
 }
 
@@ -127,13 +131,23 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       o.byteOrderMark = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--lang") {
+      if (!hasValue) {
+        result.error = TrFormat("%1 需要一个值", {arg});
+        return result;
+      }
+      o.language = LanguageOfSetting(args[++i]);
+      if (!o.language) {
+        result.error = TrFormat("--lang：应为 zh 或 en：%1", {VisibleText(args[i])});
+        return result;
+      }
     } else if (arg == "--filter") {
       if (!hasValue) {
-        result.error = "--filter needs a value";
+        result.error = TrFormat("%1 需要一个值", {arg});
         return result;
       }
       if (filterGiven) {
-        result.error = "--filter given twice: put every term in one";
+        result.error = Tr("--filter 只能给出一次：请把所有条件写在同一个值里");
         return result;
       }
       filterGiven = true;
@@ -142,7 +156,7 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
         return result;
     } else if (arg == "--watch" || arg == "--rounds" || arg == "--interval") {
       if (!hasValue) {
-        result.error = arg + " needs a value";
+        result.error = TrFormat("%1 需要一个值", {arg});
         return result;
       }
       const std::string& value = args[++i];
@@ -150,16 +164,16 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
         std::optional<double>& seconds = arg == "--watch" ? o.watchSeconds : interval;
         seconds = ParsePositiveSeconds(value);
         if (!seconds)
-          result.error = arg + ": not a number of seconds: " + value;
+          result.error = TrFormat("%1：不是有效的秒数：%2", {arg, value});
       } else {
         o.rounds = ParsePositiveCount(value);
         if (!o.rounds)
-          result.error = "--rounds: not a positive whole number: " + value;
+          result.error = TrFormat("--rounds：不是正整数：%1", {value});
       }
       if (!result.error.empty())
         return result;
     } else {
-      result.error = "unknown option: " + arg;
+      result.error = TrFormat("未知选项：%1", {arg});
       return result;
     }
   }
@@ -172,6 +186,13 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
              : events ? OutputFormat::Events
                       : OutputFormat::Table;
   return result;
+}
+
+std::optional<UiLanguage> LanguageArgument(const std::vector<std::string>& args) {
+  const auto option = std::find(args.begin(), args.end(), "--lang");
+  if (option == args.end() || option + 1 == args.end())
+    return std::nullopt;
+  return LanguageOfSetting(*(option + 1));
 }
 
 }  // namespace halvane

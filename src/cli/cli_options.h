@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "snapshot/connection_snapshot.h"
+#include "snapshot/ui_language.h"
 #include "view/row_filter.h"
 
 namespace halvane {
@@ -30,6 +31,7 @@ struct CliOptions {
   std::optional<double> watchSeconds;  // refresh period after the first fill (--stream's too)
   std::optional<long> rounds;          // number of refreshes; unbounded when absent
   RowFilter filter;                    // only the rows that match are printed
+  std::optional<UiLanguage> language;  // --lang: the language of the texts, over the system's
 };
 
 struct CliParseResult {
@@ -38,6 +40,10 @@ struct CliParseResult {
 };
 
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
+
+// The language the arguments' --lang names, read before the rest of them; nothing without a
+// valid one.
+std::optional<UiLanguage> LanguageArgument(const std::vector<std::string>& args);
 
 extern const char* const kCliUsage;
 

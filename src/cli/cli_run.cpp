@@ -3,6 +3,7 @@
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
+#include "snapshot/ui_text.h"
 #include "view/connection_view_model.h"
 #include "view/event_lines.h"
 #include "view/row_format.h"
@@ -79,7 +80,7 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
   ConnectionViewModel view;
   PlainListWindow window(!options.hideLocal);
   snapshot.SetFamilies(options.families);
-  ConnectionList list(snapshot, view, window, {kDescSystemText, kDescIdleText});
+  ConnectionList list(snapshot, view, window, {Tr(kDescSystemText), Tr(kDescIdleText)});
   if (options.byteOrderMark)
     out << kUtf8ByteOrderMark;
   ChangeWriters writers{StreamWriter(), EventWriter(host.host)};

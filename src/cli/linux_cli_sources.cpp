@@ -10,6 +10,7 @@
 #include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/program_file.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
@@ -30,19 +31,25 @@ std::string KernelText(const char* name) {
 void PrepareCliProcess() {
   DropPrivilegesUnlessRoot();
   std::signal(SIGPIPE, SIG_IGN);
+  SetUiLanguage(LanguageOfProcessEnvironment());
 }
 
 CliSources MakeCliSources(const CliOptions& options) {
   auto privileged = std::make_shared<PrivilegedAccess>();
   if (options.elevate && !RunningAsRoot() &&
       !AttachElevatedHelper(*privileged, OwnProgramFilePath()))
-    std::cerr << "halvane-cli: no administrator rights (polkit did not allow halvane-helper, "
-                 "or pkexec or the helper is missing); other accounts' programs stay hidden\n";
+    std::cerr << "halvane-cli: "
+              << Tr("没有管理员权限（polkit 未允许 halvane-helper，或缺少 pkexec 或助手程序）；"
+                    "其他账户的程序仍不显示")
+              << '\n';
   auto tables = std::make_unique<LinuxConnectionTables>();
   tables->ReadOwnersThrough(privileged);
   LinuxConnectionTables& owners = *tables;
-  return CliSources{std::move(tables), MakeLinuxProcessIdentity(privileged),
-                    [&owners] { return owners.OwnerPassDescription(); }, KernelText("hostname"),
+  return CliSources{std::move(tables),
+                    MakeLinuxProcessIdentity(privileged),
+                    [&owners] { return owners.OwnerPassDescription(); },
+                    [&owners] { return owners.TablePassDescription(); },
+                    KernelText("hostname"),
                     KernelText("ostype") + ' ' + KernelText("osrelease")};
 }
 

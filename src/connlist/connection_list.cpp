@@ -4,6 +4,7 @@
 #include "connlist/row_pairing.h"
 #include "connlist/row_traffic.h"
 #include "connlist/tcp_state_text.h"
+#include "snapshot/ui_text.h"
 #include "snapshot/unreadable_owner.h"
 
 namespace halvane {
@@ -74,6 +75,11 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
 
 void ConnectionList::FillConnectionList() {
   snapshot_.ReadConnectionTables();
+  FillFromSnapshot();
+}
+
+void ConnectionList::FillFromSnapshot() {
+  noted_.reset();
   programs_.Clear();
   RowAdditions additions;
   AddRowsFor(snapshot_.TcpRecs, true, "", false, additions);
@@ -187,7 +193,7 @@ std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
       continue;
     }
     r.Closed = true;
-    r.State = kClosedRowState;
+    r.State = Tr(kClosedRowState);
     r.Mark.clear();
     StopRowTraffic(r);
     ++closedRows_;

@@ -30,6 +30,9 @@ class ConnectionList {
       : snapshot_(snapshot), view_(view), window_(window), texts_(std::move(descriptions)) {}
 
   void FillConnectionList();
+  // The fill's second half, over the snapshot already read: every endpoint a row, none marked.
+  void FillFromSnapshot();
+  bool Empty() const { return view_.RowCount() == 0; }
   void RefreshConnectionList();
 
   // The merge half of a refresh, over the snapshot already read.

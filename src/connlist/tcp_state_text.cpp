@@ -2,15 +2,29 @@
 
 #include <array>
 
+#include "snapshot/ui_text.h"
+
 namespace halvane {
 
+namespace {
+
+constexpr std::array<const char*, 12> kTexts = {"关闭",     "监听",      "同步发送",  "同步接收",
+                                                "已建立",   "等待完成1", "等待完成2", "等待关闭",
+                                                "正在关闭", "最后确认",  "等待时间",  "删除"};
+
+}  // namespace
+
 std::string TcpStateText(std::int32_t code) {
-  static constexpr std::array<const char*, 12> kTexts = {
-      "关闭",      "监听",     "同步发送", "同步接收", "已建立",   "等待完成1",
-      "等待完成2", "等待关闭", "正在关闭", "最后确认", "等待时间", "删除"};
   if (code >= 1 && code <= 12)
-    return kTexts[static_cast<std::size_t>(code - 1)];
-  return "未知状态" + std::to_string(code);
+    return Tr(kTexts[static_cast<std::size_t>(code - 1)]);
+  return TrFormat("未知状态%1", {std::to_string(code)});
+}
+
+std::int32_t TcpStateCodeOf(std::string_view text) {
+  for (std::size_t i = 0; i < kTexts.size(); ++i)
+    if (text == kTexts[i])
+      return static_cast<std::int32_t>(i + 1);
+  return 0;
 }
 
 }  // namespace halvane

@@ -175,6 +175,10 @@ void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const Ra
 }
 
 void ConnectionSnapshot::ReadConnectionTables() {
+  if (rows_ != nullptr) {
+    ReadFromRowSource();
+    return;
+  }
   // One process snapshot serves every name lookup of both tables.
   const std::unique_ptr<IProcessSnapshot> processes = identity_.CreateProcessSnapshot();
   ForgetLookups();
@@ -188,6 +192,19 @@ void ConnectionSnapshot::ReadConnectionTables() {
   tables.tcp6 = {};
   FillUdpRecs(processes.get(), tables, families);
   ForgetLookups();
+}
+
+// Rows of a source keep their own texts; only the families are chosen here. They carry no
+// read time: their traffic is not counted.
+void ConnectionSnapshot::ReadFromRowSource() {
+  const IpFamilies families = Families();
+  rows_->ReadRows(TcpRecs, UdpRecs);
+  ReadTime.reset();
+  const auto leftOut = [families](const File_Rec& rec) {
+    return rec.Ipv6 ? !families.ipv6 : !families.ipv4;
+  };
+  std::erase_if(TcpRecs, leftOut);
+  std::erase_if(UdpRecs, leftOut);
 }
 
 // The database is parsed again only when its text changed.

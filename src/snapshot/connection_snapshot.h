@@ -7,6 +7,7 @@
 
 #include "snapshot/file_rec.h"
 #include "snapshot/port_services.h"
+#include "snapshot/row_source.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
@@ -23,6 +24,9 @@ class ConnectionSnapshot {
  public:
   ConnectionSnapshot(IConnectionTables& tables, IProcessIdentity& identity)
       : tables_(tables), identity_(identity) {}
+  // The reads take their rows from `rows` instead of the tables (null: the tables again); set
+  // before the first read.
+  void SetRowSource(IRowSource* rows) { rows_ = rows; }
 
   void ReadConnectionTables();
   // The families the next reads keep (both at first). May be set while a read runs on another
@@ -55,6 +59,7 @@ class ConnectionSnapshot {
   void FillUnreadableOwner(std::uint32_t uid, File_Rec& rec);
   void FillPortServices(bool tcp, std::uint16_t localPort, std::optional<std::uint16_t> remotePort,
                         File_Rec& rec);
+  void ReadFromRowSource();
   void ReadPortServices();
   void ForgetLookups();
 
@@ -72,6 +77,7 @@ class ConnectionSnapshot {
 
   IConnectionTables& tables_;
   IProcessIdentity& identity_;
+  IRowSource* rows_ = nullptr;
   std::atomic<bool> ipv4_{true};
   std::atomic<bool> ipv6_{true};
   std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;        // during one call only

@@ -1,5 +1,7 @@
 #include "snapshot/unreadable_owner.h"
 
+#include "snapshot/ui_text.h"
+
 namespace halvane {
 
 std::string AccountText(std::uint32_t uid, std::string_view name) {
@@ -7,7 +9,7 @@ std::string AccountText(std::uint32_t uid, std::string_view name) {
 }
 
 std::string UnreadableOwnerDescription(std::string_view account) {
-  return "账户 " + std::string(account) + " 的程序，需要管理员权限才能查看。";
+  return TrFormat("账户 %1 的程序，需要管理员权限才能查看。", {account});
 }
 
 }  // namespace halvane

@@ -1,5 +1,6 @@
 #include "view/columns.h"
 
+#include "snapshot/ui_text.h"
 #include "view/traffic_text.h"
 
 namespace halvane {
@@ -13,7 +14,7 @@ std::string CellText(const TMyRec* rec, int column, const std::string& textNotEn
     case CellSource::Owner:
       return ColumnText(*rec, *info).str();
     case CellSource::ProgramPath:
-      return ColumnText(*rec, *info).str() + (rec->ProgramDeleted ? kDeletedProgramMark : "");
+      return ColumnText(*rec, *info).str() + (rec->ProgramDeleted ? Tr(kDeletedProgramMark) : "");
     case CellSource::ByteCount:
       return ByteCountCell(ColumnText(*rec, *info));
     case CellSource::ByteRate:

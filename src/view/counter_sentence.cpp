@@ -1,13 +1,15 @@
 #include "view/counter_sentence.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
 std::string CounterSentence(const std::string& appCount, const std::string& netCount) {
-  return kSentenceBeforeAppCount + appCount + kSentenceBeforeNetCount + netCount + kSentenceEnd;
+  return Tr(kSentenceBeforeAppCount) + appCount + Tr(kSentenceBeforeNetCount) + netCount +
+         Tr(kSentenceEnd);
 }
 
 std::string FilteredCountText(std::size_t shown) {
-  return kFilteredBefore + std::to_string(shown) + kFilteredAfter;
+  return Tr(kFilteredBefore) + std::to_string(shown) + Tr(kFilteredAfter);
 }
 
 }  // namespace halvane

@@ -11,6 +11,7 @@
 #include "connlist/tcp_state_text.h"
 #include "snapshot/ascii_case.h"
 #include "snapshot/text_forms.h"
+#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
 #include "view/row_filter_messages.h"
 #include "view/visible_text.h"
@@ -83,7 +84,7 @@ const ColumnInfo* FindNamedColumn(std::string_view name) {
 }
 
 void Fail(FilterTerm& term, const char* message, std::string_view culprit = {}) {
-  term.error = message + VisibleText(culprit);
+  term.error = Tr(message) + VisibleText(culprit);
 }
 
 void Contain(FilterTerm& term) {

@@ -1,3 +1,4 @@
+#include "snapshot/ui_text.h"
 #include "view/row_filter.h"
 #include "view/row_filter_fields.h"
 #include "view/row_filter_messages.h"
@@ -19,9 +20,9 @@ FilterTerm ReadTerm(const RawFilterTerm& raw) {
   term.length = raw.length;
   term.negated = raw.negated;
   if (raw.openQuote) {
-    term.error = RowFilterMessages::kOpenQuote;
+    term.error = Tr(RowFilterMessages::kOpenQuote);
   } else if (raw.body.empty()) {
-    term.error = RowFilterMessages::kLoneMinus;
+    term.error = Tr(RowFilterMessages::kLoneMinus);
   } else if (IsFieldTerm(raw)) {
     term.field = raw.name;
     term.value = WithoutQuotes(raw.rest);

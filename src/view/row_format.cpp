@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 #include "view/text_width.h"
 #include "view/utf8_step.h"
@@ -38,7 +39,7 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows) {
   const std::vector<const ColumnInfo*> columns = TableColumns();
   std::vector<std::size_t> widths(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    widths[c] = DisplayWidth(columns[c]->caption);
+    widths[c] = DisplayWidth(Tr(columns[c]->caption));
     for (const TMyRec* rec : rows)
       widths[c] =
           std::max(widths[c], DisplayWidth(TableCell(CellText(rec, columns[c]->index, noText))));
@@ -53,16 +54,29 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows) {
     }
     out += text + '\n';
   };
-  line([](const ColumnInfo& column) { return std::string(column.caption); });
+  line([](const ColumnInfo& column) { return std::string(Tr(column.caption)); });
   for (const TMyRec* rec : rows)
     line([&](const ColumnInfo& column) { return TableCell(CellText(rec, column.index, noText)); });
   return out;
 }
 
-// Appends the field, in double quotes when it holds a comma, a quote or a line break (a quote
-// doubled within).
+namespace {
+
+// Whether a field holds a comma, a quote or a line break: one pass over its bytes, without a
+// search of the four for each byte.
+bool NeedsCsvQuotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n')
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Appends the field, in double quotes when it needs them (a quote doubled within).
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsCsvQuotes(text)) {
     out += text;
     return;
   }

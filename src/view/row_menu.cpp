@@ -9,9 +9,10 @@ void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec) {
   // no command at all, copy neither; NCopy itself is left alone.
   const bool enabled = !rec.ProcessPath.empty() && !rec.Closed;
   menu.NProcInfo = enabled;
-  menu.NEndProc = enabled;
-  menu.NLocate = enabled;
-  menu.NProperty = enabled;
+  const bool onThisMachine = enabled && !menu.remoteRows;
+  menu.NEndProc = onThisMachine;
+  menu.NLocate = onThisMachine;
+  menu.NProperty = onThisMachine;
   menu.rowClosed = rec.Closed;
 }
 

@@ -12,10 +12,13 @@ struct RowMenuState {
   bool NProperty = true;
   bool NCopy = true;       // never changed by a preparation
   bool rowClosed = false;  // the row prepared is a closed row: it offers no command
+  // The rows are a remote host's: ending, locating and the properties act on this machine only.
+  bool remoteRows = false;
   bool CopyEnabled() const { return NCopy && !rowClosed; }
 };
 
-// The four items are enabled exactly when the row has a program path and is not a closed row.
+// The four items are enabled exactly when the row has a program path and is not a closed row;
+// of a remote host's rows only the details.
 void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec);
 
 // VTSGetPopupMenu: prepares the menu for the row and says whether the menu shows (no row: no menu).

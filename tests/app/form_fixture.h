@@ -98,7 +98,7 @@ class FormTest : public ::testing::Test {
       }
       form_ = std::make_unique<TFormNetrova>(surface, services,
                                              IconBackends{systemIcons, smallImages, largeImages},
-                                             kHomeUrl, kUpdateUrl, std::move(ownRunner));
+                                             kHomeUrl, kUpdateUrl, std::move(ownRunner), origin);
     }
     return *form_;
   }
@@ -165,6 +165,7 @@ class FormTest : public ::testing::Test {
   }
 
   fakes::CallLog log;
+  RowOrigin origin;  // whose rows the form shows when it is made: this machine's at first
   fakes::FakeWindowSurface surface;
   fakes::FakeAppServices services;
   fakes::FakeSystemIcons systemIcons;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "support/ui_language_scope.h"
 
 namespace halvane {
 namespace {
@@ -99,6 +102,37 @@ TEST(MainWindowLayoutTest, TheMailLinkShowsTheAddressWithoutItsScheme) {
 
 TEST(MainWindowLayoutTest, AnOptionOfTheMenuHasNoBox) {
   EXPECT_EQ(OptionBoxInfoOf(OptionBox::ShowIpv6), nullptr);
+}
+
+}  // namespace
+}  // namespace halvane
+
+namespace halvane {
+namespace {
+
+bool Overlap(const LayoutRect& a, const LayoutRect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// The boxes' places follow the caption's language; in either, no control of the bottom panel
+// lies on another, and the tab order stays from left to right.
+TEST(MainWindowLayoutTest, TheBottomPanelsControlsLieApartInEachLanguage) {
+  for (const UiLanguage language : {UiLanguage::Chinese, UiLanguage::English}) {
+    const UiLanguageScope scope(language);
+    std::vector<LayoutRect> places;
+    for (const OptionBoxInfo& box : kOptionBoxes)
+      places.push_back(OptionBoxPlace(box));
+    for (std::size_t i = 1; i + 1 < places.size(); ++i)
+      EXPECT_LT(places[i - 1].left, places[i].left);
+    places.push_back(kRefreshButton.place);
+    places.push_back(kEndProButton.place);
+    places.push_back(kEmailPlace);
+    for (std::size_t i = 0; i < places.size(); ++i)
+      for (std::size_t j = i + 1; j < places.size(); ++j)
+        EXPECT_FALSE(Overlap(places[i], places[j]))
+            << static_cast<int>(language) << ": " << i << " and " << j;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "support/ui_language_scope.h"
 #include "view/json_value.h"
 #include "view/stream_reader.h"
 
@@ -65,6 +66,21 @@ TEST_F(CliRunTest, TablePrintsRowsSortedByNameThenTheSentence) {
   EXPECT_EQ(lines[2].rfind("nginx", 0), 0u);
   EXPECT_EQ(lines[4], "当前有2个程序已连接或尝试连接网络，共建立3个连接。");
   EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(CliRunTest, TheTableFollowsTheLanguageAndTheMachineFormatsDoNot) {
+  const UiLanguageScope english(UiLanguage::English);
+  EXPECT_EQ(Run({}), 0);
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("Process", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Remote Port"), std::string::npos) << lines[0];
+  EXPECT_NE(out.str().find(" Listen "), std::string::npos) << out.str();
+  EXPECT_EQ(lines[4], "Programs on the network: 2, connections: 3.");
+
+  std::ostringstream csv;
+  EXPECT_EQ(RunTo(csv, {"--csv"}), 0);
+  EXPECT_EQ(Lines(csv.str())[0].rfind("Protocol,State,LocalIP,", 0), 0u) << Lines(csv.str())[0];
 }
 
 // --bom puts the byte-order mark once before everything, whatever the format and the rounds;

@@ -139,6 +139,16 @@ class FakeWindowSurface : public IMainWindowSurface {
     log_.push_back("AskExportTarget");
     return exportTarget;
   }
+  std::optional<std::string> AskRemoteDestination() override {
+    log_.push_back("AskRemoteDestination");
+    return remoteDestination;
+  }
+  void OpenRemoteWindow(const std::string& destination) override {
+    log_.push_back("OpenRemoteWindow " + destination);
+  }
+  void ShowLinkNote(const std::string& text, bool offerReconnect) override {
+    log_.push_back("LinkNote " + text + " reconnect " + Bit(offerReconnect));
+  }
   // With `queuePosted`, posted tasks wait, in order, for RunPosted: the message loop of the
   // test. Without, they run at once, as the surface's default does.
   void PostToGuiThread(std::function<void()> task) override {
@@ -172,7 +182,8 @@ class FakeWindowSurface : public IMainWindowSurface {
   std::vector<std::string> errors;
   std::string filterCount;
   std::vector<FilterProblem> filterProblems;
-  std::optional<ExportTarget> exportTarget;  // the save dialog's answer
+  std::optional<ExportTarget> exportTarget;      // the save dialog's answer
+  std::optional<std::string> remoteDestination;  // what the user types for "远程主机…"
 
  private:
   static std::string Bit(bool on) { return on ? "1" : "0"; }

@@ -412,11 +412,19 @@ TEST_P(RunningSystemTest, ListenerOfRootSeenWithoutRootNamesRootsAccount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, RunningSystemTest,
-                         ::testing::Values(TableSource::kNetlinkOrProcFiles,
+                         ::testing::Values(TableSource::kIteratorsOrNetlink,
+                                           TableSource::kNetlinkOrProcFiles,
                                            TableSource::kProcFilesOnly),
-                         [](const auto& instance) {
-                           return instance.param == TableSource::kProcFilesOnly ? "ProcFiles"
-                                                                                : "Netlink";
+                         [](const auto& instance) -> std::string {
+                           switch (instance.param) {
+                             case TableSource::kIteratorsOrNetlink:
+                               return "Iterators";
+                             case TableSource::kNetlinkOrProcFiles:
+                               return "Netlink";
+                             case TableSource::kProcFilesOnly:
+                               return "ProcFiles";
+                           }
+                           return "";
                          });
 
 TEST(NetlinkTablesTest, DualStackSocketsAreListedOnBothAnyAddressesAndV6OnlyOnesOnIpv6Only) {

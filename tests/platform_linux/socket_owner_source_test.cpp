@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/linux/unique_fd.h"
 #include "platform_linux/listening_child.h"
 #include "platform_linux/loopback_listener.h"
 #include "platform_linux/socket_test_support.h"
@@ -82,6 +84,22 @@ std::vector<SocketHolding> OwnedBy(const SocketOwnerIndex& index,
   std::sort(owned.begin(), owned.end(),
             [](const SocketHolding& a, const SocketHolding& b) { return a.inode < b.inode; });
   return owned;
+}
+
+// The TCP table's iterator does not walk bound-only sockets; the owner pass tells whether any
+// is open, so that the tables fetch them only then.
+TEST(SocketOwnerSourceTest, IteratorTellsOfBoundOnlyTcpSocketsTheScanCannot) {
+  SocketOwnerSource kernel;
+  if (!kernel.Prepare())
+    GTEST_SKIP() << "the BPF iterator does not load here: " << kernel.FallbackReason();
+  const UniqueFd bound(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(bound.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(kernel.Read().SawBoundOnlyTcpSockets(), true);
+  SocketOwnerSource scan(OwnerSourceSettings{"/proc", OwnerPassChoice::kProcScanOnly});
+  EXPECT_EQ(scan.Read().SawBoundOnlyTcpSockets(), std::nullopt);
 }
 
 TEST(SocketOwnerSourceTest, IteratorAndProcScanGiveTheSameOwnersOfLiveSockets) {

@@ -5,6 +5,8 @@
 # denial, or no answer, or no polkit at all, the programs still work, show the account's own
 # view and say so. Usage: run_e2e.sh SOURCE_DIR BUILD_DIR. Exits 77 when it cannot run here.
 set -euo pipefail
+# The programs speak Chinese, which the checks compare, whatever this machine's locale.
+export LANGUAGE=zh_CN
 source_dir="$1"
 build_dir="$2"
 harness="$source_dir/tests/polkit/with_polkit.sh"

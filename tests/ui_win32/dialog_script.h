@@ -74,15 +74,11 @@ class ScriptedOwner {
 // The main window's screen, whose details dialogs are ProcInfoWindows owned by `owner`.
 class DialogSurface : public fakes::FakeWindowSurface {
  public:
-  DialogSurface(fakes::CallLog& log, HWND owner, const WindowFonts& fonts, const DpiScale& scale,
+  DialogSurface(fakes::CallLog& log, HWND owner, const DpiScale& scale,
                 const SystemImageListStore& largeImages)
-      : FakeWindowSurface(log),
-        owner_(owner),
-        fonts_(fonts),
-        scale_(scale),
-        largeImages_(largeImages) {}
+      : FakeWindowSurface(log), owner_(owner), scale_(scale), largeImages_(largeImages) {}
   std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override {
-    auto window = std::make_unique<ProcInfoWindow>(dialog, owner_, fonts_, scale_, largeImages_);
+    auto window = std::make_unique<ProcInfoWindow>(dialog, owner_, scale_, largeImages_);
     last = window.get();
     return window;
   }
@@ -90,7 +86,6 @@ class DialogSurface : public fakes::FakeWindowSurface {
 
  private:
   HWND owner_;
-  const WindowFonts& fonts_;
   DpiScale scale_;
   const SystemImageListStore& largeImages_;
 };

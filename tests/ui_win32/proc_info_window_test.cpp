@@ -8,12 +8,17 @@
 #include <functional>
 #include <vector>
 
+#include "app/proc_info_layout.h"
 #include "desktop_process.h"
 #include "dialog_script.h"
 #include "fakes/app_fakes.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/shell_icons.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace halvane {
 namespace {
@@ -97,11 +102,10 @@ class ProcInfoWindowTest : public ::testing::Test {
 
   CallLog log_;
   DpiScale scale_ = DpiScale::ForSystem();
-  WindowFonts fonts_{scale_};
   SystemImageListStore largeImages_;
   int iconIndex_ = -1;
   ScriptedOwner owner_;
-  DialogSurface surface_{log_, owner_.Handle(), fonts_, scale_, largeImages_};
+  DialogSurface surface_{log_, owner_.Handle(), scale_, largeImages_};
   fakes::FakeAppServices services_{log_};
 };
 
@@ -325,6 +329,65 @@ TEST_F(ProcInfoWindowTest, BTNOKTracksThePointer) {
 
 // Two requests, one after the other: two dialogs, the first closed by a click of BTNOK, the
 // second by the frame's close button; each one goes as it closes.
+// Told of another resolution, the open dialog draws its fonts, picture and controls at it and
+// keeps its texts and its focus; back at the first one every size is as it was.
+TEST_F(ProcInfoWindowTest, AnOpenDialogFollowsTheResolutionOfItsMonitor) {
+  auto dialog = FilledDialog();
+  ProcInfoWindow* window = surface_.last;
+  struct Size {
+    const char* what;
+    int designPixels;
+    std::function<int()> pixels;
+  };
+  const auto okPlace = [&] {
+    return PlaceOnPanel(window->Control(W::kBTNOK), window->Control(W::kPanel1));
+  };
+  const Size sizes[] = {
+      {"client width", 425,
+       [&] {
+         RECT client{};
+         GetClientRect(window->Handle(), &client);
+         return static_cast<int>(client.right);
+       }},
+      {"client height", 237,
+       [&] {
+         RECT client{};
+         GetClientRect(window->Handle(), &client);
+         return static_cast<int>(client.bottom);
+       }},
+      {"BTNOK left", 321, [&] { return static_cast<int>(okPlace().left); }},
+      {"BTNOK width", 97, [&] { return static_cast<int>(okPlace().right - okPlace().left); }},
+      {"LabExe font", 11, [&] { return -FontOf(window->Control(W::kLabExe)).lfHeight; }},
+      {"EPath font", 11, [&] { return -FontOf(window->Control(W::kEPath)).lfHeight; }},
+      {"picture", kProcInfoPictureSize,
+       [&] {
+         BITMAP picture{};
+         GetObjectW(window->Picture(), sizeof(picture), &picture);
+         return static_cast<int>(picture.bmWidth);
+       }},
+  };
+  const auto tellDpi = [](HWND handle, int dpi) {
+    RECT place{};
+    GetWindowRect(handle, &place);
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+  };
+  constexpr int kHighDpi = 144;
+  owner_.Script({[&](HWND handle) {
+                   tellDpi(handle, kHighDpi);
+                   for (const Size& size : sizes)
+                     EXPECT_EQ(size.pixels(), MulDiv(size.designPixels, kHighDpi, 96)) << size.what;
+                   EXPECT_EQ(testing_win32::WindowText(window->Control(W::kLabExe)), L"app.exe");
+                   EXPECT_EQ(testing_win32::WindowText(window->Control(W::kEPath)), kProgramPath);
+                   EXPECT_EQ(GetFocus(), window->Control(W::kBTNOK));
+                   tellDpi(handle, scale_.Dpi());
+                   for (const Size& size : sizes)
+                     EXPECT_EQ(size.pixels(), S(size.designPixels)) << size.what;
+                 },
+                 [](HWND handle) { PostMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0); }});
+  dialog->ShowModal();
+  EXPECT_FALSE(owner_.LeftOpen());
+}
+
 TEST_F(ProcInfoWindowTest, EachRequestMakesItsOwnDialogThatGoesAsItCloses) {
   std::vector<HWND> shown;
   for (const bool byButton : {true, false}) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ui_language_scope.h"
+
 namespace halvane {
 namespace {
 
@@ -15,6 +17,12 @@ TEST(CounterSentenceTest, IsItsFragmentsAroundTheCounts) {
   EXPECT_STREQ(kSentenceBeforeAppCount, "当前有");
   EXPECT_STREQ(kSentenceBeforeNetCount, "个程序已连接或尝试连接网络，共建立");
   EXPECT_STREQ(kSentenceEnd, "个连接。");
+}
+
+TEST(CounterSentenceTest, SpeaksEnglishInAnEnglishProgram) {
+  const UiLanguageScope english(UiLanguage::English);
+  EXPECT_EQ(CounterSentence("12", "345"), "Programs on the network: 12, connections: 345.");
+  EXPECT_EQ(FilteredCountText(7), "(7 shown)");
 }
 
 }  // namespace

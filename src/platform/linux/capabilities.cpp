@@ -98,6 +98,17 @@ bool DropPrivilegesUnlessRoot() {
   return dropped;
 }
 
+bool MayLoadBpfIterators() {
+  constexpr int kCapSysAdmin = 21;
+  constexpr int kCapPerfmon = 38;
+  constexpr int kCapBpf = 39;
+  const std::optional<CapabilitySets> sets = ReadOwnCapabilities();
+  if (!sets)
+    return false;
+  const auto has = [&](int capability) { return ((sets->effective >> capability) & 1) != 0; };
+  return has(kCapSysAdmin) || (has(kCapBpf) && has(kCapPerfmon));
+}
+
 bool RunningAsRoot() {
   return ::geteuid() == 0;
 }

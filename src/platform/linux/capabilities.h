@@ -36,6 +36,10 @@ bool RaiseDebugCapabilities();
 // its rights. False when a step failed.
 bool DropPrivilegesUnlessRoot();
 
+// Whether the calling thread's effective set allows loading and attaching a BPF tracing
+// program such as an iterator: CAP_BPF and CAP_PERFMON, or CAP_SYS_ADMIN.
+bool MayLoadBpfIterators();
+
 // Whether the program runs as root, and so sees every account's processes itself.
 bool RunningAsRoot();
 

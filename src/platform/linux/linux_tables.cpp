@@ -18,6 +18,7 @@
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/proc_net.h"
 #include "platform/linux/root_files.h"
+#include "platform/linux/socket_table_records.h"
 
 namespace halvane {
 namespace {
@@ -48,6 +49,16 @@ void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// `work` on a thread of its own, or where its result is asked for when no thread can start.
+template <typename Work>
+auto Alongside(Work work) -> std::future<decltype(work())> {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, work);
+  }
+}
+
 // The inodes of the sockets that stand for a file yet have no holder in `owners`: sockets the
 // kernel holds, or opened after the pass saw their process.
 std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& tcp,
@@ -68,12 +79,7 @@ std::unordered_set<std::uint64_t> UnheldInodes(const std::vector<SocketEntry>& t
 class HelperPass final : public SocketOwnerSource::Pass {
  public:
   HelperPass(PrivilegedAccess& privileged, SocketOwnerSource& fallback) : fallback_(fallback) {
-    const auto ask = [&privileged] { return privileged.ReadOwners(); };
-    try {
-      reply_ = std::async(std::launch::async, ask);
-    } catch (const std::system_error&) {
-      reply_ = std::async(std::launch::deferred, ask);
-    }
+    reply_ = Alongside([&privileged] { return privileged.ReadOwners(); });
   }
   SocketOwnerIndex Finish() override {
     if (std::optional<SocketOwnerIndex> owners = reply_.get())
@@ -172,6 +178,30 @@ void NameScopes(const std::vector<SocketEntry>& sockets, RawTables& tables) {
   }
 }
 
+// The pass a source tries first, before a read tells which one worked.
+TablePass FirstChoice(TableSource source) {
+  switch (source) {
+    case TableSource::kIteratorsOrNetlink:
+    case TableSource::kNetlinkOrProcFiles:
+      return TablePass::kNetlink;
+    case TableSource::kProcFilesOnly:
+      return TablePass::kProcFiles;
+  }
+  return TablePass::kNetlink;
+}
+
+std::string TablePassName(TablePass pass) {
+  switch (pass) {
+    case TablePass::kBpfIterator:
+      return "bpf iterators";
+    case TablePass::kNetlink:
+      return "netlink sock_diag";
+    case TablePass::kProcFiles:
+      return "/proc/net files";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::int32_t MibTcpStateOfLinux(int linuxState) {
@@ -185,40 +215,101 @@ LinuxConnectionTables::LinuxConnectionTables(std::string procRoot, TableSource s
                                              OwnerPassChoice owners)
     : procRoot_(procRoot),
       source_(source),
-      ownerSource_(OwnerSourceSettings{std::move(procRoot), owners}) {}
+      ownerSource_(OwnerSourceSettings{std::move(procRoot), owners}),
+      tableSource_(source == TableSource::kIteratorsOrNetlink),
+      lastTcpPass_(FirstChoice(source)),
+      lastUdpPass_(FirstChoice(source)) {}
 
 std::vector<SocketEntry> LinuxConnectionTables::ReadFamily(std::uint8_t family,
                                                            std::uint8_t protocol,
-                                                           std::string_view file) const {
-  if (source_ == TableSource::kNetlinkOrProcFiles) {
+                                                           std::string_view file,
+                                                           TablePass& pass) const {
+  if (source_ != TableSource::kProcFilesOnly) {
     const DiagExtras extras = TcpExtras(protocol, countTraffic_);
     if (std::optional<std::vector<SocketEntry>> dumped = DumpSockets(family, protocol, extras)) {
       return std::move(*dumped);
     }
   }
+  pass = TablePass::kProcFiles;
   return ReadProcNetTable(procRoot_, file);
 }
 
-std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protocol,
-                                                            std::string_view ipv4File,
-                                                            std::string_view ipv6File) const {
-  if (source_ == TableSource::kNetlinkOrProcFiles && protocol == IPPROTO_TCP) {
+std::vector<SocketEntry> LinuxConnectionTables::ReadDumpedSockets(std::uint8_t protocol,
+                                                                  std::string_view ipv4File,
+                                                                  std::string_view ipv6File,
+                                                                  TablePass& pass) const {
+  pass = TablePass::kNetlink;
+  if (source_ != TableSource::kProcFilesOnly && protocol == IPPROTO_TCP) {
     if (std::optional<std::vector<SocketEntry>> dumped =
             DumpTcpSocketsOfBothFamilies(TcpExtras(protocol, countTraffic_))) {
       return std::move(*dumped);
     }
   }
-  std::vector<SocketEntry> sockets = ReadFamily(AF_INET, protocol, ipv4File);
-  Append(sockets, ReadFamily(AF_INET6, protocol, ipv6File));
+  std::vector<SocketEntry> sockets = ReadFamily(AF_INET, protocol, ipv4File, pass);
+  Append(sockets, ReadFamily(AF_INET6, protocol, ipv6File, pass));
   return sockets;
+}
+
+std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std::uint8_t protocol) {
+  if (protocol == IPPROTO_UDP) {
+    std::optional<SocketsByFamily> udp = tableSource_.Read(SocketTable::kUdp, false);
+    if (!udp)
+      return std::nullopt;
+    return Ipv4SocketsFirst(std::move(*udp));
+  }
+  std::optional<SocketsByFamily> tcp = tableSource_.Read(SocketTable::kTcp, countTraffic_);
+  if (!tcp)
+    return std::nullopt;
+  iteratedIpv4Sockets_ = tcp->ofIpv4Sockets.size();
+  return Ipv4SocketsFirst(std::move(*tcp));
+}
+
+BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump() const {
+  const bool ownersTell =
+      !ownersThroughHelper_ && ownerSource_.LastPass() == OwnerPass::kBpfIterator;
+  if (source_ != TableSource::kIteratorsOrNetlink || ownersTell)
+    return {};
+  const DiagExtras extras = TcpExtras(IPPROTO_TCP, countTraffic_);
+  return Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });
+}
+
+void LinuxConnectionTables::AddBoundOnlyTcp(std::vector<SocketEntry>& tcp,
+                                            const SocketOwnerIndex& owners,
+                                            BoundOnlyDump started) const {
+  std::optional<SocketsByFamily> bound = started.valid() ? started.get() : std::nullopt;
+  if (lastTcpPass_ != TablePass::kBpfIterator)
+    return;
+  if (!started.valid() && owners.SawBoundOnlyTcpSockets() != false)
+    bound = DumpBoundOnlyTcpSockets(TcpExtras(IPPROTO_TCP, countTraffic_));
+  if (!bound)
+    return;
+  const auto ipv6SocketsFrom = tcp.begin() + static_cast<std::ptrdiff_t>(iteratedIpv4Sockets_);
+  tcp.insert(ipv6SocketsFrom, bound->ofIpv4Sockets.begin(), bound->ofIpv4Sockets.end());
+  Append(tcp, std::move(bound->ofIpv6Sockets));
+}
+
+std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protocol,
+                                                            std::string_view ipv4File,
+                                                            std::string_view ipv6File,
+                                                            TablePass& pass) {
+  if (source_ == TableSource::kIteratorsOrNetlink) {
+    if (std::optional<std::vector<SocketEntry>> read = ReadIterated(protocol)) {
+      pass = TablePass::kBpfIterator;
+      return std::move(*read);
+    }
+  }
+  return ReadDumpedSockets(protocol, ipv4File, ipv6File, pass);
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
-  const std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6");
+  BoundOnlyDump boundOnly = StartBoundOnlyDump();
+  std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
-  const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6");
+  const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
+  tablesRead_ = true;
   const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
+  AddBoundOnlyTcp(tcp, owners, std::move(boundOnly));
   RawTables tables;
   tables.readTime = tcpReadTime;
   AddTcpRows(tcp, owners, tables);
@@ -262,6 +353,20 @@ SocketOwnerIndex LinuxConnectionTables::AgainIfMissed(SocketOwnerIndex owners,
   }
   unheldBefore_ = std::move(unheld);
   return owners;
+}
+
+std::string LinuxConnectionTables::TablePassDescription() {
+  if (source_ == TableSource::kIteratorsOrNetlink && !tablesRead_ && tableSource_.Prepare())
+    lastTcpPass_ = lastUdpPass_ = TablePass::kBpfIterator;
+  std::string text = lastTcpPass_ == lastUdpPass_ ? TablePassName(lastTcpPass_)
+                                                  : "TCP: " + TablePassName(lastTcpPass_) +
+                                                        ", UDP: " + TablePassName(lastUdpPass_);
+  const bool fellBack =
+      lastTcpPass_ != TablePass::kBpfIterator || lastUdpPass_ != TablePass::kBpfIterator;
+  if (source_ == TableSource::kIteratorsOrNetlink && fellBack &&
+      !tableSource_.FallbackReason().empty())
+    text += " (" + tableSource_.FallbackReason() + ")";
+  return text;
 }
 
 std::string LinuxConnectionTables::OwnerPassDescription() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,17 +11,26 @@
 #include "platform/linux/socket_entry.h"
 #include "platform/linux/socket_owner_source.h"
 #include "platform/linux/socket_owners.h"
+#include "platform/linux/socket_table_source.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
 
 class PrivilegedAccess;
 
+// The bound-only TCP sockets of a dump under way beside the TCP iterator; none started when the
+// owner pass will tell whether any is open.
+using BoundOnlyDump = std::future<std::optional<SocketsByFamily>>;
+
 // Where the tables are read from.
 enum class TableSource {
+  kIteratorsOrNetlink,  // the BPF iterators where this process may load them; else as below
   kNetlinkOrProcFiles,  // netlink sock_diag dumps; the /proc/net file of any dump that fails
   kProcFilesOnly,       // the files <procRoot>/net/tcp, tcp6, udp, udp6
 };
+
+// What one table of the last read came from.
+enum class TablePass { kBpfIterator, kNetlink, kProcFiles };
 
 // The TcpStateText number of a kernel TCP state: TCP_ESTABLISHED (1) is 5, TCP_LISTEN (10)
 // is 2, and so on. A bound-only socket (TCP_CLOSE, or TCP_BOUND_INACTIVE in a dump) is closed
@@ -30,6 +40,13 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // The TCP and UDP tables of the running system with their owning processes. The IPv4 rows: first
 // the AF_INET sockets, then the IPv4 endpoints of IPv6 sockets, each in the order of the dump;
 // the IPv6 rows: the IPv6 endpoints of AF_INET6 sockets in the order of the dump.
+//
+// Each table comes from the kernel's BPF iterator (SocketTableSource) when the source allows it
+// and the iterators load, else from its sock_diag dump, else from its /proc/net files. All three
+// give the same rows. The TCP iterator does not walk the sockets that are bound but neither
+// listen nor connect: after an iterator read they come from a sock_diag dump of them alone,
+// unless the BPF owner pass saw none; where another pass finds the owners, that dump runs
+// beside the iterator.
 //
 // The owners come from one pass that runs beside both dumps and serves both tables: the kernel's
 // BPF iterator where this process may load it (SocketOwnerSource), else the pass over
@@ -45,7 +62,7 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 class LinuxConnectionTables : public IConnectionTables {
  public:
   explicit LinuxConnectionTables(std::string procRoot = "/proc",
-                                 TableSource source = TableSource::kNetlinkOrProcFiles,
+                                 TableSource source = TableSource::kIteratorsOrNetlink,
                                  OwnerPassChoice owners = OwnerPassChoice::kBpfWhenPossible);
   // The owners come from the helper of `privileged` while it works, from the pass otherwise.
   void ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> privileged);
@@ -62,12 +79,25 @@ class LinuxConnectionTables : public IConnectionTables {
   std::string OwnerPassDescription();
   // The pass of this process's own the last read used (not the helper's).
   OwnerPass LastOwnerPass() const { return ownerSource_.LastPass(); }
+  // Where the last read's TCP and UDP tables came from.
+  TablePass LastTcpPass() const { return lastTcpPass_; }
+  TablePass LastUdpPass() const { return lastUdpPass_; }
+  // "bpf iterators", "netlink sock_diag" or "/proc/net files" for the tables of the last read
+  // (before any: of the next), each table named when they differ; the reason the iterators
+  // were not used, when they were to be tried.
+  std::string TablePassDescription();
 
  private:
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
-                                       std::string_view ipv6File) const;
+                                       std::string_view ipv6File, TablePass& pass);
+  std::optional<std::vector<SocketEntry>> ReadIterated(std::uint8_t protocol);
+  BoundOnlyDump StartBoundOnlyDump() const;
+  void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners,
+                       BoundOnlyDump started) const;
+  std::vector<SocketEntry> ReadDumpedSockets(std::uint8_t protocol, std::string_view ipv4File,
+                                             std::string_view ipv6File, TablePass& pass) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
-                                      std::string_view file) const;
+                                      std::string_view file, TablePass& pass) const;
   std::unique_ptr<SocketOwnerSource::Pass> StartOwners();
   SocketOwnerIndex AgainIfMissed(SocketOwnerIndex owners, const std::vector<SocketEntry>& tcp,
                                  const std::vector<SocketEntry>& udp);
@@ -77,7 +107,12 @@ class LinuxConnectionTables : public IConnectionTables {
   std::shared_ptr<PrivilegedAccess> privileged_;
   bool countTraffic_ = true;
   SocketOwnerSource ownerSource_;
-  bool ownersThroughHelper_ = false;  // whether the last read asked the helper
+  SocketTableSource tableSource_;
+  TablePass lastTcpPass_;
+  TablePass lastUdpPass_;
+  bool tablesRead_ = false;
+  std::size_t iteratedIpv4Sockets_ = 0;  // of the TCP table the iterator read last
+  bool ownersThroughHelper_ = false;     // whether the last read asked the helper
   // The sockets of the last read that stand for a file but had no holder (held by the kernel,
   // most of them); only others make the iterator run once more.
   std::unordered_set<std::uint64_t> unheldBefore_;

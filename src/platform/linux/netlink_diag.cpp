@@ -140,8 +140,9 @@ bool SendDumpRequest(int fd, std::uint8_t family, std::uint8_t protocol, DiagExt
   return SendToKernel(fd, &request, sizeof request);
 }
 
-// The older request: the kernel walks its TCP tables once for both address families.
-bool SendBothFamiliesTcpRequest(int fd, DiagExtras extras) {
+// The older request: the kernel walks its TCP tables once for both address families, listing
+// the sockets in `states` (a bit per kernel TCP state).
+bool SendBothFamiliesTcpRequest(int fd, DiagExtras extras, std::uint32_t states = ~0U) {
   struct {
     nlmsghdr header;
     inet_diag_req body;
@@ -151,7 +152,7 @@ bool SendBothFamiliesTcpRequest(int fd, DiagExtras extras) {
   request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
   request.header.nlmsg_seq = 1;
   request.body.idiag_family = AF_INET;  // ignored by the kernel in a dump: both are listed
-  request.body.idiag_states = ~0U;
+  request.body.idiag_states = states;
   request.body.idiag_ext = ExtensionsOf(extras);
   return SendToKernel(fd, &request, sizeof request);
 }
@@ -229,6 +230,15 @@ void DiagReplyCollector::AddSocket(std::span<const std::byte> payload) {
   }
 }
 
+SocketsByFamily DiagReplyCollector::TakeEntriesByFamily() {
+  SocketsByFamily sockets;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    (fromIpv6_[i] ? sockets.ofIpv6Sockets : sockets.ofIpv4Sockets).push_back(entries_[i]);
+  entries_.clear();
+  fromIpv6_.clear();
+  return sockets;
+}
+
 std::vector<SocketEntry> DiagReplyCollector::TakeEntriesIpv4First() {
   std::vector<SocketEntry> ordered;
   ordered.reserve(entries_.size());
@@ -295,6 +305,17 @@ std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies(DiagExtras 
     return std::nullopt;
   }
   return reply->TakeEntriesIpv4First();
+}
+
+std::optional<SocketsByFamily> DumpBoundOnlyTcpSockets(DiagExtras extras) {
+  constexpr int kTcpBoundInactive = 13;  // TCP_BOUND_INACTIVE, a state only dumps give
+  std::optional<DiagReplyCollector> reply = RunDump([&](int fd) {
+    return SendBothFamiliesTcpRequest(fd, extras, std::uint32_t{1} << kTcpBoundInactive);
+  });
+  if (!reply) {
+    return std::nullopt;
+  }
+  return reply->TakeEntriesByFamily();
 }
 
 }  // namespace halvane

@@ -56,6 +56,8 @@ class DiagReplyCollector {
   // The entries of AF_INET sockets first, then those of AF_INET6 sockets, each in the order of
   // the dump: what a dump of each family after the other gives.
   std::vector<SocketEntry> TakeEntriesIpv4First();
+  // The entries of AF_INET sockets apart from those of AF_INET6 sockets.
+  SocketsByFamily TakeEntriesByFamily();
 
  private:
   void AddSocket(std::span<const std::byte> payload);
@@ -76,5 +78,10 @@ std::optional<std::vector<SocketEntry>> DumpSockets(std::uint8_t family, std::ui
 // the kernel does not answer that request.
 std::optional<std::vector<SocketEntry>> DumpTcpSocketsOfBothFamilies(
     DiagExtras extras = DiagExtras::kNone);
+
+// The TCP sockets of both families that are bound but neither listen nor connect (kernels
+// from 6.1 list them; older ones give none), in one walk of the kernel's tables; none when the
+// kernel does not answer the request.
+std::optional<SocketsByFamily> DumpBoundOnlyTcpSockets(DiagExtras extras = DiagExtras::kNone);
 
 }  // namespace halvane

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "snapshot/raw_rows.h"
 
@@ -26,6 +27,13 @@ struct SocketEntry {
   std::optional<TcpByteCounts> bytes;
 
   friend bool operator==(const SocketEntry&, const SocketEntry&) = default;
+};
+
+// The endpoints of a table's sockets, those of AF_INET sockets apart from those of AF_INET6
+// sockets (which may be IPv4 endpoints too), each in the order of the table.
+struct SocketsByFamily {
+  std::vector<SocketEntry> ofIpv4Sockets;
+  std::vector<SocketEntry> ofIpv6Sockets;
 };
 
 // The endpoints one socket stands for: one, or two for a dual-stack socket bound to ::.

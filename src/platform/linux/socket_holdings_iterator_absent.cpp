@@ -22,4 +22,8 @@ std::optional<std::vector<SocketHolding>> SocketHoldingsIterator::Read(std::stri
   return std::nullopt;
 }
 
+std::uint64_t SocketHoldingsIterator::BoundOnlyTcpSockets() const {
+  return 0;
+}
+
 }  // namespace halvane

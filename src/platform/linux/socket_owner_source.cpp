@@ -15,23 +15,6 @@
 namespace halvane {
 namespace {
 
-constexpr int kCapSysAdmin = 21;
-constexpr int kCapPerfmon = 38;
-constexpr int kCapBpf = 39;
-
-bool Has(std::uint64_t set, int capability) {
-  return (set >> capability) & 1;
-}
-
-// Whether the effective set allows loading and attaching a tracing program.
-bool MayLoadBpf() {
-  const std::optional<CapabilitySets> sets = ReadOwnCapabilities();
-  if (!sets)
-    return false;
-  return Has(sets->effective, kCapSysAdmin) ||
-         (Has(sets->effective, kCapBpf) && Has(sets->effective, kCapPerfmon));
-}
-
 // Whether this process sees PIDs as the kernel gives them: its "NSpid:" line in
 // <procRoot>/self/status names one PID (one namespace level) or is missing (older kernels).
 bool InFirstPidNamespace(const std::string& procRoot) {
@@ -92,7 +75,7 @@ std::string SocketOwnerSource::ReasonNotToTry() const {
     return "chosen";
   if (settings_.procRoot != "/proc")
     return "not the system's /proc";
-  if (!MayLoadBpf())
+  if (!MayLoadBpfIterators())
     return "no right to load BPF programs";
   if (!InFirstPidNamespace(settings_.procRoot))
     return "in a PID namespace of its own";
@@ -141,7 +124,9 @@ SocketOwnerIndex SocketOwnerSource::ReadIterator() {
   }
   lastPass_ = OwnerPass::kBpfIterator;
   reason_.clear();
-  return FromHoldings(*holdings);
+  SocketOwnerIndex owners = FromHoldings(*holdings);
+  owners.NoteBoundOnlyTcpSockets(iterator_->BoundOnlyTcpSockets() != 0);
+  return owners;
 }
 
 SocketOwnerIndex SocketOwnerSource::FromHoldings(const std::vector<SocketHolding>& holdings) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,15 @@ class SocketOwnerIndex {
   // Every socket some process holds, with its owner, in no particular order.
   std::vector<SocketHolding> Owners() const;
 
+  // Whether the pass saw a TCP socket that is bound but neither listens nor connects; none when
+  // the pass cannot tell (only the BPF iterator's can).
+  std::optional<bool> SawBoundOnlyTcpSockets() const { return sawBoundOnlyTcp_; }
+  void NoteBoundOnlyTcpSockets(bool seen) { sawBoundOnlyTcp_ = seen; }
+
  private:
   InodeMap owners_;
   bool complete_ = true;
+  std::optional<bool> sawBoundOnlyTcp_;
 };
 
 }  // namespace halvane

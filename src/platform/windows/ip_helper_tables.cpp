@@ -10,6 +10,7 @@
 #include "platform/windows/tcp_estats.h"
 #include "snapshot/table_decoder.h"
 #include "snapshot/tables_unreadable.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
@@ -56,7 +57,8 @@ class HeapBlock {
 };
 
 [[noreturn]] void ThrowTableUnreadable(DWORD error) {
-  throw std::system_error(static_cast<int>(error), std::system_category(), kTablesUnreadableText);
+  throw std::system_error(static_cast<int>(error), std::system_category(),
+                          Tr(kTablesUnreadableText));
 }
 
 // The buffer size to try after the system said it needs `needed` bytes.

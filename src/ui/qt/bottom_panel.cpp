@@ -1,6 +1,7 @@
 #include "ui/qt/bottom_panel.h"
 
 #include "app/main_window_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/layout_place.h"
 #include "ui/qt/window_style.h"
@@ -11,17 +12,17 @@ namespace {
 
 QCheckBox* OptionCheckBox(OptionBox tag, QWidget* parent) {
   const OptionBoxInfo& info = *OptionBoxInfoOf(tag);  // one of the four boxes
-  auto* box = new QCheckBox(QString::fromUtf8(info.caption), parent);
+  auto* box = new QCheckBox(QString::fromUtf8(Tr(info.caption)), parent);
   box->setFont(WindowFont());
   box->setProperty("Tag", static_cast<int>(tag));
   box->setChecked(info.checkedAtStart);
-  box->setGeometry(ToQRect(info.place));
+  box->setGeometry(ToQRect(OptionBoxPlace(info)));
   return box;
 }
 
 GlyphButton* CommandButton(const CommandButtonInfo& info, QWidget* parent) {
   auto* button =
-      new GlyphButton(QString::fromUtf8(info.caption), ButtonGlyphPicture(info.glyph), parent);
+      new GlyphButton(QString::fromUtf8(Tr(info.caption)), ButtonGlyphPicture(info.glyph), parent);
   button->setGeometry(ToQRect(info.place));
   return button;
 }

@@ -1,5 +1,6 @@
 #include "ui/qt/column_menu.h"
 
+#include "snapshot/ui_text.h"
 #include "view/column_table.h"
 
 namespace halvane {
@@ -8,7 +9,7 @@ ColumnMenu::ColumnMenu(TFormNetrova& form, QWidget* parent) : QMenu(parent) {
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.choosable)
       continue;
-    QAction* item = addAction(QString::fromUtf8(info.caption));
+    QAction* item = addAction(QString::fromUtf8(Tr(info.caption)));
     item->setCheckable(true);
     item->setChecked(form.ColumnVisible(info.index));
     const int column = info.index;

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 #include "view/visible_text.h"
 
@@ -63,7 +64,7 @@ QVariant ConnectionTableModel::headerData(int section, Qt::Orientation orientati
     return {};
   const ColumnInfo& info = ViewColumns()[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole)
-    return QString::fromUtf8(info.caption);
+    return QString::fromUtf8(Tr(info.caption));
   if (role == Qt::TextAlignmentRole)
     return static_cast<int>((info.align == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignVCenter);

@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 namespace {
 
 QString NameFilter(const ExportChoice& choice) {
-  return QString::fromUtf8(choice.description) + QStringLiteral(" (*") +
+  return QString::fromUtf8(Tr(choice.description)) + QStringLiteral(" (*") +
          QString::fromLatin1(choice.extension) + QLatin1Char(')');
 }
 
@@ -23,7 +24,7 @@ std::optional<ExportTarget> AskExportTarget(QWidget* parent) {
   const QString suggested = QDir::home().filePath(QString::fromLatin1(kExportDefaultName) +
                                                   QString::fromLatin1(kExportChoices[0].extension));
   QString path =
-      QFileDialog::getSaveFileName(parent, QString::fromUtf8(kExportDialogTitle), suggested,
+      QFileDialog::getSaveFileName(parent, QString::fromUtf8(Tr(kExportDialogTitle)), suggested,
                                    filters.join(QStringLiteral(";;")), &chosenFilter);
   if (path.isEmpty())
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 
 #include "app/main_window_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/window_style.h"
 
@@ -23,7 +24,7 @@ int Utf16Position(const QString& text, std::size_t byteOffset) {
 
 FilterBox::FilterBox(QWidget* parent) : QLineEdit(parent) {
   setFont(WindowFont(kWindowFontPixels));
-  setPlaceholderText(QString::fromUtf8(kFilterPlaceholder));
+  setPlaceholderText(QString::fromUtf8(Tr(kFilterPlaceholder)));
   setClearButtonEnabled(true);
   // Fixed light colours, as the panel it stands on has, under any desktop palette.
   QPalette palette(kButtonFace, kPanelColor);

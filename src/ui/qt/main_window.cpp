@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/main_window_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -16,13 +17,14 @@ namespace halvane {
 FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
                                      const PixmapImageStore& smallImages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), form_(form) {
-  setWindowTitle(QString::fromUtf8(kMainCaption));
+  setWindowTitle(QString::fromStdString(form.Caption()));
   setFont(WindowFont());
   setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
   resize(kMainClientWidth, kMainClientHeight);
 
   PmTree = new PmTreeMenu(this);
   PTop = new TopPanel(this);
+  PLink = new LinkBar(this);
   VTS = new ConnectionView(form, smallImages, *PmTree, this);
   PBottom = new BottomPanel(this);
   Timer1 = new QTimer(this);
@@ -32,6 +34,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PTop);
+  layout->addWidget(PLink);
   layout->addWidget(VTS, 1);
   layout->addWidget(PBottom);
 
@@ -88,6 +91,8 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
   });
   connect(PTop->BTNOptions->NExport, &QAction::triggered, this,
           [this] { form_.HandleEvent([&] { form_.ExportClick(); }); });
+  connect(PTop->BTNOptions->NRemoteHost, &QAction::triggered, this,
+          [this] { form_.HandleEvent([&] { form_.RemoteHostClick(); }); });
   connect(PTop->EFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
     form_.HandleEvent([&] { form_.FilterChanged(text.toStdString()); });
   });
@@ -112,7 +117,8 @@ void FormNetrovaWindow::SetTabOrder() {
                       PBottom->CBAutoRefresh,
                       PBottom->CBAlwaysTop,
                       PBottom->CBShowInfo,
-                      PTop->EFilter};
+                      PTop->EFilter,
+                      PLink->BTNReconnect};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -150,6 +156,7 @@ void FormNetrovaWindow::closeEvent(QCloseEvent* event) {
   }
   form_.HandleEvent([&] { form_.FormClose(); });
   event->accept();
+  emit Closed();
 }
 
 void FormNetrovaWindow::AskAtLogout(QSessionManager& manager) {

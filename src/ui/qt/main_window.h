@@ -8,6 +8,7 @@
 #include "app/form_netrova.h"
 #include "ui/qt/bottom_panel.h"
 #include "ui/qt/connection_view.h"
+#include "ui/qt/link_bar.h"
 #include "ui/qt/pm_tree_menu.h"
 #include "ui/qt/top_panel.h"
 
@@ -30,9 +31,14 @@ class FormNetrovaWindow : public QWidget {
 
   PmTreeMenu* PmTree;
   TopPanel* PTop;
+  LinkBar* PLink;
   ConnectionView* VTS;
   BottomPanel* PBottom;
   QTimer* Timer1;
+
+ signals:
+  // The window closed (the close was not refused).
+  void Closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

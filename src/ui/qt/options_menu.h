@@ -22,7 +22,8 @@ class OptionsMenuButton : public QToolButton {
   QAction* NResolveNames;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
-  QAction* NExport;  // "导出…"
+  QAction* NExport;      // "导出…"
+  QAction* NRemoteHost;  // "远程主机…"
 };
 
 }  // namespace halvane

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/proc_info_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/layout_place.h"
 #include "ui/qt/window_style.h"
 
@@ -71,7 +72,7 @@ ProcInfoDialog::ProcInfoDialog(TFormProcInfo& form, const PixmapImageStore* larg
       form_(form),
       largeImages_(largeImages),
       picture_(kProcInfoPictureSize, kProcInfoPictureSize) {
-  setWindowTitle(QString::fromUtf8(TFormProcInfo::kCaption));
+  setWindowTitle(QString::fromUtf8(Tr(TFormProcInfo::kCaption)));
   setFont(WindowFont());
   setFixedSize(TFormProcInfo::kClientWidth, TFormProcInfo::kClientHeight);
   setModal(true);
@@ -98,7 +99,7 @@ void ProcInfoDialog::BuildControls() {
 
   Shape1 = Line(Panel1, kShape1Place, kLineColour);
   Label5 = TextLabel(Panel1, kLabel5Place);
-  Label5->setText(QString::fromUtf8(kLabel5Caption));
+  Label5->setText(QString::fromUtf8(Tr(kLabel5Caption)));
   Label5->resize(kLabel5Place.width, kLabel5Place.height);
 
   EPath = new QLineEdit(Panel1);
@@ -108,13 +109,13 @@ void ProcInfoDialog::BuildControls() {
   EPath->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; }")
                            .arg(kPathColour.name(), kLineColour.name()));
 
-  LabLocate = new LinkLabel(QString::fromUtf8(kLabLocateCaption), Panel1);
+  LabLocate = new LinkLabel(QString::fromUtf8(Tr(kLabLocateCaption)), Panel1);
   LabLocate->setGeometry(ToQRect(kLabLocatePlace));
   LabLocate->onClick = [this] { form_.HandleEvent([this] { form_.LabLocateClick(); }); };
 
   Shape2 = Line(Panel1, kShape2Place, kLineColour);
 
-  BTNOK = new GlyphButton(QString::fromUtf8(kBTNOKCaption), QPixmap(), Panel1);
+  BTNOK = new GlyphButton(QString::fromUtf8(Tr(kBTNOKCaption)), QPixmap(), Panel1);
   BTNOK->setGeometry(ToQRect(kBTNOKPlace));
   BTNOK->SetColours(kOkColours);
   connect(BTNOK, &QAbstractButton::clicked, this,
@@ -152,7 +153,7 @@ void ProcInfoDialog::SetMoreDetails(const std::vector<ProcInfoLine>& lines) {
 }
 
 void ProcInfoDialog::ShowMore(bool open) {
-  BTNMore->setText(QString::fromUtf8(open ? kMoreOpenCaption : kMoreClosedCaption));
+  BTNMore->setText(QString::fromUtf8(open ? Tr(kMoreOpenCaption) : Tr(kMoreClosedCaption)));
   PanelMore->setVisible(open);
   setFixedSize(TFormProcInfo::kClientWidth,
                open ? ProcInfoHeightWithMore(moreLines_) : TFormProcInfo::kClientHeight);

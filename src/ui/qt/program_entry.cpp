@@ -12,6 +12,7 @@
 #include "platform/linux/program_file.h"
 #include "platform/linux/single_instance.h"
 #include "ui/qt/display_check.h"
+#include "ui/qt/remote_window.h"
 #include "ui/qt/window_assembly.h"
 
 namespace halvane {
@@ -57,8 +58,14 @@ QIcon ProgramWindowIcon() {
 
 int RunMainWindow(QApplication& app) {
   UseFallbackIconTheme();
+  // The remote hosts' windows live in this process, beside the one window of this machine,
+  // and go with it.
+  RemoteWindows remoteWindows;
   HalvaneWindowAssembly assembly;
+  assembly.Surface().SetRemoteOpener(remoteWindows.Opener());
   FormNetrovaWindow& window = assembly.Window();
+  QObject::connect(&window, &FormNetrovaWindow::Closed, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
   QObject::connect(
       &app, &QGuiApplication::commitDataRequest, &window,
       [&window](QSessionManager& manager) { window.AskAtLogout(manager); }, Qt::DirectConnection);

@@ -1,10 +1,13 @@
 #include "ui/qt/qt_window_surface.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QSignalBlocker>
 
+#include "app/remote_texts.h"
 #include "platform/linux/descriptor_reserve.h"
 #include "ui/qt/export_dialog.h"
 #include "ui/qt/main_window.h"
@@ -162,6 +165,27 @@ void QtWindowSurface::ShowError(const std::string& text) {
 
 std::unique_ptr<IProcInfoSurface> QtWindowSurface::CreateProcInfoSurface(TFormProcInfo& dialog) {
   return std::make_unique<ProcInfoDialog>(dialog, largeImages_, window_);
+}
+
+std::optional<std::string> QtWindowSurface::AskRemoteDestination() {
+  bool accepted = false;
+  const QString typed = QInputDialog::getText(window_, QString::fromLatin1(kMessageCaption),
+                                              QString::fromUtf8(kRemoteHostPrompt),
+                                              QLineEdit::Normal, QString(), &accepted);
+  if (!accepted)
+    return std::nullopt;
+  return typed.toStdString();
+}
+
+void QtWindowSurface::OpenRemoteWindow(const std::string& destination) {
+  if (remoteOpener_)
+    remoteOpener_(destination);
+}
+
+void QtWindowSurface::ShowLinkNote(const std::string& text, bool offerReconnect) {
+  if (!window_)
+    return;
+  window_->PLink->ShowNote(ToQString(text), offerReconnect);
 }
 
 void QtWindowSurface::PostToGuiThread(std::function<void()> task) {

@@ -35,6 +35,12 @@ class QtWindowSurface : public IMainWindowSurface {
   void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
   void FocusFilter() override;
   std::optional<ExportTarget> AskExportTarget() override;
+  std::optional<std::string> AskRemoteDestination() override;
+  // Through the opener the program gave (none: nothing opens).
+  void OpenRemoteWindow(const std::string& destination) override;
+  void ShowLinkNote(const std::string& text, bool offerReconnect) override;
+  using RemoteOpener = std::function<void(const std::string& destination)>;
+  void SetRemoteOpener(RemoteOpener opener) { remoteOpener_ = std::move(opener); }
   // Queued to the application object, so it runs from the message loop of the GUI thread.
   void PostToGuiThread(std::function<void()> task) override;
 
@@ -43,6 +49,7 @@ class QtWindowSurface : public IMainWindowSurface {
 
   FormNetrovaWindow* window_ = nullptr;
   const PixmapImageStore* largeImages_ = nullptr;
+  RemoteOpener remoteOpener_;
 };
 
 }  // namespace halvane

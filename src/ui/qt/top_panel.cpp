@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "app/main_window_layout.h"
+#include "snapshot/ui_text.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/window_style.h"
 #include "view/counter_sentence.h"
@@ -38,7 +39,7 @@ QLabel* SentenceLabel(const char* utf8, QWidget* parent) {
 
 GlyphButton* LinkButton(const LinkButtonInfo& info, QWidget* parent) {
   auto* button =
-      new GlyphButton(QString::fromUtf8(info.caption), ButtonGlyphPicture(info.glyph), parent);
+      new GlyphButton(QString::fromUtf8(Tr(info.caption)), ButtonGlyphPicture(info.glyph), parent);
   button->setFixedSize(info.width, kLinkButtonHeight);
   return button;
 }
@@ -49,11 +50,11 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kTopPanelHeight);
   UsePanelColours(this);
 
-  Label1 = SentenceLabel(kSentenceBeforeAppCount, this);
+  Label1 = SentenceLabel(Tr(kSentenceBeforeAppCount), this);
   LabAppCount = SentenceLabel(QStringLiteral("0"), this, true, kAppCountColor);
-  Label3 = SentenceLabel(kSentenceBeforeNetCount, this);
+  Label3 = SentenceLabel(Tr(kSentenceBeforeNetCount), this);
   LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
-  Label5 = SentenceLabel(kSentenceEnd, this);
+  Label5 = SentenceLabel(Tr(kSentenceEnd), this);
   LabFilterCount = SentenceLabel(QString(), this);
   LabFilterCount->hide();
   LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
@@ -41,10 +42,10 @@ ConnectionListView::ConnectionListView(TFormNetrova& form, const SystemImageList
       menu_(menu),
       fonts_(fonts),
       scale_(scale),
-      pictureSize_{scale(kManagePictureWidth), scale(kManagePictureHeight)},
-      managePicture_(MakeManagePicture(pictureSize_.cx, pictureSize_.cy)),
-      painter_(scale, fonts.Normal(), managePicture_, pictureSize_),
-      sortGlyph_(scale) {}
+      painter_(scale, fonts.Normal(), nullptr, SIZE{}),
+      sortGlyph_(scale) {
+  RenderManagePicture();
+}
 
 ConnectionListView::~ConnectionListView() {
   if (list_ != nullptr)
@@ -54,6 +55,40 @@ ConnectionListView::~ConnectionListView() {
   if (rowHeightImages_ != nullptr)
     ImageList_Destroy(rowHeightImages_);
   DeleteObject(managePicture_);
+}
+
+// The manage picture at the scale, and the painter that draws it; the old picture goes.
+void ConnectionListView::RenderManagePicture() {
+  const HBITMAP previous = managePicture_;
+  pictureSize_ = SIZE{scale_(kManagePictureWidth), scale_(kManagePictureHeight)};
+  managePicture_ = MakeManagePicture(pictureSize_.cx, pictureSize_.cy);
+  painter_ = RowPainter(scale_, fonts_.Normal(), managePicture_, pictureSize_);
+  if (previous != nullptr)
+    DeleteObject(previous);
+}
+
+void ConnectionListView::Rescale() {
+  RenderManagePicture();
+  sortGlyph_ = HeaderSortGlyph(scale_);
+  if (list_ == nullptr)
+    return;
+  // The list gives its header its own font: the header's comes after it.
+  SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Header()), FALSE);
+  for (int position = 0; position < columns_.Count(); ++position)
+    ListView_SetColumnWidth(list_, position, scale_(DesignWidth(columns_.ColumnAt(position))));
+  SetRowHeight(scale_(kViewRowHeight));
+  // The header takes its new height (HDM_LAYOUT) as the list lays itself out again.
+  SetWindowPos(list_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  InvalidateRect(header_, nullptr, TRUE);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+int ConnectionListView::DesignWidth(int column) const {
+  const auto given = widths_.find(column);
+  return given != widths_.end() ? given->second
+                                : ViewColumns()[static_cast<std::size_t>(column)].width;
 }
 
 HWND ConnectionListView::Create(HWND parent, int controlId) {
@@ -85,12 +120,11 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
 
 void ConnectionListView::InsertColumn(int position, int column) {
   const ColumnInfo& info = ViewColumns()[static_cast<std::size_t>(column)];
-  std::wstring caption = Wide(info.caption);
+  std::wstring caption = Wide(Tr(info.caption));
   LVCOLUMNW item{};
   item.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   item.fmt = info.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT;
-  const auto given = widths_.find(column);
-  item.cx = scale_(given == widths_.end() ? info.width : given->second);
+  item.cx = scale_(DesignWidth(column));
   item.pszText = caption.data();
   item.iSubItem = column;
   ListView_InsertColumn(list_, position, &item);
@@ -104,9 +138,9 @@ void ConnectionListView::InsertColumn(int position, int column) {
 }
 
 // The list view takes its row height from its small image list: a blank list sets it. The
-// padding the control adds differs between versions, so the height is measured and corrected.
-// The control shares the list (LVS_SHAREIMAGELISTS): this view alone destroys it, once the
-// control has the next one.
+// padding the control adds differs between versions, so the height is measured (on a row lent
+// for it while the list has none) and corrected. The control shares the list
+// (LVS_SHAREIMAGELISTS): this view alone destroys it, once the control has the next one.
 void ConnectionListView::SetRowHeight(int height) {
   int imageHeight = height;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -115,19 +149,26 @@ void ConnectionListView::SetRowHeight(int height) {
     ListView_SetImageList(list_, rowHeightImages_, LVSIL_SMALL);
     if (previous != nullptr)
       ImageList_Destroy(previous);
-    syncing_ = true;
-    ListView_SetItemCountEx(list_, 1, LVSICF_NOSCROLL);
-    RECT row{};
-    ListView_GetItemRect(list_, 0, &row, LVIR_BOUNDS);
-    ListView_SetItemCountEx(list_, 0, LVSICF_NOSCROLL);
-    syncing_ = false;
-    const int measured = row.bottom - row.top;
+    const int measured = MeasuredRowHeight();
     if (measured == height || measured <= 0)
       return;
     imageHeight += height - measured;
     if (imageHeight < 1)
       return;
   }
+}
+
+int ConnectionListView::MeasuredRowHeight() {
+  const bool empty = ListView_GetItemCount(list_) == 0;
+  syncing_ = true;
+  if (empty)
+    ListView_SetItemCountEx(list_, 1, LVSICF_NOSCROLL);
+  RECT row{};
+  ListView_GetItemRect(list_, 0, &row, LVIR_BOUNDS);
+  if (empty)
+    ListView_SetItemCountEx(list_, 0, LVSICF_NOSCROLL);
+  syncing_ = false;
+  return row.bottom - row.top;
 }
 
 void ConnectionListView::SetColumnVisible(int column, bool visible) {

@@ -22,7 +22,7 @@ namespace halvane {
 // VTS: the connection list, an owner-data list view. It holds no texts: it asks the form for
 // every cell (LVN_GETDISPINFO and its own painting), draws each row itself, and hands the
 // user's clicks, menu requests and typed characters through the view's input logic to the
-// form's handlers.
+// form's handlers. It draws with its window's fonts at its window's scale (both outlive it).
 class ConnectionListView {
  public:
   ConnectionListView(TFormNetrova& form, const SystemImageListStore& smallImages, PmTreeMenu& menu,
@@ -41,6 +41,9 @@ class ConnectionListView {
   void SetColumnWidth(int column, int width);
   // The active colour scheme changed.
   void FollowColourChange();
+  // The window's scale changed and its fonts were made anew: the fonts, the row height, the
+  // header, the pictures and the column widths follow.
+  void Rescale();
   void PopUpColumnMenu();
   static std::optional<ViewKey> CommandKeyOf(UINT virtualKey);
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
@@ -59,7 +62,11 @@ class ConnectionListView {
   LRESULT OnHeaderMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
   void InsertColumn(int position, int column);
+  // The column's width in design pixels: the one the user gave, else the column table's.
+  int DesignWidth(int column) const;
+  void RenderManagePicture();
   void SetRowHeight(int height);
+  int MeasuredRowHeight();
   void ShowSortGlyph();
   // NM_CUSTOMDRAW from the header: the captions' colour and the sort mark.
   LRESULT PaintHeader(const NMCUSTOMDRAW& draw) const;
@@ -83,16 +90,16 @@ class ConnectionListView {
   const SystemImageListStore& smallImages_;
   PmTreeMenu& menu_;
   const WindowFonts& fonts_;
-  DpiScale scale_;
-  SIZE pictureSize_;
-  HBITMAP managePicture_;
+  const DpiScale& scale_;
+  SIZE pictureSize_{};
+  HBITMAP managePicture_ = nullptr;
   RowPainter painter_;
   HeaderSortGlyph sortGlyph_;
   HWND list_ = nullptr;
   HWND header_ = nullptr;
   HIMAGELIST rowHeightImages_ = nullptr;
   ColumnMap columns_;
-  std::map<int, int> widths_;  // widths the user gave, by column
+  std::map<int, int> widths_;  // widths the user gave, by column, in design pixels
   ConnectionViewInput input_;
   wchar_t highSurrogate_ = 0;
   bool syncing_ = false;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "view/columns.h"
 #include "view/view_geometry.h"
 
@@ -151,7 +152,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       if (note->code == HDN_ENDTRACKW && item->pitem != nullptr &&
           (item->pitem->mask & HDI_WIDTH) != 0) {
         const int column = columns_.ColumnAt(item->iItem);
-        const int width = MulDiv(item->pitem->cxy, 96, scale_.Dpi());
+        const int width = scale_.Unscaled(item->pitem->cxy);
         widths_[column] = width;
         form_.ColumnResized(column, width);
         return 0;
@@ -212,7 +213,7 @@ void ConnectionListView::PopUpColumnMenu() {
       continue;
     const bool shown = form_.ColumnVisible(info.index);
     AppendMenuW(menu, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED),
-                static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(info.caption).c_str());
+                static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(Tr(info.caption)).c_str());
   }
   POINT screen{};
   GetCursorPos(&screen);

@@ -1,5 +1,7 @@
 #include "ui/win32/dpi_scale.h"
 
+#include "ui/win32/window_frame.h"
+
 namespace halvane {
 
 DpiScale DpiScale::ForSystem() {
@@ -7,7 +9,11 @@ DpiScale DpiScale::ForSystem() {
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
   if (screen)
     ReleaseDC(nullptr, screen);
-  return DpiScale(dpi > 0 ? dpi : kDesignDpi);
+  return DpiScale(dpi);
+}
+
+DpiScale DpiScale::ForWindow(HWND window) {
+  return DpiScale(WindowDpi(window, ForSystem().Dpi()));
 }
 
 RECT DpiScale::Rect(int left, int top, int width, int height) const {

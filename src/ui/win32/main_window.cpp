@@ -5,6 +5,7 @@
 #include "app/main_window_layout.h"
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/posted_tasks.h"
 #include "ui/win32/window_frame.h"
@@ -24,7 +25,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& ser
       largeImages_(largeImages),
       scale_(scale),
       fonts_(scale),
-      vts_(form, smallImages, menu_, fonts_, scale) {}
+      vts_(form, smallImages, menu_, fonts_, scale_) {}
 
 FormNetrovaWindow::~FormNetrovaWindow() {
   if (window_ != nullptr) {
@@ -62,8 +63,8 @@ bool FormNetrovaWindow::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(kMainCaption).c_str(), kStyle, left,
-                            top, width, height, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(Tr(kMainCaption)).c_str(), kStyle,
+                            left, top, width, height, nullptr, nullptr, instance, this);
   return window_ != nullptr;
 }
 
@@ -87,6 +88,7 @@ LRESULT CALLBACK FormNetrovaWindow::Proc(HWND window, UINT message, WPARAM wPara
 LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      AdoptWindowDpi();
       CreateControls();
       return 0;
     case WM_SIZE:
@@ -100,7 +102,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       FollowColourChange();
       return DefWindowProcW(window_, message, wParam, lParam);
     case WM_DPICHANGED:
-      MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
+      FollowDpiChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
       if (HIWORD(wParam) == 0)  // not while minimized
@@ -171,16 +173,8 @@ void FormNetrovaWindow::LimitTrackSize(MINMAXINFO& limits) const {
   if (window_ == nullptr)
     return;
   const SIZE client{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
-  const SIZE outer = OuterSizeForClient(window_, client, WindowDpi(window_, scale_.Dpi()));
+  const SIZE outer = OuterSizeForClient(window_, client, scale_.Dpi());
   limits.ptMinTrackSize = POINT{outer.cx, outer.cy};
-}
-
-// On a monitor of another resolution the window takes the place the system suggests (its frame
-// drawn for that resolution); WM_SIZE lays the controls out in it. The controls and fonts keep
-// the start-up scale.
-void FormNetrovaWindow::MoveToDpiRect(const RECT& suggested) {
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The control that had the keyboard when the window was left has it again when the window comes
@@ -301,24 +295,24 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
-              Utf8ToWide(kShowIpv6Caption).c_str());
+              Utf8ToWide(Tr(kShowIpv6Caption)).c_str());
   const bool highlight = form_.OptionChecked(OptionBox::Highlight);
   AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
-              Utf8ToWide(kHighlightCaption).c_str());
+              Utf8ToWide(Tr(kHighlightCaption)).c_str());
   const bool resolve = form_.OptionChecked(OptionBox::ResolveNames);
   AppendMenuW(menu, MF_STRING | (resolve ? MF_CHECKED : MF_UNCHECKED), kResolveNamesItem,
-              Utf8ToWide(kResolveNamesCaption).c_str());
+              Utf8ToWide(Tr(kResolveNamesCaption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
-    const std::string caption = std::to_string(seconds) + kSecondsSuffix;
+    const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
     const bool chosen = seconds == form_.RefreshSeconds();
     AppendMenuW(intervals, MF_STRING | (chosen ? MF_CHECKED : MF_UNCHECKED),
                 kFirstIntervalItem + static_cast<UINT>(seconds), Utf8ToWide(caption).c_str());
   }
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(intervals),
-              Utf8ToWide(kRefreshIntervalCaption).c_str());
+              Utf8ToWide(Tr(kRefreshIntervalCaption)).c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(kExportCaption).c_str());
+  AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(Tr(kExportCaption)).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
   const UINT chosen = static_cast<UINT>(

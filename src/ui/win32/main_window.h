@@ -85,7 +85,6 @@ class FormNetrovaWindow {
   void SetTopmost(bool topmost);
   ConnectionListView& VTS() { return vts_; }
   // What the process details dialog takes from its owner.
-  const WindowFonts& Fonts() const { return fonts_; }
   const DpiScale& Scale() const { return scale_; }
   const SystemImageListStore& LargeImages() const { return largeImages_; }
   HWND Control(int id) const { return GetDlgItem(Panel(id), id); }
@@ -99,6 +98,12 @@ class FormNetrovaWindow {
   HWND AddLabel(HWND panel, int id, const char* text, HFONT font);
   HWND AddTextButton(HWND panel, int id, const char* text);
   HWND AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph);
+  struct GlyphButton {
+    std::unique_ptr<StyledButton> button;
+    ButtonGlyph glyph;
+  };
+  // The button's picture at the window's scale; the glyph's previous picture goes.
+  void RenderGlyph(const GlyphButton& entry);
   bool DrawGlyphButton(const DRAWITEMSTRUCT& item) const;
   int FocusedGlyphButton() const;
   void AddOptionBox(OptionBox box);
@@ -119,22 +124,25 @@ class FormNetrovaWindow {
   bool AskToClose();
   void FollowColourChange();
   void LimitTrackSize(MINMAXINFO& limits) const;
-  void MoveToDpiRect(const RECT& suggested);
+  // The window's resolution (main_window_dpi.cpp).
+  void AdoptWindowDpi();
+  void FollowDpiChange(int dpi, const RECT& suggested);
+  void Rescale(const DpiScale& scale);
   void KeepFocusAcrossActivation(WORD state);
 
   TFormNetrova& form_;
   WindowsAppServices& services_;
   const SystemImageListStore& smallImages_;
   const SystemImageListStore& largeImages_;
-  DpiScale scale_;
+  DpiScale scale_;  // of the monitor the window is on
   WindowFonts fonts_;
   PmTreeMenu menu_;
   ConnectionListView vts_;
   HWND window_ = nullptr;
   HWND top_ = nullptr;
   HWND bottom_ = nullptr;
-  std::array<HIMAGELIST, 5> glyphs_{};
-  std::vector<std::unique_ptr<StyledButton>> glyphButtons_;
+  std::array<HIMAGELIST, 5> glyphs_{};  // by ButtonGlyph, owned here
+  std::vector<GlyphButton> glyphButtons_;
   bool filterHasProblems_ = false;
   HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was left
 };

@@ -9,6 +9,7 @@
 #include "app/glyph_shapes.h"
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "ui/win32/panel_window.h"
@@ -86,18 +87,26 @@ HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGl
   auto button = std::make_unique<StyledButton>(kGlyphButtonColours, scale_);
   const HWND handle =
       button->Create(panel, id, Utf8ToWide(text).c_str(), fonts_.Normal(), RECT{0, 0, 0, 0});
-  const int size = scale_(kGlyphBoxSize);
-  HIMAGELIST& images = glyphs_[static_cast<std::size_t>(glyph)];
-  images = MakeGlyphImageList(glyph, size);
-  button->SetGlyph(images, kDisabledGlyphImage, size);
-  glyphButtons_.push_back(std::move(button));
+  glyphButtons_.push_back(GlyphButton{std::move(button), glyph});
+  RenderGlyph(glyphButtons_.back());
   return handle;
 }
 
+void FormNetrovaWindow::RenderGlyph(const GlyphButton& entry) {
+  const int size = scale_(kGlyphBoxSize);
+  HIMAGELIST& images = glyphs_[static_cast<std::size_t>(entry.glyph)];
+  const HIMAGELIST previous = images;
+  images = MakeGlyphImageList(entry.glyph, size);
+  entry.button->SetGlyph(images, kDisabledGlyphImage, size);
+  if (previous != nullptr)
+    ImageList_Destroy(previous);
+  InvalidateRect(entry.button->Handle(), nullptr, FALSE);
+}
+
 bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
-  for (const auto& button : glyphButtons_) {
-    if (button->Handle() == item.hwndItem) {
-      button->Draw(item);
+  for (const GlyphButton& entry : glyphButtons_) {
+    if (entry.button->Handle() == item.hwndItem) {
+      entry.button->Draw(item);
       return true;
     }
   }
@@ -107,8 +116,8 @@ bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
 // The glyph button with the keyboard, if one has it: Enter on it comes as IDOK.
 int FormNetrovaWindow::FocusedGlyphButton() const {
   const HWND focus = GetFocus();
-  for (const auto& button : glyphButtons_) {
-    if (button->Handle() == focus && focus != nullptr)
+  for (const GlyphButton& entry : glyphButtons_) {
+    if (entry.button->Handle() == focus && focus != nullptr)
       return GetDlgCtrlID(focus);
   }
   return 0;
@@ -117,7 +126,7 @@ int FormNetrovaWindow::FocusedGlyphButton() const {
 void FormNetrovaWindow::AddOptionBox(OptionBox box) {
   const OptionBoxInfo& info = *OptionBoxInfoOf(box);  // one of the four boxes
   const HWND control = CreateWindowExW(
-      0, L"BUTTON", Utf8ToWide(info.caption).c_str(),
+      0, L"BUTTON", Utf8ToWide(Tr(info.caption)).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, bottom_,
       reinterpret_cast<HMENU>(INT_PTR{OptionBoxId(box)}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
@@ -131,20 +140,20 @@ void FormNetrovaWindow::CreateControls() {
   top_ = PanelWindow::Create(window_, L"PTop", kPTop);
   bottom_ = PanelWindow::Create(window_, L"PBottom", kPBottom);
 
-  AddLabel(top_, kLabel1, kSentenceBeforeAppCount, fonts_.Normal());
+  AddLabel(top_, kLabel1, Tr(kSentenceBeforeAppCount), fonts_.Normal());
   AddLabel(top_, kLabAppCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel3, kSentenceBeforeNetCount, fonts_.Normal());
+  AddLabel(top_, kLabel3, Tr(kSentenceBeforeNetCount), fonts_.Normal());
   AddLabel(top_, kLabNetCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel5, kSentenceEnd, fonts_.Normal());
+  AddLabel(top_, kLabel5, Tr(kSentenceEnd), fonts_.Normal());
   AddLabel(top_, kLabFilterCount, "", fonts_.Normal());
   CreateFilterBox();
-  AddTextButton(top_, kBTNOptions, kOptionsButtonCaption);
-  AddButton(top_, kBTNHelp, kHelpButton.caption, kHelpButton.glyph);
-  AddButton(top_, kBTNHomePage, kHomePageButton.caption, kHomePageButton.glyph);
-  AddButton(top_, kBTNUpdate, kUpdateButton.caption, kUpdateButton.glyph);
+  AddTextButton(top_, kBTNOptions, Tr(kOptionsButtonCaption));
+  AddButton(top_, kBTNHelp, Tr(kHelpButton.caption), kHelpButton.glyph);
+  AddButton(top_, kBTNHomePage, Tr(kHomePageButton.caption), kHomePageButton.glyph);
+  AddButton(top_, kBTNUpdate, Tr(kUpdateButton.caption), kUpdateButton.glyph);
 
-  AddButton(bottom_, kBTNRefresh, kRefreshButton.caption, kRefreshButton.glyph);
-  AddButton(bottom_, kBTNEndPro, kEndProButton.caption, kEndProButton.glyph);
+  AddButton(bottom_, kBTNRefresh, Tr(kRefreshButton.caption), kRefreshButton.glyph);
+  AddButton(bottom_, kBTNEndPro, Tr(kEndProButton.caption), kEndProButton.glyph);
   for (const OptionBoxInfo& box : kOptionBoxes)
     AddOptionBox(box.box);
   AddLabel(bottom_, kLabEmail, kEmailCaption, fonts_.Normal());
@@ -176,7 +185,7 @@ void FormNetrovaWindow::Layout() {
     Place(kLinkButtonIds[i], links[i]);
   Place(kBTNOptions, OptionsButtonPlace(areas.top.width, scale_));
   for (const OptionBoxInfo& box : kOptionBoxes)
-    Place(OptionBoxId(box.box), Scaled(box.place, scale_));
+    Place(OptionBoxId(box.box), Scaled(OptionBoxPlace(box), scale_));
   Place(kBTNRefresh, Scaled(kRefreshButton.place, scale_));
   Place(kBTNEndPro, Scaled(kEndProButton.place, scale_));
   Place(kLabEmail, Scaled(kEmailPlace, scale_));

@@ -6,6 +6,7 @@
 
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
@@ -15,7 +16,7 @@ void FormNetrovaWindow::CreateFilterBox() {
       0, top_, reinterpret_cast<HMENU>(INT_PTR{kEFilter}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   SendMessageW(box, EM_SETCUEBANNER, TRUE,
-               reinterpret_cast<LPARAM>(Utf8ToWide(kFilterPlaceholder).c_str()));
+               reinterpret_cast<LPARAM>(Utf8ToWide(Tr(kFilterPlaceholder)).c_str()));
   SetWindowSubclass(box, FilterBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -57,7 +58,7 @@ void FormNetrovaWindow::ShowFilterProblems(const std::vector<FilterProblem>& pro
   std::string messages;
   for (const FilterProblem& problem : problems)
     messages += (messages.empty() ? "" : "\n") + problem.message;
-  const std::wstring title = Utf8ToWide(kFilterPlaceholder);
+  const std::wstring title = Utf8ToWide(Tr(kFilterPlaceholder));
   const std::wstring text = Utf8ToWide(messages);
   EDITBALLOONTIP tip{sizeof(EDITBALLOONTIP), title.c_str(), text.c_str(), TTI_WARNING};
   SendMessageW(box, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
@@ -73,14 +74,14 @@ std::optional<ExportTarget> FormNetrovaWindow::AskExportTarget() {
   std::wstring filters;
   for (const ExportChoice& choice : kExportChoices) {
     const std::wstring pattern = L"*" + Utf8ToWide(choice.extension);
-    filters += Utf8ToWide(choice.description) + L" (" + pattern + L")";
+    filters += Utf8ToWide(Tr(choice.description)) + L" (" + pattern + L")";
     filters.push_back(L'\0');
     filters += pattern;
     filters.push_back(L'\0');
   }
   std::wstring file = Utf8ToWide(std::string(kExportDefaultName) + kExportChoices[0].extension);
   file.resize(32768, L'\0');
-  const std::wstring title = Utf8ToWide(kExportDialogTitle);
+  const std::wstring title = Utf8ToWide(Tr(kExportDialogTitle));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window_;

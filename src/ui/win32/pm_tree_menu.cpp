@@ -1,15 +1,18 @@
 #include "ui/win32/pm_tree_menu.h"
 
+#include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
+
 namespace halvane {
 
 PmTreeMenu::PmTreeMenu() : menu_(CreatePopupMenu()) {
-  AppendMenuW(menu_, MF_STRING, NProcInfo, L"进程信息");
+  AppendMenuW(menu_, MF_STRING, NProcInfo, Utf8ToWide(Tr("进程信息")).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // N1
-  AppendMenuW(menu_, MF_STRING, NEndProc, L"结束进程(&E)");
+  AppendMenuW(menu_, MF_STRING, NEndProc, Utf8ToWide(Tr("结束进程(&E)")).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // N3
-  AppendMenuW(menu_, MF_STRING, NCopy, L"拷贝到剪贴板");
-  AppendMenuW(menu_, MF_STRING, NLocate, L"定位文件");
-  AppendMenuW(menu_, MF_STRING, NProperty, L"属性(&R)");
+  AppendMenuW(menu_, MF_STRING, NCopy, Utf8ToWide(Tr("拷贝到剪贴板")).c_str());
+  AppendMenuW(menu_, MF_STRING, NLocate, Utf8ToWide(Tr("定位文件")).c_str());
+  AppendMenuW(menu_, MF_STRING, NProperty, Utf8ToWide(Tr("属性(&R)")).c_str());
 }
 
 PmTreeMenu::~PmTreeMenu() {

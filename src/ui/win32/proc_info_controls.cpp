@@ -5,6 +5,7 @@
 
 #include "app/proc_info_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/panel_window.h"
 
@@ -56,7 +57,7 @@ void ProcInfoWindow::CreateMoreDetails() {
   };
   const RECT toggle = area(kMoreTogglePlace);
   const HWND button = CreateWindowExW(
-      0, L"BUTTON", Utf8ToWide(kMoreClosedCaption).c_str(),
+      0, L"BUTTON", Utf8ToWide(Tr(kMoreClosedCaption)).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, toggle.left, toggle.top,
       toggle.right - toggle.left, toggle.bottom - toggle.top, panel_,
       reinterpret_cast<HMENU>(INT_PTR{kBTNMore}), GetModuleHandleW(nullptr), nullptr);
@@ -91,9 +92,14 @@ void ProcInfoWindow::ShowMore(bool open) {
     return;
   moreOpen_ = open;
   SetWindowTextW(Control(kBTNMore),
-                 Utf8ToWide(open ? kMoreOpenCaption : kMoreClosedCaption).c_str());
+                 Utf8ToWide(open ? Tr(kMoreOpenCaption) : Tr(kMoreClosedCaption)).c_str());
   ShowWindow(panelMore_, open ? SW_SHOW : SW_HIDE);
-  SizeDialog(open ? ProcInfoHeightWithMore(static_cast<int>(more_.size())) : kClientHeight);
+  SizeDialog(ClientHeight());
+}
+
+// The client area's height in design pixels: taller while the further details are open.
+int ProcInfoWindow::ClientHeight() const {
+  return moreOpen_ ? ProcInfoHeightWithMore(static_cast<int>(more_.size())) : kClientHeight;
 }
 
 // The client area at its size, the dialog centred on the main window and kept on its screen.
@@ -135,7 +141,8 @@ void ProcInfoWindow::CreateControls() {
     return scale_.Rect(place.left, place.top, place.width, place.height);
   };
 
-  ok_.Create(panel_, kBTNOK, Utf8ToWide(kBTNOKCaption).c_str(), fonts_.Normal(), area(kBTNOKPlace));
+  ok_.Create(panel_, kBTNOK, Utf8ToWide(Tr(kBTNOKCaption)).c_str(), fonts_.Normal(),
+             area(kBTNOKPlace));
   AddStatic(kImage1, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kImage1Place));
   const auto corner = [&](ProcInfoLabel label) { return area(ProcInfoLabelCorner(label)); };
   AddStatic(kLabExe, L"", kLabelStyle, fonts_.Bold(), corner(ProcInfoLabel::LabExe));
@@ -147,7 +154,7 @@ void ProcInfoWindow::CreateControls() {
   for (const ProcInfoLabel label : kLabels)
     ShowLabel(label);
   AddStatic(kShape1, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape1Place));
-  AddStatic(kLabel5, Utf8ToWide(kLabel5Caption).c_str(), kLabelStyle, fonts_.Normal(),
+  AddStatic(kLabel5, Utf8ToWide(Tr(kLabel5Caption)).c_str(), kLabelStyle, fonts_.Normal(),
             area(kLabel5Place));
 
   const RECT path = area(kEPathPlace);
@@ -158,7 +165,7 @@ void ProcInfoWindow::CreateControls() {
                       reinterpret_cast<HMENU>(INT_PTR{kEPath}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
 
-  AddStatic(kLabLocate, Utf8ToWide(kLabLocateCaption).c_str(), kLabelStyle | SS_NOTIFY,
+  AddStatic(kLabLocate, Utf8ToWide(Tr(kLabLocateCaption)).c_str(), kLabelStyle | SS_NOTIFY,
             fonts_.Underlined(), area(kLabLocatePlace));
   AddStatic(kShape2, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape2Place));
   CreateMoreDetails();

@@ -2,7 +2,12 @@
 
 #include "app/proc_info_layout.h"
 #include "platform/windows/wide_text.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/panel_window.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace halvane {
 namespace {
@@ -34,17 +39,18 @@ HBITMAP MakePicture(int size) {
 
 }  // namespace
 
-ProcInfoWindow::ProcInfoWindow(TFormProcInfo& form, HWND owner, const WindowFonts& fonts,
-                               const DpiScale& scale, const SystemImageListStore& largeImages)
+ProcInfoWindow::ProcInfoWindow(TFormProcInfo& form, HWND owner, const DpiScale& scale,
+                               const SystemImageListStore& largeImages)
     : form_(form),
       owner_(owner),
-      fonts_(fonts),
       scale_(scale),
+      fonts_(scale),
       largeImages_(largeImages),
-      picture_(MakePicture(scale(kProcInfoPictureSize))),
       lineBrush_(CreateSolidBrush(kLineColour)),
       pathBrush_(CreateSolidBrush(kPathColour)),
-      ok_(kOkColours, scale) {}
+      ok_(kOkColours, scale_) {
+  RenderPicture();
+}
 
 ProcInfoWindow::~ProcInfoWindow() {
   if (dialog_ != nullptr)
@@ -83,6 +89,7 @@ void ProcInfoWindow::DrawLargeIcon(int largeIconIndex, int x, int y) {
   const HIMAGELIST images = largeImages_.Handle();
   if (images == nullptr || largeIconIndex < 0 || largeIconIndex >= largeImages_.ImageCount())
     return;
+  icon_ = IconPlace{largeIconIndex, x, y};
   const HDC memory = CreateCompatibleDC(nullptr);
   const HGDIOBJ old = SelectObject(memory, picture_);
   ImageList_Draw(images, largeIconIndex, memory, scale_(x), scale_(y), ILD_TRANSPARENT);
@@ -90,6 +97,39 @@ void ProcInfoWindow::DrawLargeIcon(int largeIconIndex, int x, int y) {
   DeleteDC(memory);
   if (dialog_ != nullptr)
     InvalidateRect(Control(kImage1), nullptr, FALSE);
+}
+
+void ProcInfoWindow::RenderPicture() {
+  const HBITMAP previous = picture_;
+  picture_ = MakePicture(scale_(kProcInfoPictureSize));
+  if (previous != nullptr)
+    DeleteObject(previous);
+  if (icon_)
+    DrawLargeIcon(icon_->index, icon_->x, icon_->y);
+}
+
+// The controls are made again at their new places, with the further details as open as they
+// were and the keyboard on BTNOK.
+void ProcInfoWindow::FollowDpiChange(int dpi, const RECT& suggested) {
+  scale_ = DpiScale(dpi);
+  fonts_.Rescale(scale_, dialog_);
+  RenderPicture();
+  const bool open = moreOpen_;
+  if (panelMore_ != nullptr)
+    DestroyWindow(panelMore_);
+  if (panel_ != nullptr)
+    DestroyWindow(panel_);
+  panel_ = nullptr;
+  panelMore_ = nullptr;
+  moreOpen_ = false;
+  SetWindowPos(dialog_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateControls();
+  if (open)
+    ShowMore(true);
+  else
+    SizeDialog(ClientHeight());
+  SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok_.Handle()), TRUE);
 }
 
 // The dialog's own message loop runs until it closes; the main window takes no input meanwhile,
@@ -142,6 +182,9 @@ INT_PTR ProcInfoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return TRUE;
+    case WM_DPICHANGED:
+      FollowDpiChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_NCDESTROY:
       SetWindowLongPtrW(dialog_, DWLP_USER, 0);
       dialog_ = nullptr;
@@ -155,7 +198,7 @@ INT_PTR ProcInfoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ProcInfoWindow::OnInitDialog() {
-  SetWindowTextW(dialog_, Utf8ToWide(TFormProcInfo::kCaption).c_str());
+  SetWindowTextW(dialog_, Utf8ToWide(Tr(TFormProcInfo::kCaption)).c_str());
   PlaceDialog();
   CreateControls();
   // BTNOK comes first in the tab order and has the focus.

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,8 @@ namespace halvane {
 
 // TFormProcInfo on the screen: a modal dialog of fixed size whose controls lie at their places
 // on one panel, Panel1. It keeps what the form puts into it (texts and Image1's picture) and
-// shows it once the dialog exists; its clicks and its closing go to the form.
+// shows it once the dialog exists; its clicks and its closing go to the form. It has fonts of its
+// own at its own scale, which follows the resolution of the monitor it is on.
 class ProcInfoWindow : public IProcInfoSurface {
  public:
   enum ControlId : int {
@@ -44,8 +46,9 @@ class ProcInfoWindow : public IProcInfoSurface {
   static constexpr ButtonColours kOkColours{RGB(209, 218, 238), RGB(106, 141, 244),
                                             RGB(255, 199, 60)};
 
-  // `owner` is the main window (may be null); `largeImages` holds the 32 x 32 icons.
-  ProcInfoWindow(TFormProcInfo& form, HWND owner, const WindowFonts& fonts, const DpiScale& scale,
+  // `owner` is the main window (may be null), `scale` its scale; `largeImages` holds the
+  // 32 x 32 icons.
+  ProcInfoWindow(TFormProcInfo& form, HWND owner, const DpiScale& scale,
                  const SystemImageListStore& largeImages);
   ~ProcInfoWindow() override;
   ProcInfoWindow(const ProcInfoWindow&) = delete;
@@ -70,6 +73,11 @@ class ProcInfoWindow : public IProcInfoSurface {
   void OnInitDialog();
   void OnCommand(int id, int code);
   void OnClose();
+  // WM_DPICHANGED: the fonts, the picture and the controls at the new scale, the dialog at the
+  // place the system suggests.
+  void FollowDpiChange(int dpi, const RECT& suggested);
+  // Image1's picture at the scale, with the icon drawn on it again.
+  void RenderPicture();
 
   // Controls (proc_info_controls.cpp)
   void PlaceDialog();
@@ -79,14 +87,21 @@ class ProcInfoWindow : public IProcInfoSurface {
   void CreateMoreDetails();
   void ShowMore(bool open);
   void SizeDialog(int clientHeight);
+  int ClientHeight() const;
   INT_PTR ControlColour(HDC dc, HWND control) const;
   bool DrawItem(const DRAWITEMSTRUCT& item) const;
 
   TFormProcInfo& form_;
   HWND owner_;
-  const WindowFonts& fonts_;
   DpiScale scale_;
+  WindowFonts fonts_;
   const SystemImageListStore& largeImages_;
+  struct IconPlace {
+    int index;
+    int x;
+    int y;
+  };
+  std::optional<IconPlace> icon_;         // the icon on Image1's picture, in design pixels
   std::array<std::wstring, 4> captions_;  // by ProcInfoLabel
   std::wstring path_;
   std::vector<std::pair<std::wstring, std::wstring>> more_;  // caption and text a line

@@ -5,7 +5,10 @@
 
 #include "app/app_urls.h"
 #include "app/form_netrova.h"
+#include "app/window_language.h"
 #include "platform/windows/instance_mutex.h"
+#include "platform/windows/user_ui_language.h"
+#include "snapshot/ui_text.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/shell_icons.h"
@@ -56,6 +59,8 @@ int RunMainWindow(HINSTANCE instance) {
   SystemImageListStore smallImages;
   SystemImageListStore largeImages;
   WindowsAppServices services;
+  // Before anything shows a text: the settings file's language, else the user's.
+  SetUiLanguage(WindowLanguage(services, WindowsProgramLanguage()));
   Win32WindowSurface surface;
   // Refreshes read the tables on a thread of their own and post the merge back to the window.
   // The debug privilege that FormCreate enables belongs to the process, so that thread has it.

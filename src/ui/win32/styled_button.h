@@ -18,7 +18,8 @@ struct ButtonColours {
 // An owner-drawn push button with a flat, rounded face in its own colours, and its caption
 // centred, after a glyph when it has one. With a high-contrast theme it takes the system's
 // button colours. Its parent passes WM_DRAWITEM for it to Draw; the button follows the pointer
-// itself. The dialog manager turns Enter on it into IDOK, which its window answers.
+// itself. The dialog manager turns Enter on it into IDOK, which its window answers. It draws at
+// its window's scale, which it follows (`scale` outlives the button).
 class StyledButton {
  public:
   StyledButton(ButtonColours colours, const DpiScale& scale);
@@ -44,7 +45,7 @@ class StyledButton {
   void DrawContent(HDC dc, const RECT& bounds, UINT state) const;
 
   ButtonColours colours_;
-  DpiScale scale_;
+  const DpiScale& scale_;
   HWND button_ = nullptr;
   bool hot_ = false;
   HIMAGELIST glyphs_ = nullptr;

@@ -132,8 +132,8 @@ void Win32WindowSurface::ShowError(const std::string& text) {
 std::unique_ptr<IProcInfoSurface> Win32WindowSurface::CreateProcInfoSurface(TFormProcInfo& dialog) {
   if (window_ == nullptr)
     return nullptr;
-  return std::make_unique<ProcInfoWindow>(dialog, window_->Handle(), window_->Fonts(),
-                                          window_->Scale(), window_->LargeImages());
+  return std::make_unique<ProcInfoWindow>(dialog, window_->Handle(), window_->Scale(),
+                                          window_->LargeImages());
 }
 
 void Win32WindowSurface::PostToGuiThread(std::function<void()> task) {

@@ -1,5 +1,8 @@
 #include "ui/win32/window_fonts.h"
 
+#include <array>
+#include <utility>
+
 namespace halvane {
 namespace {
 
@@ -17,19 +20,51 @@ HFONT MakeFont(const wchar_t* face, int pixels, int weight, bool underline = fal
   return CreateFontIndirectW(&font);
 }
 
+// Old fonts and the new font of the same kind, for the windows below a top window.
+struct FontSwap {
+  std::array<std::pair<HFONT, HFONT>, 4> kinds;
+};
+
+BOOL CALLBACK SwapFont(HWND window, LPARAM swap) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  for (const auto& [old, now] : reinterpret_cast<const FontSwap*>(swap)->kinds) {
+    if (font != nullptr && font == old) {
+      SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(now), TRUE);
+      break;
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
 
-WindowFonts::WindowFonts(const DpiScale& scale)
-    : normal_(MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL)),
-      bold_(MakeFont(L"Arial", scale(kWindowFontPixels), FW_BOLD)),
-      underlined_(MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL, /*underline=*/true)),
-      header_(MakeFont(L"MS Sans Serif", scale(kHeaderFontPixels), FW_NORMAL)) {}
+WindowFonts::WindowFonts(const DpiScale& scale) : fonts_(Make(scale)) {}
 
 WindowFonts::~WindowFonts() {
-  DeleteObject(normal_);
-  DeleteObject(bold_);
-  DeleteObject(underlined_);
-  DeleteObject(header_);
+  Delete(fonts_);
+}
+
+WindowFonts::FontSet WindowFonts::Make(const DpiScale& scale) {
+  return FontSet{MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL),
+                 MakeFont(L"Arial", scale(kWindowFontPixels), FW_BOLD),
+                 MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL, /*underline=*/true),
+                 MakeFont(L"MS Sans Serif", scale(kHeaderFontPixels), FW_NORMAL)};
+}
+
+void WindowFonts::Delete(const FontSet& fonts) {
+  for (const HFONT font : {fonts.normal, fonts.bold, fonts.underlined, fonts.header})
+    DeleteObject(font);
+}
+
+void WindowFonts::Rescale(const DpiScale& scale, HWND top) {
+  const FontSet old = fonts_;
+  fonts_ = Make(scale);
+  const FontSwap swap{{std::pair{old.normal, fonts_.normal}, std::pair{old.bold, fonts_.bold},
+                       std::pair{old.underlined, fonts_.underlined},
+                       std::pair{old.header, fonts_.header}}};
+  if (top != nullptr)
+    EnumChildWindows(top, SwapFont, reinterpret_cast<LPARAM>(&swap));
+  Delete(old);
 }
 
 int TextWidth(HFONT font, const wchar_t* text) {

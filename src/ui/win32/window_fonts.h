@@ -5,9 +5,10 @@
 
 namespace halvane {
 
-// The fonts of the main window and its dialogs: Arial 8 points (11 pixels) plain, bold and
-// underlined (for links), and MS Sans Serif of 13 pixels for the view's header. Destroyed with
-// the object.
+// The fonts of a window and its controls: Arial 8 points (11 pixels) plain, bold and underlined
+// (for links), and MS Sans Serif of 13 pixels for the view's header, at the window's scale. This
+// object alone owns them: it deletes them when it goes or when it makes them anew at another
+// scale.
 class WindowFonts {
  public:
   explicit WindowFonts(const DpiScale& scale);
@@ -15,16 +16,26 @@ class WindowFonts {
   WindowFonts(const WindowFonts&) = delete;
   WindowFonts& operator=(const WindowFonts&) = delete;
 
-  HFONT Normal() const { return normal_; }
-  HFONT Bold() const { return bold_; }
-  HFONT Underlined() const { return underlined_; }
-  HFONT Header() const { return header_; }
+  HFONT Normal() const { return fonts_.normal; }
+  HFONT Bold() const { return fonts_.bold; }
+  HFONT Underlined() const { return fonts_.underlined; }
+  HFONT Header() const { return fonts_.header; }
+
+  // Makes the fonts at `scale`, gives each window below `top` that had one of the old fonts the
+  // new font of its kind, then deletes the old ones.
+  void Rescale(const DpiScale& scale, HWND top);
 
  private:
-  HFONT normal_;
-  HFONT bold_;
-  HFONT underlined_;
-  HFONT header_;
+  struct FontSet {
+    HFONT normal;
+    HFONT bold;
+    HFONT underlined;
+    HFONT header;
+  };
+  static FontSet Make(const DpiScale& scale);
+  static void Delete(const FontSet& fonts);
+
+  FontSet fonts_;
 };
 
 // The width of `text` in `font`, in pixels.

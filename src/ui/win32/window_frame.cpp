@@ -5,6 +5,8 @@ namespace {
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 // A function of user32.dll that older systems lack: null there.
 template <typename Function>
@@ -15,11 +17,30 @@ Function User32Function(const char* name) {
              : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
 }
 
+// The resolution of the monitor the window is on, as Windows 8.1 tells it (shcore.dll, which
+// stays loaded); 0 before that.
+UINT MonitorDpi(HWND window) {
+  static const HMODULE shcore = LoadLibraryW(L"shcore.dll");
+  static const auto getDpiForMonitor =
+      shcore == nullptr ? nullptr
+                        : reinterpret_cast<GetDpiForMonitorFunction>(
+                              reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+  UINT dpiX = 0;
+  UINT dpiY = 0;
+  if (getDpiForMonitor == nullptr ||
+      FAILED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi,
+                              &dpiX, &dpiY)))
+    return 0;
+  return dpiY;
+}
+
 }  // namespace
 
 int WindowDpi(HWND window, int systemDpi) {
   static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-  const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+  UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+  if (dpi == 0)
+    dpi = MonitorDpi(window);
   return dpi > 0 ? static_cast<int>(dpi) : systemDpi;
 }
 

@@ -1,0 +1,102 @@
+#include "app/remote_rows.h"
+
+#include <utility>
+
+#include "connlist/protocol_text.h"
+#include "connlist/tcp_state_text.h"
+
+namespace halvane {
+namespace {
+
+// A streamed row as an endpoint of the snapshot: the texts the writer's list showed.
+File_Rec EndpointOf(TMyRec&& rec) {
+  File_Rec e;
+  e.Ipv6 = IsIpv6Protocol(rec.Protocol.view());
+  e.StateCode = TcpStateCodeOf(rec.State.view());
+  e.LocalIP = std::move(rec.LocalIP);
+  e.LocalPort = std::move(rec.LocalPort);
+  e.RemoteIP = std::move(rec.RemoteIP);
+  e.RemotePort = std::move(rec.RemotePort);
+  e.PID = std::move(rec.PID);
+  e.ProcessName = std::move(rec.ProcessName);
+  e.ProcessPath = std::move(rec.ProcessPath);
+  e.Description = std::move(rec.Description);
+  e.Company = std::move(rec.Company);
+  e.Owner = std::move(rec.Owner);
+  e.LocalService = std::move(rec.LocalService);
+  e.RemoteService = std::move(rec.RemoteService);
+  return e;
+}
+
+}  // namespace
+
+RemoteRows::RemoteRows() : current_(std::make_unique<StreamReader>()) {}
+
+RemoteRows::~RemoteRows() = default;
+
+bool RemoteRows::Feed(std::string_view bytes) {
+  {
+    const std::lock_guard lock(keptMutex_);
+    kept_.append(bytes);
+  }
+  std::unique_lock reader(readerMutex_, std::try_to_lock);
+  return reader.owns_lock() && FeedKept();
+}
+
+bool RemoteRows::FeedKept() {
+  std::string bytes;
+  {
+    const std::lock_guard lock(keptMutex_);
+    bytes.swap(kept_);
+  }
+  current_->Feed(bytes);
+  NoteStop();
+  const bool completed = current_->CompleteRefreshes() != refreshesSeen_;
+  refreshesSeen_ = current_->CompleteRefreshes();
+  return completed;
+}
+
+void RemoteRows::NoteStop() {
+  if (!current_->Stopped() || current_->Errors().empty())
+    return;
+  const std::lock_guard lock(keptMutex_);
+  stopMessage_ = current_->Errors().back();
+}
+
+void RemoteRows::StartNewStream() {
+  const std::lock_guard reader(readerMutex_);
+  if (current_->CompleteRefreshes() > 0)
+    previous_ = std::move(current_);
+  current_ = std::make_unique<StreamReader>();
+  refreshesSeen_ = 0;
+  const std::lock_guard lock(keptMutex_);
+  kept_.clear();
+  stopMessage_.reset();
+}
+
+bool RemoteRows::HasKeptBytes() const {
+  const std::lock_guard lock(keptMutex_);
+  return !kept_.empty();
+}
+
+std::optional<std::string> RemoteRows::StopMessage() const {
+  const std::lock_guard lock(keptMutex_);
+  return stopMessage_;
+}
+
+void RemoteRows::ReadRows(FileRecArray& tcp, FileRecArray& udp) {
+  const std::lock_guard reader(readerMutex_);
+  FeedKept();
+  const StreamReader* source = current_->CompleteRefreshes() > 0 ? current_.get() : previous_.get();
+  tcp.clear();
+  udp.clear();
+  if (source == nullptr)
+    return;
+  for (const auto& [key, row] : source->Rows()) {
+    TMyRec rec = ToRecord(row);
+    const bool isTcp = IsTcpProtocol(rec.Protocol.view());
+    (isTcp ? tcp : udp).push_back(EndpointOf(std::move(rec)));
+  }
+}
+
+}  // namespace halvane

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace halvane {
+
+// The texts of a remote host's window and of opening one.
+inline constexpr const char* kRemoteHostCaption = "远程主机…";  // the item of the "选项" menu
+inline constexpr const char* kRemoteHostPrompt =
+    "SSH 目标（user@host、host 或 ~/.ssh/config 中的名称）：";
+inline constexpr const char* kDestinationEmpty = "请输入 SSH 目标。";
+inline constexpr const char* kDestinationOption = "SSH 目标不能以“-”开头。";
+inline constexpr const char* kDestinationSpace = "SSH 目标不能含有空白或控制字符。";
+inline constexpr const char* kDestinationCharacter =
+    "SSH 目标只能含有字母、数字和 . _ - @ : [ ] 这些字符。";
+inline constexpr const char* kDestinationShape = "SSH 目标的格式不对：应为 user@host 或 host。";
+inline constexpr const char* kDestinationTooLong = "SSH 目标太长。";
+// The line of the top panel while the link is not streaming; "%1" is the host.
+inline constexpr const char* kLinkConnecting = "正在连接 %1…";
+inline constexpr const char* kLinkLost = "与 %1 的连接已断开";
+inline constexpr const char* kReconnectCaption = "重新连接";
+// Why a command that acts on this machine is not offered for a remote host's row.
+inline constexpr const char* kRemoteRowCommandNote = "远程主机上的进程：此命令只能作用于本机的进程";
+
+}  // namespace halvane

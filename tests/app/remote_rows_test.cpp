@@ -1,0 +1,126 @@
+#include "app/remote_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "connlist/tcp_state_text.h"
+#include "view/stream_messages.h"
+#include "view/stream_writer.h"
+
+namespace halvane {
+namespace {
+
+TMyRec Row(const char* protocol, const char* state, const std::string& localPort, const char* pid) {
+  TMyRec rec;
+  rec.Protocol = protocol;
+  rec.State = state;
+  rec.LocalIP = "10.0.0.2";
+  rec.LocalPort = localPort;
+  rec.PID = pid;
+  rec.ProcessName = "nginx";
+  rec.ProcessPath = "/usr/sbin/nginx";
+  return rec;
+}
+
+// A writer's stream: the header and one refresh per list of rows.
+std::string StreamOf(const std::vector<std::vector<TMyRec>>& refreshes) {
+  StreamWriter writer;
+  std::string bytes = StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10});
+  for (const std::vector<TMyRec>& rows : refreshes) {
+    std::vector<const TMyRec*> pointers;
+    for (const TMyRec& rec : rows)
+      pointers.push_back(&rec);
+    bytes += writer.Refresh(pointers);
+  }
+  return bytes;
+}
+
+std::vector<std::string> PortsOf(const FileRecArray& recs) {
+  std::vector<std::string> ports;
+  for (const File_Rec& rec : recs)
+    ports.push_back(rec.LocalPort.str());
+  return ports;
+}
+
+TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
+  RemoteRows rows;
+  const std::string stream =
+      StreamOf({{Row("TCP", "监听", "80", "7"), Row("TCPv6", "已建立", "443", "7"),
+                 Row("UDP", "", "53", "9")}});
+  // In pieces, cut anywhere: only the last one completes the refresh.
+  EXPECT_FALSE(rows.Feed(stream.substr(0, stream.size() - 1)));
+  EXPECT_TRUE(rows.Feed(stream.substr(stream.size() - 1)));
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  ASSERT_EQ(tcp.size(), 2u);
+  EXPECT_EQ(PortsOf(udp), std::vector<std::string>{"53"});
+  for (const File_Rec& rec : tcp) {
+    EXPECT_EQ(rec.Ipv6, rec.LocalPort == "443");
+    EXPECT_EQ(TcpStateText(rec.StateCode), rec.LocalPort == "443" ? "已建立" : "监听");
+    EXPECT_EQ(rec.ProcessPath, "/usr/sbin/nginx");
+    EXPECT_EQ(rec.PID, "7");
+  }
+  EXPECT_FALSE(rows.StopMessage());
+}
+
+TEST(RemoteRows, ANewStreamKeepsTheLastRowsUntilItsFirstRefreshIsComplete) {
+  RemoteRows rows;
+  rows.Feed(StreamOf({{Row("TCP", "监听", "80", "7")}}));
+  rows.StartNewStream();
+  const std::string next = StreamOf({{Row("TCP", "监听", "8080", "8")}});
+  rows.Feed(next.substr(0, next.size() / 2));
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  EXPECT_EQ(PortsOf(tcp), std::vector<std::string>{"80"});
+  rows.Feed(next.substr(next.size() / 2));
+  rows.ReadRows(tcp, udp);
+  EXPECT_EQ(PortsOf(tcp), std::vector<std::string>{"8080"});
+}
+
+TEST(RemoteRows, FollowsTheDeltasOfTheStream) {
+  RemoteRows rows;
+  rows.Feed(StreamOf({{Row("TCP", "监听", "80", "7"), Row("UDP", "", "53", "9")},
+                      {Row("TCP", "监听", "80", "7"), Row("TCP", "监听", "22", "1")}}));
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  EXPECT_EQ(PortsOf(tcp), (std::vector<std::string>{"22", "80"}));
+  EXPECT_TRUE(udp.empty());
+}
+
+TEST(RemoteRows, BytesThatComeWhileARefreshReadsAreReadLater) {
+  RemoteRows rows;
+  std::vector<TMyRec> list;
+  for (int port = 1000; port < 1200; ++port)
+    list.push_back(Row("TCP", "监听", std::to_string(port), "7"));
+  const std::string stream = StreamOf({list});
+  std::atomic<bool> fed{false};
+  std::thread refreshes([&] {
+    FileRecArray tcp, udp;
+    while (!fed)
+      rows.ReadRows(tcp, udp);
+  });
+  for (std::size_t at = 0; at < stream.size(); at += 97)
+    rows.Feed(std::string_view(stream).substr(at, 97));
+  fed = true;
+  refreshes.join();
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  EXPECT_EQ(tcp.size(), list.size());
+  EXPECT_FALSE(rows.HasKeptBytes());
+}
+
+TEST(RemoteRows, ANewerProtocolStopsTheStreamWithTheReadersMessage) {
+  RemoteRows rows;
+  rows.Feed(R"({"type":"header","protocol":99,"host":"h","system":"s","halvane":"9"})"
+            "\n");
+  const std::optional<std::string> message = rows.StopMessage();
+  ASSERT_TRUE(message);
+  EXPECT_NE(message->find(stream_messages::NewerProtocol(99)), std::string::npos) << *message;
+  rows.StartNewStream();
+  EXPECT_FALSE(rows.StopMessage());
+}
+
+}  // namespace
+}  // namespace halvane

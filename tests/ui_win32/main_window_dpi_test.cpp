@@ -1,0 +1,263 @@
+// The main window follows the resolution of its monitor: told of 144 DPI it draws everything half
+// again as large and takes the place it is given; back at 96 DPI every size is as it was, and the
+// changes leave no GDI object behind. A picture of the window at 144 DPI is written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop_process.h"
+
+#include "app/app_urls.h"
+#include "app/main_window_layout.h"
+#include "fakes/app_fakes.h"
+#include "gdi_object_count.h"
+#include "support/temp_dir.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/win32_window_surface.h"
+#include "ui/win32/window_frame.h"
+#include "ui/win32/windows_app_services.h"
+#include "view/column_table.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+namespace halvane {
+namespace {
+
+namespace fs = std::filesystem;
+using W = FormNetrovaWindow;
+
+constexpr int kDesignDpi = 96;
+constexpr int kHighDpi = 144;
+
+fs::path ScreenshotFile() {
+  const char* folder = std::getenv("HALVANE_SCREENSHOT_DIR");
+  const fs::path directory = folder && *folder ? fs::path(folder) : testing_win32::OwnDirectory();
+  return directory / L"halvane-window-144dpi.bmp";
+}
+
+RECT WindowPlace(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  return place;
+}
+
+int HeightOf(HWND window) {
+  const RECT place = WindowPlace(window);
+  return place.bottom - place.top;
+}
+
+int WidthOf(HWND window) {
+  const RECT place = WindowPlace(window);
+  return place.right - place.left;
+}
+
+HFONT FontOf(HWND control) {
+  return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
+
+// The character height the control's font was asked for, in pixels.
+int FontPixels(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(FontOf(control), sizeof(font), &font);
+  return -font.lfHeight;
+}
+
+// A main window over fake data sources with four rows, made and shown in this process at
+// 96 DPI, and its pixels of a size a change of resolution scales.
+class MainWindowDpiTest : public ::testing::Test {
+ protected:
+  struct Measure {
+    const char* what;
+    std::function<int()> pixels;
+  };
+
+  void SetUp() override {
+    if (GetSystemMetrics(SM_CXSCREEN) == 0)
+      GTEST_SKIP() << "no desktop to show windows on";
+    services_.programFilePath = (folder_.path() / "Halvane.exe").string();
+    services_.tables.rows.tcp = {fakes::Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 1200),
+                                 fakes::Tcp(5, "127.0.0.1", 5432, "127.0.0.1", 40000, 1300),
+                                 fakes::Tcp(5, "192.168.1.5", 50000, "93.184.216.34", 443, 1400)};
+    services_.tables.rows.udp = {fakes::Udp("0.0.0.0", 68, 4)};
+    W::RegisterClass(GetModuleHandleW(nullptr), nullptr, nullptr);
+    ASSERT_TRUE(window_.Create(GetModuleHandleW(nullptr)));
+    surface_.Bind(&window_);
+    form_.FormCreate();
+    ShowWindow(window_.Handle(), SW_SHOWNORMAL);
+    Pump();
+    ASSERT_GT(ListView_GetItemCount(List()), 0);
+  }
+  void TearDown() override { surface_.Bind(nullptr); }
+
+  HWND List() { return window_.VTS().Handle(); }
+  HWND Header() { return ListView_GetHeader(List()); }
+
+  // Every size below is given at 96 DPI in design pixels and scaled as the window's are.
+  std::vector<Measure> Measures() {
+    return {
+        {"row height",
+         [this] {
+           RECT row{};
+           ListView_GetItemRect(List(), 0, &row, LVIR_BOUNDS);
+           return static_cast<int>(row.bottom - row.top);
+         }},
+        {"header height", [this] { return HeightOf(Header()); }},
+        {"list font", [this] { return FontPixels(List()); }},
+        {"header font", [this] { return FontPixels(Header()); }},
+        {"count font", [this] { return FontPixels(window_.Control(W::kLabAppCount)); }},
+        {"check box font", [this] { return FontPixels(window_.Control(W::kCBShowLocal)); }},
+        {"first column width", [this] { return ListView_GetColumnWidth(List(), 0); }},
+        {"second column width", [this] { return ListView_GetColumnWidth(List(), 1); }},
+        {"refresh button width", [this] { return WidthOf(window_.Control(W::kBTNRefresh)); }},
+        {"refresh button height", [this] { return HeightOf(window_.Control(W::kBTNRefresh)); }},
+        {"help button width", [this] { return WidthOf(window_.Control(W::kBTNHelp)); }},
+        {"check box height", [this] { return HeightOf(window_.Control(W::kCBShowLocal)); }},
+        {"filter box height", [this] { return HeightOf(window_.Control(W::kEFilter)); }},
+    };
+  }
+
+  std::vector<int> Measured() {
+    std::vector<int> sizes;
+    for (const Measure& measure : Measures())
+      sizes.push_back(measure.pixels());
+    return sizes;
+  }
+
+  // What the system sends when the window comes onto a monitor of `dpi`, with the place it
+  // suggests there.
+  void ChangeDpi(int dpi, const RECT& suggested) {
+    RECT place = suggested;
+    SendMessageW(window_.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    Pump();
+  }
+
+  // The smallest place of the window at `dpi` (its frame drawn for that resolution, as the
+  // system suggests it) at the desktop's top left corner: at 144 DPI it still fits on the test
+  // desktop.
+  RECT SmallestPlaceAt(int dpi) const {
+    const SIZE client{MulDiv(kMainMinimumWidth, dpi, kDesignDpi),
+                      MulDiv(kMainMinimumHeight, dpi, kDesignDpi)};
+    const SIZE outer = OuterSizeForClient(window_.Handle(), client, dpi);
+    return RECT{0, 0, outer.cx, outer.cy};
+  }
+
+  static void Pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  test_support::TempDir folder_{"halvane-dpi-test-"};
+  fakes::CallLog log_;
+  fakes::FakeAppServices services_{log_};
+  fakes::FakeSystemIcons icons_;
+  SystemImageListStore smallImages_;
+  SystemImageListStore largeImages_;
+  Win32WindowSurface surface_;
+  TFormNetrova form_{surface_, services_, IconBackends{icons_, smallImages_, largeImages_},
+                     DefaultHomeUrl(), DefaultUpdateUrl()};
+  WindowsAppServices desktop_;
+  W window_{form_, desktop_, smallImages_, largeImages_, DpiScale(kDesignDpi)};
+};
+
+TEST_F(MainWindowDpiTest, EverySizeFollowsTheResolutionAndComesBackWithoutDrift) {
+  const std::vector<int> atDesign = Measured();
+  const RECT designPlace = WindowPlace(window_.Handle());
+
+  const RECT highPlace = SmallestPlaceAt(kHighDpi);
+  ChangeDpi(kHighDpi, highPlace);
+  const RECT shown = WindowPlace(window_.Handle());
+  EXPECT_EQ(shown.left, highPlace.left);
+  EXPECT_EQ(shown.top, highPlace.top);
+  EXPECT_EQ(shown.right, highPlace.right);
+  EXPECT_EQ(shown.bottom, highPlace.bottom);
+  const std::vector<int> atHigh = Measured();
+  const std::vector<Measure> measures = Measures();
+  for (std::size_t i = 0; i < measures.size(); ++i)
+    EXPECT_EQ(atHigh[i], MulDiv(atDesign[i], kHighDpi, kDesignDpi)) << measures[i].what;
+
+  RedrawWindow(window_.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(testing_win32::SaveScreenArea(shown, ScreenshotFile()));
+  std::printf("picture of the window at 144 DPI: %ls\n", ScreenshotFile().c_str());
+
+  ChangeDpi(kDesignDpi, designPlace);
+  const std::vector<int> back = Measured();
+  for (std::size_t i = 0; i < measures.size(); ++i)
+    EXPECT_EQ(back[i], atDesign[i]) << measures[i].what;
+}
+
+// The user drags a column to 151 pixels at 144 DPI: that is 101 design pixels, the width the
+// column has back at 96 DPI and the one the settings file keeps.
+TEST_F(MainWindowDpiTest, AWidthTheUserGivesIsKeptInDesignPixels) {
+  const RECT designPlace = WindowPlace(window_.Handle());
+  ChangeDpi(kHighDpi, SmallestPlaceAt(kHighDpi));
+  constexpr int kPosition = 1;
+  constexpr int kDraggedPixels = 151;
+  constexpr int kDesignWidth = 101;
+  ListView_SetColumnWidth(List(), kPosition, kDraggedPixels);
+  HDITEMW item{};
+  item.mask = HDI_WIDTH;
+  item.cxy = kDraggedPixels;
+  NMHEADERW drag{};
+  drag.hdr.hwndFrom = Header();
+  drag.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(Header()));
+  drag.hdr.code = HDN_ENDTRACKW;
+  drag.iItem = kPosition;
+  drag.pitem = &item;
+  SendMessageW(List(), WM_NOTIFY, drag.hdr.idFrom, reinterpret_cast<LPARAM>(&drag));
+
+  ChangeDpi(kDesignDpi, designPlace);
+  EXPECT_EQ(ListView_GetColumnWidth(List(), kPosition), kDesignWidth);
+  ChangeDpi(kHighDpi, SmallestPlaceAt(kHighDpi));
+  EXPECT_EQ(ListView_GetColumnWidth(List(), kPosition), MulDiv(kDesignWidth, kHighDpi, kDesignDpi));
+
+  form_.FormClose();
+  std::string settings;
+  if (FILE* in = _wfopen((folder_.path() / L"Netrova.ini").c_str(), L"rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof(buffer), in)) > 0;)
+      settings.append(buffer, n);
+    fclose(in);
+  }
+  const ColumnInfo& column =
+      ViewColumns()[static_cast<std::size_t>(window_.VTS().ShownColumn(kPosition))];
+  ASSERT_NE(column.fieldName, nullptr);
+  EXPECT_NE(settings.find(std::string(column.fieldName) + ":" + std::to_string(kDesignWidth)),
+            std::string::npos)
+      << settings;
+}
+
+TEST_F(MainWindowDpiTest, TheOldFontsGoAndTheGdiObjectsDoNotGrowOverTenRoundTrips) {
+  const RECT designPlace = WindowPlace(window_.Handle());
+  const RECT highPlace = SmallestPlaceAt(kHighDpi);
+  const std::vector<HFONT> before = {FontOf(List()), FontOf(Header()),
+                                     FontOf(window_.Control(W::kLabAppCount))};
+  ChangeDpi(kHighDpi, highPlace);
+  for (const HFONT old : before)
+    EXPECT_EQ(GetObjectType(old), 0u) << "a font of the old scale is still there";
+  ChangeDpi(kDesignDpi, designPlace);
+
+  const int objects = testing_win32::GdiObjectCount();
+  if (objects < 0)
+    GTEST_SKIP() << "this system counts no GDI objects";
+  for (int trip = 0; trip < 10; ++trip) {
+    ChangeDpi(kHighDpi, highPlace);
+    ChangeDpi(kDesignDpi, designPlace);
+  }
+  std::printf("GDI objects: %d before, %d after ten round trips\n", objects,
+              testing_win32::GdiObjectCount());
+  EXPECT_LE(testing_win32::GdiObjectCount(), objects);
+}
+
+}  // namespace
+}  // namespace halvane
