@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin file desktop-file-utils appstream lintian python3-minimal
   libbpf-dev bpftool
+  libc-ares-dev
   openssh-server openssh-client
 )
 

@@ -48,6 +48,7 @@
 <message><source>选项</source><translation>Options</translation></message>
 <message><source>显示IPv6连接</source><translation>Show IPv6 connections</translation></message>
 <message><source>高亮显示变化</source><translation>Highlight changes</translation></message>
+<message><source>解析主机名</source><translation>Resolve host names</translation></message>
 <message><source>自动刷新间隔</source><translation>Auto refresh interval</translation></message>
 <message><source> 秒</source><translation> s</translation></message>
 <message><source>筛选 (Ctrl+F)</source><translation>Filter (Ctrl+F)</translation></message>
@@ -195,6 +196,7 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>接收字节</source><translation>Bytes Received</translation></message>
 <message><source>发送速率</source><translation>Send Rate</translation></message>
 <message><source>接收速率</source><translation>Receive Rate</translation></message>
+<message><source>目标主机</source><translation>Remote Host</translation></message>
 <message><source> (已删除)</source><translation> (deleted)</translation></message>
 <message><source>当前有</source><translation>Programs on the network: </translation></message>
 <message><source>个程序已连接或尝试连接网络，共建立</source><translation>, connections: </translation></message>

@@ -137,6 +137,8 @@ int RunWindowSoak(int argc, char** argv, const SoakPlan& plan, int reportFd) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   HalvaneWindowAssembly assembly;
+  // The soak measures the refresh: no name server is asked.
+  assembly.Services().UseLookupSettings(std::nullopt);
   assembly.Form().FormCreate();
   assembly.Window().show();
   if (!assembly.Form().OptionChecked(OptionBox::ShowLocal))

@@ -160,6 +160,8 @@ void PrintTimes(const char* label, std::vector<double> times) {
 
 int Run(const WindowOptions& options) {
   HalvaneWindowAssembly assembly;
+  // The window's own times: no name server is asked.
+  assembly.Services().UseLookupSettings(std::nullopt);
   TFormNetrova& form = assembly.Form();
   FormNetrovaWindow& window = assembly.Window();
 

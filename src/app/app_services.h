@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "snapshot/file_store.h"
+#include "snapshot/reverse_lookup.h"
 #include "snapshot/table_sources.h"
 #include "view/row_menu.h"
 
@@ -26,6 +28,9 @@ class IDataSources {
   virtual void StopObtainingFullView() = 0;
   // Whether the program still sees every account's processes (a helper may have ended).
   virtual bool HasFullView() = 0;
+  // The platform's reverse lookup of host names for the "目标主机" column; null: none (nothing
+  // is looked up).
+  virtual std::unique_ptr<IReverseLookup> MakeReverseLookup() { return nullptr; }
 };
 
 // What asking the system to end a process came to.

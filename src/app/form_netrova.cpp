@@ -98,6 +98,7 @@ void TFormNetrova::RunCreationSteps() {
     services_.Identity().EnableDebugPrivilege();
   refresh_.SetList(list_.get());
   list_->FillConnectionList();
+  NameRows();
   refresh_.ReleaseMergedSnapshot();
   surface_.ViewChanged();
   FCreating = false;

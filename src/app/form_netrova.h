@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/app_services.h"
 #include "app/background_runner.h"
+#include "app/host_name_resolver.h"
 #include "app/liveness.h"
 #include "app/refresh_control.h"
 #include "app/row_origin.h"
@@ -75,8 +77,9 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void CBAutoRefreshClick();
   void CBAlwaysTopClick();
   void CBShowInfoClick();
-  void NShowIpv6Click();   // the "显示IPv6连接" item of the options menu
-  void NHighlightClick();  // the "高亮显示变化" item of the options menu
+  void NShowIpv6Click();      // the "显示IPv6连接" item of the options menu
+  void NHighlightClick();     // the "高亮显示变化" item of the options menu
+  void NResolveNamesClick();  // the "解析主机名" item of the options menu
   // The options menu's interval of the automatic refresh, in seconds (one of
   // WindowOptions::kRefreshChoices; any other is ignored), saved and used from the next tick.
   void ChooseRefreshSeconds(int seconds);
@@ -171,6 +174,13 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   void RefreshEnded() override;
   void RowsMerged() override;
   void ApplyFilter();
+  // The "目标主机" column: names from the cache for every row, lookups for the rest; the names
+  // that arrived, into their rows.
+  void NameRows();
+  void HostNamesAnswered(const HostNameResolver::Names& names);
+  void IndexRowsByAddress();
+  void ClearHostNames();
+  HostNameResolver* HostNames();
   void KeepSelectionShown();
   void ShowFilterCount();
   std::vector<int> SearchedColumns() const;
@@ -232,6 +242,13 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   const std::string updateUrl_;
   ConnectionSnapshot snapshot_;
   std::unique_ptr<ConnectionList> list_;  // made once the path-less descriptions are set
+
+  // Made at the first lookup; lookups answer through the surface's PostToGuiThread.
+  std::unique_ptr<HostNameResolver> hostNames_;
+  bool hostNamesUnavailable_ = false;  // the platform has no lookup
+  // The rows by remote address, for the names that arrive; valid for one set of rows.
+  std::unordered_map<std::string, std::vector<ListRow*>> rowsByAddress_;
+  std::uint64_t indexedRowSet_ = ~std::uint64_t{0};
 
   bool fullViewDecided_ = false;  // the answer to RequestFullView has come
   bool accessNoteShown_ = false;

@@ -53,6 +53,7 @@ void TFormNetrova::ShowFilterCount() {
 }
 
 void TFormNetrova::RowsMerged() {
+  NameRows();
   KeepSelectionShown();
   ShowFilterCount();
 }

@@ -40,6 +40,8 @@ void TFormNetrova::RunClickHandler(OptionBox box) {
       return NShowIpv6Click();
     case OptionBox::Highlight:
       return NHighlightClick();
+    case OptionBox::ResolveNames:
+      return NResolveNamesClick();
   }
 }
 
@@ -100,6 +102,21 @@ void TFormNetrova::NHighlightClick() {
   if (list_ && !options_.Checked(OptionBox::Highlight))
     list_->DropClosedRows();
   surface_.ViewChanged();
+}
+
+// The "目标主机" column shows and its names are looked up, or it hides, its cells empty, and no
+// lookup runs.
+void TFormNetrova::NResolveNamesClick() {
+  SaveSetting(OptionBox::ResolveNames);
+  const bool on = options_.Checked(OptionBox::ResolveNames);
+  surface_.SetColumnVisible(Index(Column::RemoteHost), on);
+  columns_.SetOptions(Index(Column::RemoteHost), on ? kShownColumnOptions : kHiddenColumnOptions);
+  if (on)
+    NameRows();
+  else
+    ClearHostNames();
+  if (!FCreating)
+    surface_.ViewChanged();
 }
 
 // ---- Settings file

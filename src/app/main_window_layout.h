@@ -67,6 +67,7 @@ std::array<LayoutRect, 3> LinkButtonPlaces(int panelWidth, const PixelScale& sca
 inline constexpr const char* kOptionsButtonCaption = "选项";
 inline constexpr const char* kShowIpv6Caption = "显示IPv6连接";
 inline constexpr const char* kHighlightCaption = "高亮显示变化";
+inline constexpr const char* kResolveNamesCaption = "解析主机名";
 // The submenu of the automatic refresh's interval, an item a choice: "N 秒".
 inline constexpr const char* kRefreshIntervalCaption = "自动刷新间隔";
 inline constexpr const char* kSecondsSuffix = " 秒";

@@ -11,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 6> kKeysByTag = {"ShowLocal", "AutoRefresh", "AlwaysTop",
-                                                   "ShowInfo",  "ShowIPv6",    "Highlight"};
+constexpr std::array<const char*, 7> kKeysByTag = {
+    "ShowLocal", "AutoRefresh", "AlwaysTop", "ShowInfo", "ShowIPv6", "Highlight", "ResolveNames"};
 
 }  // namespace
 

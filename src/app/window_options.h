@@ -11,9 +11,9 @@
 namespace halvane {
 
 // The options in their order: the boxes on the panel, then the menu's.
-inline constexpr std::array<OptionBox, 6> kAllOptions = {
-    OptionBox::ShowLocal, OptionBox::AutoRefresh, OptionBox::AlwaysTop,
-    OptionBox::ShowInfo,  OptionBox::ShowIpv6,    OptionBox::Highlight};
+inline constexpr std::array<OptionBox, 7> kAllOptions = {
+    OptionBox::ShowLocal, OptionBox::AutoRefresh, OptionBox::AlwaysTop,   OptionBox::ShowInfo,
+    OptionBox::ShowIpv6,  OptionBox::Highlight,   OptionBox::ResolveNames};
 
 // The options' states and the settings file they are kept in. Each option is held
 // here once; the window applies its effect.

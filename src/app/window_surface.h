@@ -20,6 +20,7 @@ enum class OptionBox {
   ShowInfo = 4,
   ShowIpv6 = 5,
   Highlight = 6,
+  ResolveNames = 7,
 };
 
 enum class MessageIcon { None, Question, Warning, Stop };
@@ -52,6 +53,8 @@ class IMainWindowSurface {
   virtual void SetColumnWidth(int column, int width) = 0;
   // Rows, order, selection or focus changed: repaint the view.
   virtual void ViewChanged() = 0;
+  // Only texts of cells changed, the rows and their order stay: a repaint is enough.
+  virtual void CellsChanged() { ViewChanged(); }
   virtual void FocusView() = 0;
   // The framework's simple message box: the text, one OK button, caption kMessageCaption.
   virtual void ShowMessage(const std::string& text) = 0;

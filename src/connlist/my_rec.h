@@ -6,8 +6,8 @@
 
 namespace halvane {
 
-// The record of one view row. Only State, Mark, Closed and the traffic fields change after the
-// row was added.
+// The record of one view row. Only State, Mark, Closed, the traffic fields, SocketId and RemoteHost
+// change after the row was added.
 struct TMyRec {
   RecText Protocol;  // "TCP", "UDP", "TCPv6" or "UDPv6" (protocol_text.h)
   RecText State;     // TCP of either family: TcpStateText; UDP: empty
@@ -44,6 +44,9 @@ struct TMyRec {
   // A TCP connection's socket as the platform knows it (File_Rec::SocketId), updated at every
   // refresh: closing the connection names it.
   std::uint64_t SocketId = 0;
+  // The remote address's host name as shown (ShownHostName), filled in on the GUI thread as the
+  // reverse lookups answer while "解析主机名" is on; empty: none known, or the option is off.
+  RecText RemoteHost;
 };
 
 }  // namespace halvane

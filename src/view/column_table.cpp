@@ -45,14 +45,16 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
   {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &TMyRec::BytesReceived, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesReceived"},
   {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &TMyRec::SendRate, nullptr, Rat, true, Num, true, false,  true  , false, "SendRate"},
   {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &TMyRec::ReceiveRate, nullptr, Rat, true, Num, true, false,  true  , false, "ReceiveRate"},
+  {Index(Column::RemoteHost),      Column::RemoteHost,      "目标主机", 160, true,  L, false, &TMyRec::RemoteHost, nullptr, F, true, Txt, true, false,  false , false, "RemoteHost"},
 }};
 
-// The traffic columns came after every other and keep the indexes they were given; they show
-// next to the state.
+// The traffic columns and the remote host came after every other and keep the indexes they were
+// given; the host shows after the remote port, the traffic next to the state.
 constexpr std::array<int, kColumnCount> kDisplayOrder = {
     Index(Column::ProcessId),   Index(Column::Process),        Index(Column::SecurityLevel),
     Index(Column::Protocol),    Index(Column::LocalIp),        Index(Column::LocalPort),
-    Index(Column::RemoteIp),    Index(Column::RemotePort),     Index(Column::State),
+    Index(Column::RemoteIp),    Index(Column::RemotePort),     Index(Column::RemoteHost),
+    Index(Column::State),
     Index(Column::BytesSent),   Index(Column::BytesReceived),  Index(Column::SendRate),
     Index(Column::ReceiveRate), Index(Column::Manage),         Index(Column::FilePath),
     Index(Column::FileDescription), Index(Column::Company),    Index(Column::Note),

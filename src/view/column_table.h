@@ -37,9 +37,10 @@ enum class Column : int {
   BytesReceived,
   SendRate,
   ReceiveRate,
+  RemoteHost,
 };
 
-inline constexpr int kColumnCount = 26;
+inline constexpr int kColumnCount = 27;
 
 constexpr int Index(Column column) {
   return static_cast<int>(column);
@@ -92,7 +93,7 @@ constexpr bool HoldsCount(const ColumnInfo& info) {
 // The columns, by index.
 const std::array<ColumnInfo, kColumnCount>& ViewColumns();
 // The indexes of the columns in the order the view shows them: the index order, except that the
-// traffic columns, added last, show after the state column.
+// remote host shows after the remote port and the traffic columns after the state column.
 const std::array<int, kColumnCount>& DisplayOrder();
 // The column at an index, or null for an index that is no column.
 const ColumnInfo* FindColumn(int index);

@@ -56,12 +56,13 @@ class ConnectionViewModel : public IListView {
   void SetDirection(SortDirection direction);
   bool HasKeyboardFocus() const { return hasKeyboardFocus_; }
   int RepaintCount() const { return repaints_; }
+  // Sorts all rows by the current sort column and direction: after cells of the sort column
+  // changed in place (host names that arrived).
+  void SortRows();
 
  protected:
   // Appends a row with an empty record; the view re-sorts at once, before the caller fills it.
   ListRow* AddRow();
-  // Sorts all rows by the current sort column and direction.
-  void SortRows();
 
  private:
   using RowList = std::vector<std::unique_ptr<ListRow>>;

@@ -55,9 +55,9 @@ TEST(HelpLanguagesTest, BothHelpsHaveTheSameSectionsAndTheWindowsCaptions) {
   EXPECT_EQ(SectionIds(*chinese), SectionIds(*english));
   EXPECT_GE(SectionIds(*english).size(), 10u);
 
-  std::vector<const char*> captions = {kRefreshButton.caption, kEndProButton.caption,
-                                       kHelpButton.caption,    kShowIpv6Caption,
-                                       kHighlightCaption,      kRefreshIntervalCaption};
+  std::vector<const char*> captions = {
+      kRefreshButton.caption, kEndProButton.caption,   kHelpButton.caption, kShowIpv6Caption,
+      kHighlightCaption,      kRefreshIntervalCaption, kResolveNamesCaption};
   for (const OptionBoxInfo& box : kOptionBoxes)
     captions.push_back(box.caption);
   for (const auto& [language, help] :

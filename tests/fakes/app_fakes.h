@@ -14,6 +14,7 @@
 #include "fakes/call_log.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "fakes/fake_reverse_lookup.h"
 #include "fakes/system_file_store.h"
 #include "view/image_list_ex.h"
 
@@ -102,6 +103,7 @@ class FakeWindowSurface : public IMainWindowSurface {
     log_.push_back("ColumnWidth " + std::to_string(column) + " " + std::to_string(width));
   }
   void ViewChanged() override { log_.push_back("ViewChanged"); }
+  void CellsChanged() override { log_.push_back("CellsChanged"); }
   void FocusView() override { log_.push_back("FocusView"); }
   void ShowMessage(const std::string& text) override { log_.push_back("Message " + text); }
   bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) override {
@@ -289,6 +291,12 @@ class FakeAppServices : public IAppServices {
   }
   void StopObtainingFullView() override { ++fullViewStops; }
   bool HasFullView() override { return fullView; }
+  // A lookup over `lookups` while it is set; none (nothing looked up) while it is null.
+  std::unique_ptr<IReverseLookup> MakeReverseLookup() override {
+    if (!lookups)
+      return nullptr;
+    return std::make_unique<FakeReverseLookup>(lookups);
+  }
 
   FailingConnectionTables tables;
   FakeProcessIdentity identity;
@@ -312,6 +320,7 @@ class FakeAppServices : public IAppServices {
   bool fullView = true;
   std::function<void(bool)> fullViewAnswer;
   int fullViewStops = 0;
+  std::shared_ptr<PendingLookups> lookups;
   std::vector<std::string> systemProgramDirectories{"/usr/sbin", "/sbin", "/usr/lib/systemd",
                                                     "/lib/systemd"};
 

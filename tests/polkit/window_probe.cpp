@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   const bool close = argc > 2 && std::string(argv[2]) == "--close";
   QApplication app(argc, argv);
   HalvaneWindowAssembly assembly;
+  // No host names: nothing of the test asks a name server.
+  assembly.Services().UseLookupSettings(std::nullopt);
   TFormNetrova& form = assembly.Form();
   form.FormCreate();
   assembly.Window().show();

@@ -13,6 +13,7 @@
 #include "app/form_netrova.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "fakes/fake_reverse_lookup.h"
 #include "support/row_lookup.h"
 #include "ui/qt/icon_backends.h"
 #include "ui/qt/linux_app_services.h"
@@ -63,12 +64,17 @@ class FakeServices : public IAppServices {
   void StopObtainingFullView() override {}
   bool HasFullView() override { return true; }
   void ReturnFreeMemory() override {}
+  // No name server is asked: a lookup over `lookups` while it is set, else none.
+  std::unique_ptr<IReverseLookup> MakeReverseLookup() override {
+    return lookups ? std::make_unique<fakes::FakeReverseLookup>(lookups) : nullptr;
+  }
 
   fakes::FakeConnectionTables tables;
   fakes::FakeProcessIdentity identity;
   std::vector<std::string> opened;
   std::vector<std::string> commands;
   ConnectionCloseAbility closeAbility{true, true};
+  std::shared_ptr<fakes::PendingLookups> lookups;
   // No bus: nothing leaves the test through it.
   LinuxAppServices desktop{
       DesktopFileManager(QDBusConnection(QStringLiteral("none")), [](const QUrl&) {})};

@@ -37,7 +37,7 @@ TEST(ColumnTable, NamesTheColumnsInDisplayOrder) {
                 "进程ID",   "进程",     "安全等级", "协议",     "本地IP",   "本地端口",  "目标IP",
                 "目标端口", "状态",     "管理",     "文件路径", "文件说明", "公司",      "备注",
                 "用户",     "命令行",   "父进程ID", "父进程",   "启动时间", "服务/容器", "本地服务",
-                "目标服务", "发送字节", "接收字节", "发送速率", "接收速率"}));
+                "目标服务", "发送字节", "接收字节", "发送速率", "接收速率", "目标主机"}));
   EXPECT_EQ(FindColumn(-1), nullptr);
   EXPECT_EQ(FindColumn(kColumnCount), nullptr);
 }
@@ -116,7 +116,7 @@ TEST(ColumnTable, RecordFieldsKeepTheRecordsOrder) {
                 "RemotePort", "PID",           "ProcessName", "ProcessPath",  "Description",
                 "Company",    "Mark",          "User",        "CommandLine",  "ParentPID",
                 "ParentName", "Started",       "Service",     "LocalService", "RemoteService",
-                "BytesSent",  "BytesReceived", "SendRate",    "ReceiveRate"}));
+                "BytesSent",  "BytesReceived", "SendRate",    "ReceiveRate",  "RemoteHost"}));
 }
 
 TEST(ColumnTable, TheHeaderMenuOffersThePidTheOwnerAndTheTrafficColumns) {

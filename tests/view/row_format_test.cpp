@@ -35,6 +35,7 @@ TMyRec SampleRow() {
   r.BytesSent = "1572864";
   r.BytesReceived = "2048";
   r.SendRate = "1536";
+  r.RemoteHost = "host.example";
   return r;
 }
 
@@ -44,11 +45,11 @@ TEST(RowFormat, CsvQuotesPerRfc4180AndCarriesEveryField) {
   EXPECT_EQ(csv,
             "Protocol,State,LocalIP,LocalPort,RemoteIP,RemotePort,PID,ProcessName,ProcessPath,"
             "Description,Company,Mark,User,CommandLine,ParentPID,ParentName,Started,Service,"
-            "LocalService,RemoteService,BytesSent,BytesReceived,SendRate,ReceiveRate\r\n"
+            "LocalService,RemoteService,BytesSent,BytesReceived,SendRate,ReceiveRate,RemoteHost\r\n"
             "TCP,监听,127.0.0.1,80,0.0.0.0,0,42,nginx,/usr/sbin/nginx,"
             "\"small, \"\"powerful\"\" server\",\"Ng\nInc\",add,www-data,"
             "nginx: worker process,1,systemd,2026-12-13 05:00:01,nginx.service,http,,"
-            "1572864,2048,1536,\r\n");
+            "1572864,2048,1536,,host.example\r\n");
 }
 
 TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
@@ -64,7 +65,7 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
   EXPECT_NE(json.find("\"RemoteService\": \"\", "), std::string::npos);
   // Counts are numbers, an unknown one null.
   EXPECT_NE(json.find("\"BytesSent\": 1572864, \"BytesReceived\": 2048, \"SendRate\": 1536, "
-                      "\"ReceiveRate\": null}"),
+                      "\"ReceiveRate\": null, \"RemoteHost\": \"host.example\"}"),
             std::string::npos)
       << json;
   EXPECT_EQ(json.back(), '\n');

@@ -67,6 +67,7 @@ QCheckBox* BottomPanel::Box(OptionBox box) const {
       return CBShowInfo;
     case OptionBox::ShowIpv6:
     case OptionBox::Highlight:
+    case OptionBox::ResolveNames:
       break;  // items of the options menu
   }
   return nullptr;

@@ -128,4 +128,8 @@ void LinuxAppServices::ReturnFreeMemory() {
   ReturnFreeMemoryToSystem();
 }
 
+std::unique_ptr<IReverseLookup> LinuxAppServices::MakeReverseLookup() {
+  return lookupSettings_ ? MakeAresReverseLookup(*lookupSettings_) : nullptr;
+}
+
 }  // namespace halvane

@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/app_services.h"
+#include "platform/linux/ares_reverse_lookup.h"
 #include "platform/linux/linux_file_store.h"
 #include "platform/linux/privileged_access.h"
 #include "ui/qt/file_manager.h"
@@ -48,6 +50,12 @@ class LinuxAppServices : public IAppServices {
   void ObtainFullView(std::function<void(bool obtained)> done) override;
   void StopObtainingFullView() override;
   bool HasFullView() override;
+  // c-ares as UseLookupSettings last said: the system's name servers and hosts file unless told
+  // otherwise; none after UseLookupSettings(std::nullopt).
+  std::unique_ptr<IReverseLookup> MakeReverseLookup() override;
+  void UseLookupSettings(std::optional<AresLookupSettings> settings) {
+    lookupSettings_ = std::move(settings);
+  }
 
  private:
   std::shared_ptr<PrivilegedAccess> privileged_;
@@ -56,6 +64,7 @@ class LinuxAppServices : public IAppServices {
   std::unique_ptr<IProcessIdentity> identity_;
   DesktopFileManager fileManager_;
   LinuxFileStore files_;
+  std::optional<AresLookupSettings> lookupSettings_ = AresLookupSettings{};
 };
 
 }  // namespace halvane

@@ -84,6 +84,9 @@ void FormNetrovaWindow::ConnectControls(IAppServices& services) {
   connect(PTop->BTNOptions->NHighlight, &QAction::triggered, this, [this](bool checked) {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, checked); });
   });
+  connect(PTop->BTNOptions->NResolveNames, &QAction::triggered, this, [this](bool checked) {
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ResolveNames, checked); });
+  });
   connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });

@@ -25,6 +25,9 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   NHighlight = menu->addAction(QString::fromUtf8(Tr(kHighlightCaption)));
   NHighlight->setCheckable(true);
   NHighlight->setChecked(true);
+  NResolveNames = menu->addAction(QString::fromUtf8(Tr(kResolveNamesCaption)));
+  NResolveNames->setCheckable(true);
+  NResolveNames->setChecked(true);
   QMenu* intervals = menu->addMenu(QString::fromUtf8(Tr(kRefreshIntervalCaption)));
   RefreshIntervals = new QActionGroup(this);
   RefreshIntervals->setExclusive(true);
@@ -43,9 +46,16 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
 }
 
 QAction* OptionsMenuButton::Item(OptionBox box) const {
-  if (box == OptionBox::ShowIpv6)
-    return NShowIpv6;
-  return box == OptionBox::Highlight ? NHighlight : nullptr;
+  switch (box) {
+    case OptionBox::ShowIpv6:
+      return NShowIpv6;
+    case OptionBox::Highlight:
+      return NHighlight;
+    case OptionBox::ResolveNames:
+      return NResolveNames;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace halvane

@@ -19,6 +19,7 @@ class OptionsMenuButton : public QToolButton {
 
   QAction* NShowIpv6;
   QAction* NHighlight;
+  QAction* NResolveNames;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
   QAction* NExport;      // "导出…"

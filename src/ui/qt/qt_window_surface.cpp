@@ -141,6 +141,11 @@ void QtWindowSurface::ViewChanged() {
     window_->VTS->SyncFromModel();
 }
 
+void QtWindowSurface::CellsChanged() {
+  if (window_)
+    window_->VTS->viewport()->update();
+}
+
 void QtWindowSurface::FocusView() {
   if (window_)
     window_->VTS->setFocus();

@@ -293,6 +293,7 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kShowIpv6Item = 1;
   constexpr UINT kHighlightItem = 2;
   constexpr UINT kExportItem = 3;
+  constexpr UINT kResolveNamesItem = 4;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
@@ -301,6 +302,9 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   const bool highlight = form_.OptionChecked(OptionBox::Highlight);
   AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
               Utf8ToWide(Tr(kHighlightCaption)).c_str());
+  const bool resolve = form_.OptionChecked(OptionBox::ResolveNames);
+  AppendMenuW(menu, MF_STRING | (resolve ? MF_CHECKED : MF_UNCHECKED), kResolveNamesItem,
+              Utf8ToWide(Tr(kResolveNamesCaption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
     const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
@@ -322,6 +326,8 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
   else if (chosen == kHighlightItem)
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, !highlight); });
+  else if (chosen == kResolveNamesItem)
+    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ResolveNames, !resolve); });
   else if (chosen == kExportItem)
     form_.HandleEvent([&] { form_.ExportClick(); });
   else if (chosen > kFirstIntervalItem)
@@ -330,7 +336,7 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
 }
 
 void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {
-  if (box == OptionBox::ShowIpv6 || box == OptionBox::Highlight)
+  if (box == OptionBox::ShowIpv6 || box == OptionBox::Highlight || box == OptionBox::ResolveNames)
     return;  // items of the options menu
   const int id = kCBShowLocal + static_cast<int>(box) - 1;
   Button_SetCheck(Control(id), checked ? BST_CHECKED : BST_UNCHECKED);

@@ -106,6 +106,11 @@ void Win32WindowSurface::ViewChanged() {
     window_->VTS().SyncFromModel();
 }
 
+void Win32WindowSurface::CellsChanged() {
+  if (window_)
+    InvalidateRect(window_->VTS().Handle(), nullptr, FALSE);
+}
+
 void Win32WindowSurface::FocusView() {
   if (window_)
     SetFocus(window_->VTS().Handle());

@@ -26,6 +26,7 @@ class Win32WindowSurface : public IMainWindowSurface {
   void SetColumnVisible(int column, bool visible) override;
   void SetColumnWidth(int column, int width) override;
   void ViewChanged() override;
+  void CellsChanged() override;
   void FocusView() override;
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) override;

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "platform/windows/clipboard_text.h"
+#include "platform/windows/name_info_lookup.h"
 #include "platform/windows/process_terminate.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_platform.h"
@@ -127,6 +128,10 @@ bool WindowsAppServices::CloseConnection(const ConnectionEnds& ends) {
 
 bool WindowsAppServices::IsRegularFile(const std::string& path) {
   return IsExistingFile(path);
+}
+
+std::unique_ptr<IReverseLookup> WindowsAppServices::MakeReverseLookup() {
+  return MakeNameInfoLookup();
 }
 
 }  // namespace halvane

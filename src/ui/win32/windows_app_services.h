@@ -66,6 +66,8 @@ class WindowsAppServices : public IAppServices {
   void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }
   void StopObtainingFullView() override {}
   bool HasFullView() override { return true; }
+  // GetNameInfoW on two worker threads (c-ares is not part of the Windows tool chain).
+  std::unique_ptr<IReverseLookup> MakeReverseLookup() override;
   // Nothing: the allocator here has no way to hand freed memory back.
   void ReturnFreeMemory() override {}
 
