@@ -7,7 +7,8 @@
 //   bench_stream_live [--cli PATH] [--interval S] [--rounds N] [-- CLI_ARGS...]
 //
 // PATH defaults to the halvane-cli beside this program; S to 10 seconds; N (refreshes after the
-// first) to 4. The goal: a refresh in which nothing changed under a tenth of one core.
+// first) to 4. The goal: a refresh in which nothing changed under a tenth of one core; the
+// summary takes the median from the third refresh on, in which only what changed travels.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,24 +113,35 @@ bool Quiet(const StreamRefresh& refresh) {
   return !refresh.snapshot && refresh.lines == 1 && refresh.bytes < 64;
 }
 
+// From the third refresh on: the first writes every row, the second every row again (their
+// "add" marks go), the later ones only what changed.
+bool BetweenChanges(const StreamRefresh& refresh) {
+  return refresh.number >= 2;
+}
+
 void Report(const std::vector<Measured>& measured, double interval) {
   std::printf("%8s  %-8s  %6s  %12s  %8s  %s\n", "refresh", "kind", "lines", "bytes", "CPU s",
               "% of a core over the interval");
-  std::vector<double> quiet;
+  std::vector<double> later;
+  std::size_t quiet = 0;
   for (const Measured& m : measured) {
     const char* kind = m.refresh.snapshot ? "snapshot" : Quiet(m.refresh) ? "quiet" : "delta";
     std::printf("%8llu  %-8s  %6zu  %12zu  %8.2f  %.1f %%\n",
                 static_cast<unsigned long long>(m.refresh.number), kind, m.refresh.lines,
                 m.refresh.bytes, m.cpuSeconds, 100 * m.cpuSeconds / interval);
-    if (Quiet(m.refresh))
-      quiet.push_back(m.cpuSeconds);
+    if (BetweenChanges(m.refresh)) {
+      later.push_back(m.cpuSeconds);
+      quiet += Quiet(m.refresh) ? 1 : 0;
+    }
   }
-  if (quiet.empty())
+  if (later.empty())
     return;
-  std::sort(quiet.begin(), quiet.end());
-  const double median = quiet[quiet.size() / 2];
-  std::printf("quiet refreshes: %zu, median %.2f s CPU (%.2f-%.2f), %.1f %% of one core at %g s\n",
-              quiet.size(), median, quiet.front(), quiet.back(), 100 * median / interval, interval);
+  std::sort(later.begin(), later.end());
+  const double median = later[later.size() / 2];
+  std::printf(
+      "refreshes from the third: %zu (%zu quiet), median %.2f s CPU (%.2f-%.2f), %.1f %% "
+      "of one core at %g s\n",
+      later.size(), quiet, median, later.front(), later.back(), 100 * median / interval, interval);
 }
 
 }  // namespace
