@@ -74,8 +74,10 @@ const RowDiff::Changes& RowDiff::Next(const std::vector<const TMyRec*>& rows) {
   changes_.added.clear();
   changes_.changed.clear();
   changes_.removed.clear();
-  for (const TMyRec* rec : rows)
-    Visit(rec);
+  slotsNow_.clear();
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    Visit(rows[row], row);
+  lastSlots_.swap(slotsNow_);
   CollectRemoved();
   return changes_;
 }
@@ -117,7 +119,16 @@ std::string RowDiff::Packed(const Kept& kept) const {
   return packed;
 }
 
-RowDiff::KeySlot& RowDiff::SlotOf(const TMyRec& rec) {
+std::uint32_t RowDiff::SlotOf(const TMyRec& rec, std::size_t row) {
+  if (row < lastSlots_.size()) {
+    const std::uint32_t last = lastSlots_[row];
+    if (HasKeyOf(slots_[last].occurrences.front(), rec))
+      return last;
+  }
+  return FindSlot(rec);
+}
+
+std::uint32_t RowDiff::FindSlot(const TMyRec& rec) {
   const std::uint64_t hash = KeyHash(rec);
   std::uint32_t position = index_.Find(hash, [&](std::uint32_t candidate) {
     return HasKeyOf(slots_[candidate].occurrences.front(), rec);
@@ -127,11 +138,12 @@ RowDiff::KeySlot& RowDiff::SlotOf(const TMyRec& rec) {
     slots_.push_back({{}, hash});
     index_.Add(hash, position);
   }
-  return slots_[position];
+  return position;
 }
 
-void RowDiff::Visit(const TMyRec* rec) {
-  KeySlot& slot = SlotOf(*rec);
+void RowDiff::Visit(const TMyRec* rec, std::size_t row) {
+  slotsNow_.push_back(SlotOf(*rec, row));
+  KeySlot& slot = slots_[slotsNow_.back()];
   if (slot.round != round_) {
     slot.round = round_;
     slot.seen = 0;
@@ -165,6 +177,7 @@ void RowDiff::CollectRemoved() {
 
 void RowDiff::DropUnseenSlots() {
   std::erase_if(slots_, [](const KeySlot& slot) { return slot.occurrences.empty(); });
+  lastSlots_.clear();  // the slots moved
   index_.Clear();
   for (std::uint32_t position = 0; position < slots_.size(); ++position)
     index_.Add(slots_[position].hash, position);

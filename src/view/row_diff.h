@@ -67,8 +67,9 @@ class RowDiff {
   bool SameFields(const Kept& kept, const TMyRec& rec) const;
   void Keep(const TMyRec& rec, Kept& into) const;
   std::string Packed(const Kept& kept) const;
-  KeySlot& SlotOf(const TMyRec& rec);
-  void Visit(const TMyRec* rec);
+  std::uint32_t SlotOf(const TMyRec& rec, std::size_t row);
+  std::uint32_t FindSlot(const TMyRec& rec);
+  void Visit(const TMyRec* rec, std::size_t row);
   void CollectRemoved();
   void DropUnseenSlots();
 
@@ -76,6 +77,9 @@ class RowDiff {
   std::vector<std::size_t> keyFields_;  // positions of the key columns among fields_
   std::vector<KeySlot> slots_;          // in the order their keys were first seen
   HashIndex index_;                     // slots_ by the hash of their key
+  // The slot of each row of the refresh before, by its place in the list, and of this one's:
+  // where a list keeps its order, the row at a place has the key it had.
+  std::vector<std::uint32_t> lastSlots_, slotsNow_;
   std::uint64_t round_ = 0;
   Changes changes_;
 };

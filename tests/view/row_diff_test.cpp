@@ -116,5 +116,21 @@ TEST(RowDiffTest, ARowThatGoesAndComesBackIsAddedAgain) {
   EXPECT_EQ(again.added[0].occurrence, 0u);
 }
 
+// A row put in front moves every other one place down: they are still the rows they were.
+TEST(RowDiffTest, RowsThatMovedInTheListAreNoChange) {
+  std::vector<TMyRec> rows;
+  for (int n = 0; n < 100; ++n)
+    rows.push_back(Row("1", std::to_string(n)));
+  RowDiff diff(RecordFieldColumns());
+  diff.Next(Pointers(rows));
+  rows.insert(rows.begin(), Row("2", "80"));
+  const RowDiff::Changes& changes = diff.Next(Pointers(rows));
+  ASSERT_EQ(changes.added.size(), 1u);
+  EXPECT_EQ(changes.added[0].row, &rows[0]);
+  EXPECT_TRUE(changes.changed.empty() && changes.removed.empty());
+  std::swap(rows[10], rows[20]);
+  EXPECT_TRUE(diff.Next(Pointers(rows)).Empty());
+}
+
 }  // namespace
 }  // namespace halvane
