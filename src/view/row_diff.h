@@ -19,8 +19,8 @@ const std::vector<const ColumnInfo*>& RowKeyColumns();
 // The position of each key column among RecordFieldColumns().
 const std::vector<std::size_t>& RowKeyPositions();
 
-// Field texts packed into one string (each as a 4-byte length and its bytes), so two rows
-// compare with one comparison.
+// Field texts packed into one string (each as a 4-byte length and its bytes): the fields a
+// changed or removed row had, and the stream reader's keys.
 void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields, std::string& into);
 void PackTexts(const std::vector<std::string_view>& texts, std::string& into);
 std::vector<std::string_view> UnpackFields(std::string_view packed);
