@@ -115,8 +115,4 @@ bool RecText::SharesStorageWith(const RecText& other) const noexcept {
   return IsShared() && other.IsShared() && SharedBlock() == other.SharedBlock();
 }
 
-bool operator==(const RecText& a, const RecText& b) noexcept {
-  return a.SharesStorageWith(b) || a.view() == b.view();
-}
-
 }  // namespace halvane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,11 @@ class RecText {
   // Whether both share one block: then they are equal without looking at the bytes.
   bool SharesStorageWith(const RecText& other) const noexcept;
 
-  friend bool operator==(const RecText& a, const RecText& b) noexcept;
+  // Equal bytes are equal texts (both kept in place, or both sharing one block); other pairs
+  // compare their texts.
+  friend bool operator==(const RecText& a, const RecText& b) noexcept {
+    return std::memcmp(a.bytes_, b.bytes_, sizeof a.bytes_) == 0 || a.view() == b.view();
+  }
   friend bool operator==(const RecText& a, std::string_view b) noexcept { return a.view() == b; }
   friend bool operator==(const RecText& a, const std::string& b) noexcept {
     return a.view() == std::string_view(b);
@@ -62,7 +67,8 @@ class RecText {
   void Release() noexcept;
 
   // In place: the text, 0 bytes, and in the last byte 15 minus the length (so a 15-byte text is
-  // followed by a 0 byte too). Shared: the block's address, and kSharedTag in the last byte.
+  // followed by a 0 byte too). Shared: the block's address, 0 bytes, and kSharedTag in the last
+  // byte.
   alignas(8) char bytes_[kInlineCapacity + 1];
 };
 

@@ -1,6 +1,7 @@
 #include "view/row_diff.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace halvane {
@@ -61,50 +62,125 @@ std::vector<std::string_view> UnpackFields(std::string_view packed) {
   return texts;
 }
 
-RowDiff::RowDiff(std::vector<const ColumnInfo*> fields) : fields_(std::move(fields)) {}
+RowDiff::RowDiff(std::vector<const ColumnInfo*> fields) : fields_(std::move(fields)) {
+  for (const ColumnInfo* key : RowKeyColumns())
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+      if (fields_[f] == key)
+        keyFields_.push_back(f);
+}
 
 const RowDiff::Changes& RowDiff::Next(const std::vector<const TMyRec*>& rows) {
   ++round_;
   changes_.added.clear();
   changes_.changed.clear();
   changes_.removed.clear();
-  for (const TMyRec* rec : rows)
-    Visit(rec);
+  slotsNow_.clear();
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    Visit(rows[row], row);
+  lastSlots_.swap(slotsNow_);
   CollectRemoved();
   return changes_;
 }
 
-void RowDiff::Visit(const TMyRec* rec) {
-  PackFields(*rec, RowKeyColumns(), key_);
-  KeySlot& slot = slots_[key_];
+std::uint64_t RowDiff::KeyHash(const TMyRec& rec) const {
+  std::uint64_t hash = 0;
+  for (std::size_t f : keyFields_) {
+    hash ^= std::hash<std::string_view>{}(ColumnText(rec, *fields_[f]).view());
+    hash *= 0x9E3779B97F4A7C15ULL;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+bool RowDiff::HasKeyOf(const Kept& kept, const TMyRec& rec) const {
+  for (std::size_t f : keyFields_)
+    if (!(kept[f] == ColumnText(rec, *fields_[f])))
+      return false;
+  return true;
+}
+
+bool RowDiff::SameFields(const Kept& kept, const TMyRec& rec) const {
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    if (!(kept[f] == ColumnText(rec, *fields_[f])))
+      return false;
+  return true;
+}
+
+void RowDiff::Keep(const TMyRec& rec, Kept& into) const {
+  into.resize(fields_.size());
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    into[f] = ColumnText(rec, *fields_[f]);
+}
+
+std::string RowDiff::Packed(const Kept& kept) const {
+  std::string packed;
+  for (const RecText& text : kept)
+    AppendPacked(packed, text.view());
+  return packed;
+}
+
+std::uint32_t RowDiff::SlotOf(const TMyRec& rec, std::size_t row) {
+  if (row < lastSlots_.size()) {
+    const std::uint32_t last = lastSlots_[row];
+    if (HasKeyOf(slots_[last].occurrences.front(), rec))
+      return last;
+  }
+  return FindSlot(rec);
+}
+
+std::uint32_t RowDiff::FindSlot(const TMyRec& rec) {
+  const std::uint64_t hash = KeyHash(rec);
+  std::uint32_t position = index_.Find(hash, [&](std::uint32_t candidate) {
+    return HasKeyOf(slots_[candidate].occurrences.front(), rec);
+  });
+  if (position == HashIndex::kNone) {
+    position = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({{}, hash});
+    index_.Add(hash, position);
+  }
+  return position;
+}
+
+void RowDiff::Visit(const TMyRec* rec, std::size_t row) {
+  slotsNow_.push_back(SlotOf(*rec, row));
+  KeySlot& slot = slots_[slotsNow_.back()];
   if (slot.round != round_) {
     slot.round = round_;
     slot.seen = 0;
   }
   const std::uint32_t occurrence = slot.seen++;
-  PackFields(*rec, fields_, packed_);
   if (occurrence == slot.occurrences.size()) {
-    slot.occurrences.push_back(packed_);
+    Keep(*rec, slot.occurrences.emplace_back());
     changes_.added.push_back({rec, occurrence, {}});
     return;
   }
-  std::string& stored = slot.occurrences[occurrence];
-  if (stored == packed_)
+  Kept& kept = slot.occurrences[occurrence];
+  if (SameFields(kept, *rec))
     return;
-  changes_.changed.push_back({rec, occurrence, std::move(stored)});
-  stored = packed_;
+  changes_.changed.push_back({rec, occurrence, Packed(kept)});
+  Keep(*rec, kept);
 }
 
 // Keys not seen this refresh lose every occurrence; keys seen fewer times lose the last ones.
 void RowDiff::CollectRemoved() {
-  for (auto it = slots_.begin(); it != slots_.end();) {
-    KeySlot& slot = it->second;
+  bool dropped = false;
+  for (KeySlot& slot : slots_) {
     const std::uint32_t kept = slot.round == round_ ? slot.seen : 0;
     for (std::uint32_t n = kept; n < slot.occurrences.size(); ++n)
-      changes_.removed.push_back({n, std::move(slot.occurrences[n])});
+      changes_.removed.push_back({n, Packed(slot.occurrences[n])});
     slot.occurrences.resize(kept);
-    it = kept == 0 ? slots_.erase(it) : std::next(it);
+    dropped = dropped || kept == 0;
   }
+  if (dropped)
+    DropUnseenSlots();
+}
+
+void RowDiff::DropUnseenSlots() {
+  std::erase_if(slots_, [](const KeySlot& slot) { return slot.occurrences.empty(); });
+  lastSlots_.clear();  // the slots moved
+  index_.Clear();
+  for (std::uint32_t position = 0; position < slots_.size(); ++position)
+    index_.Add(slots_[position].hash, position);
 }
 
 }  // namespace halvane

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "connlist/my_rec.h"
 #include "view/column_table.h"
+#include "view/hash_index.h"
 
 namespace halvane {
 
@@ -19,14 +19,16 @@ const std::vector<const ColumnInfo*>& RowKeyColumns();
 // The position of each key column among RecordFieldColumns().
 const std::vector<std::size_t>& RowKeyPositions();
 
-// Field texts packed into one string (each as a 4-byte length and its bytes), so two rows
-// compare with one comparison.
+// Field texts packed into one string (each as a 4-byte length and its bytes): the fields a
+// changed or removed row had, and the stream reader's keys.
 void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields, std::string& into);
 void PackTexts(const std::vector<std::string_view>& texts, std::string& into);
 std::vector<std::string_view> UnpackFields(std::string_view packed);
 
 // What changed between the rows of one refresh and those of the one before, by key and
-// occurrence, comparing the texts of the given fields.
+// occurrence, comparing the texts of the given fields. A row is kept as the field texts it had
+// (copies of the record's texts, which share their long texts), so an unchanged row costs a
+// lookup of its key and a comparison of its fields, nothing written.
 class RowDiff {
  public:
   struct Present {
@@ -53,19 +55,33 @@ class RowDiff {
   const std::vector<const ColumnInfo*>& Fields() const { return fields_; }
 
  private:
+  using Kept = std::vector<RecText>;  // a row's texts of fields_, as last seen
   struct KeySlot {
-    std::vector<std::string> occurrences;  // packed fields, by occurrence
-    std::uint64_t round = 0;               // the last refresh that saw the key
-    std::uint32_t seen = 0;                // rows of the key seen in that refresh
+    std::vector<Kept> occurrences;  // by occurrence; the first holds the key
+    std::uint64_t hash = 0;         // of the key
+    std::uint64_t round = 0;        // the last refresh that saw the key
+    std::uint32_t seen = 0;         // rows of the key seen in that refresh
   };
-  void Visit(const TMyRec* rec);
+  std::uint64_t KeyHash(const TMyRec& rec) const;
+  bool HasKeyOf(const Kept& kept, const TMyRec& rec) const;
+  bool SameFields(const Kept& kept, const TMyRec& rec) const;
+  void Keep(const TMyRec& rec, Kept& into) const;
+  std::string Packed(const Kept& kept) const;
+  std::uint32_t SlotOf(const TMyRec& rec, std::size_t row);
+  std::uint32_t FindSlot(const TMyRec& rec);
+  void Visit(const TMyRec* rec, std::size_t row);
   void CollectRemoved();
+  void DropUnseenSlots();
 
   std::vector<const ColumnInfo*> fields_;
-  std::unordered_map<std::string, KeySlot> slots_;
+  std::vector<std::size_t> keyFields_;  // positions of the key columns among fields_
+  std::vector<KeySlot> slots_;          // in the order their keys were first seen
+  HashIndex index_;                     // slots_ by the hash of their key
+  // The slot of each row of the refresh before, by its place in the list, and of this one's:
+  // where a list keeps its order, the row at a place has the key it had.
+  std::vector<std::uint32_t> lastSlots_, slotsNow_;
   std::uint64_t round_ = 0;
   Changes changes_;
-  std::string key_, packed_;  // reused buffers
 };
 
 }  // namespace halvane
