@@ -62,7 +62,7 @@ std::uint16_t PortOf(int fd) {
   return ntohs(in->sin_port);
 }
 
-// The sockets of the test, and the ports of those bound to one of their own.
+// The sockets of the test, and the ports they were bound or connected from.
 class LoopbackSockets {
  public:
   // A socket bound to `address` at a port the system chose; IPv6 ones only IPv6 unless
@@ -91,6 +91,7 @@ class LoopbackSockets {
     const Place place = PlaceOf(family, address, PortOf(to));
     EXPECT_EQ(::connect(fd.get(), reinterpret_cast<const sockaddr*>(&place.storage), place.length),
               0);
+    ports_.insert(PortOf(fd.get()));
     return fd.get();
   }
 
@@ -104,8 +105,10 @@ class LoopbackSockets {
         owned.reset();
   }
 
+  // Both ends are the test's (or there is no remote end): other programs' sockets on the same
+  // machine, which come and go between two reads, are left out even when one port is the same.
   bool Ours(std::uint16_t localPort, std::uint16_t remotePort) const {
-    return ports_.contains(localPort) || ports_.contains(remotePort);
+    return ports_.contains(localPort) && (remotePort == 0 || ports_.contains(remotePort));
   }
 
  private:
