@@ -1,6 +1,7 @@
 #include "app/form_netrova.h"
 #include "app/main_window_layout.h"
 #include "app/ssh_destination.h"
+#include "snapshot/ui_text.h"
 
 namespace halvane {
 
