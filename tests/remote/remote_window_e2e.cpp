@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +35,32 @@ std::string Variable(const char* name) {
 
 // Long enough for a loaded machine: sshd, the login and the first refresh of the list.
 constexpr int kWaitMs = 60000;
+
+// How often a wait looks whether what it waits for came.
+constexpr int kCheckMs = 100;
+
+// Runs the event loop until `done` holds, for at most `ms`; whether it held. The loop waits for
+// events as the program's own loop does, so ssh's output is read as fast as it comes.
+// QTest::qWaitFor sleeps 10 ms after each pass over the pending events, and a pass reads at most
+// one pipe-full (64 KiB): a machine with a large connection table (another program's hundred
+// thousand loopback connections make a first refresh of over 100 MB) took over a minute to
+// stream, where the window itself takes seconds.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  if (done())
+    return true;
+  const QDeadlineTimer deadline(ms);
+  QEventLoop loop;
+  QTimer check;
+  bool held = false;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    held = done();
+    if (held || deadline.hasExpired())
+      loop.quit();
+  });
+  check.start(kCheckMs);
+  loop.exec();
+  return held;
+}
 
 // A TCP listener of this process on 127.0.0.1, on a port the system chose.
 struct Listener {
@@ -100,7 +130,7 @@ class RemoteWindowE2E : public ::testing::Test {
     ASSERT_TRUE(sshd_->waitForStarted(kWaitMs));
     // sshd listens once it wrote its PID file.
     const QString pidFile = QString::fromStdString(Variable("HALVANE_TEST_SSHD_PID"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pidFile); }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(pidFile); }, kWaitMs));
   }
 
   // sshd and every session it runs: the link is cut as when the host goes away.
@@ -158,15 +188,14 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   LinkBar& top = *window.Window().PLink;
   EXPECT_EQ(window.Window().windowTitle().toStdString(),
             "Halvane V2.5(网络连接查看器) - " + destination_);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), first.port); }, kWaitMs))
+  ASSERT_TRUE(WaitFor([&] { return ShowsListener(window.Form(), first.port); }, kWaitMs))
       << State(window);
   EXPECT_FALSE(top.isVisible());
   EXPECT_FALSE(window.Window().PBottom->BTNEndPro->isEnabled());
   Picture(window, "remote-window.png");
 
   StopSshd();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top.BTNReconnect->isVisible(); }, kWaitMs))
-      << State(window);
+  ASSERT_TRUE(WaitFor([&] { return top.BTNReconnect->isVisible(); }, kWaitMs)) << State(window);
   EXPECT_NE(top.LabLinkNote->text().toStdString().find("与 " + destination_ + " 的连接已断开"),
             std::string::npos)
       << top.LabLinkNote->text().toStdString();
@@ -176,7 +205,7 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   StartSshd();
   const Listener second = ListenOnLoopback();
   top.BTNReconnect->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
+  ASSERT_TRUE(WaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
       << State(window);
   EXPECT_FALSE(top.isVisible());
   window.Window().close();

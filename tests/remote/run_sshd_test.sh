@@ -2,7 +2,8 @@
 # Runs the remote window's end-to-end test against a real sshd on 127.0.0.1, as the current
 # user: host and client keys made here, sshd's and ssh's configuration in a temporary directory,
 # ssh chosen through HALVANE_SSH (a wrapper that adds -F and logs its arguments), and the
-# build's halvane-cli as the remote command through HALVANE_REMOTE_COMMAND.
+# build's halvane-cli as the remote command through HALVANE_REMOTE_COMMAND, its stream
+# filtered to the test program's own rows.
 # Usage: run_sshd_test.sh TEST_PROGRAM HALVANE_CLI [gtest arguments...]
 set -euo pipefail
 program="$1"
@@ -63,8 +64,11 @@ WRAPPER
 chmod +x "$work/ssh"
 
 mkdir -p "$work/config"
+# The stream carries the test program's rows alone: another program's hundred thousand
+# connections on the machine (a load benchmark) would make every refresh of the stream over
+# 100 MB, and the waits would measure the machine instead of the window.
 HALVANE_SSH="$work/ssh" \
-HALVANE_REMOTE_COMMAND="'$cli' --stream --interval 1" \
+HALVANE_REMOTE_COMMAND="'$cli' --stream --interval 1 --filter proc:$(basename "$program")" \
 HALVANE_TEST_DESTINATION=halvane-test \
 HALVANE_TEST_SSHD_CONFIG="$work/sshd_config" \
 HALVANE_TEST_SSHD_PID="$work/sshd.pid" \
