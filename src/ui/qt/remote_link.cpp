@@ -96,11 +96,14 @@ void RemoteLink::Take(std::string_view bytes) {
   }
   if (completed)
     form_.HandleEvent([this] { form_.BTNRefreshClick(); });
-  if (rows_.HasKeptBytes())
+  if (rows_.HasKeptBytes() && !retryPending_) {
+    retryPending_ = true;
     QTimer::singleShot(kKeptBytesRetryMs, this, [this] {
+      retryPending_ = false;
       if (!refused_)
         Take({});
     });
+  }
 }
 
 void RemoteLink::ReadErrors() {

@@ -40,6 +40,7 @@ class RemoteLink : public QObject {
   QProcess process_;
   bool streaming_ = false;
   bool refused_ = false;
+  bool retryPending_ = false;  // a later feed of the bytes kept during a read is on its way
   bool stopping_ = false;
   std::string errors_;  // the end of what ssh said on its error output
 };
