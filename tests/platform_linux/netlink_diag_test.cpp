@@ -180,8 +180,9 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return joined;
 }
 
-const DiagSocket kWebClient{AF_INET, TCP_ESTABLISHED, V4("127.0.0.1"), 80, V4("10.1.2.3"), 8080, 1,
-                            42,      std::nullopt};
+const DiagSocket kWebClient{
+    AF_INET, TCP_ESTABLISHED, V4("127.0.0.1"), 80, V4("10.1.2.3"), 8080, 1, 42, std::nullopt, 0,
+    0,       std::nullopt};
 const SocketEntry kWebClientEntry = Entry(TCP_ESTABLISHED, "127.0.0.1", 80, "10.1.2.3", 8080, 42);
 
 SocketEntry OwnedBy(SocketEntry entry, std::uint32_t uid) {
@@ -220,19 +221,39 @@ void PrintTo(const ReplyCase& test, std::ostream* out) {
 }
 
 std::vector<ReplyCase> ReplyCases() {
-  const DiagSocket mapped{
-      AF_INET6, TCP_ESTABLISHED, Mapped("192.168.1.5"), 443, Mapped("10.0.0.9"), 60000, 2,
-      43,       std::nullopt};
-  const DiagSocket pureV6{AF_INET6, TCP_ESTABLISHED, kIpv6Loopback, 22, kIpv6Loopback, 50000, 3,
-                          44,       std::nullopt};
-  DiagSocket anyListener{AF_INET6, TCP_LISTEN, kIpv6Any, 8443, kIpv6Any, 0, 4, 45, std::nullopt};
+  const DiagSocket mapped{AF_INET6,
+                          TCP_ESTABLISHED,
+                          Mapped("192.168.1.5"),
+                          443,
+                          Mapped("10.0.0.9"),
+                          60000,
+                          2,
+                          43,
+                          std::nullopt,
+                          0,
+                          0,
+                          std::nullopt};
+  const DiagSocket pureV6{
+      AF_INET6, TCP_ESTABLISHED, kIpv6Loopback, 22, kIpv6Loopback, 50000, 3, 44, std::nullopt, 0,
+      0,        std::nullopt};
+  DiagSocket anyListener{AF_INET6, TCP_LISTEN, kIpv6Any,     8443, kIpv6Any, 0,
+                         4,        45,         std::nullopt, 0,    0,        std::nullopt};
   DiagSocket dualStack = anyListener;
   dualStack.v6only = 0;
   DiagSocket v6only = anyListener;
   v6only.v6only = 1;
-  DiagSocket linkLocal{
-      AF_INET6, TCP_ESTABLISHED, fakes::Addr6("fe80::1"), 22, fakes::Addr6("fe80::2"), 50000, 5,
-      46,       std::nullopt};
+  DiagSocket linkLocal{AF_INET6,
+                       TCP_ESTABLISHED,
+                       fakes::Addr6("fe80::1"),
+                       22,
+                       fakes::Addr6("fe80::2"),
+                       50000,
+                       5,
+                       46,
+                       std::nullopt,
+                       0,
+                       0,
+                       std::nullopt};
   linkLocal.interfaceIndex = 3;
   DiagSocket boundGlobal = pureV6;
   boundGlobal.interfaceIndex = 3;  // a scope belongs to link-local addresses only
@@ -399,10 +420,20 @@ TEST_P(DiagReplyTest, CollectsSocketEndpoints) {
 // One walk over both families lists them mixed; taken apart, AF_INET comes first, as when each
 // family is dumped after the other.
 TEST(DiagReplyCollectorTest, Ipv4FirstKeepsTheOrderWithinEachFamily) {
-  DiagSocket mapped{
-      AF_INET6, TCP_ESTABLISHED, Mapped("192.168.1.5"), 443, Mapped("10.0.0.9"), 60000, 10,
-      43,       std::nullopt};
-  DiagSocket dualStack{AF_INET6, TCP_LISTEN, kIpv6Any, 8443, kIpv6Any, 0, 11, 45, 0};
+  DiagSocket mapped{AF_INET6,
+                    TCP_ESTABLISHED,
+                    Mapped("192.168.1.5"),
+                    443,
+                    Mapped("10.0.0.9"),
+                    60000,
+                    10,
+                    43,
+                    std::nullopt,
+                    0,
+                    0,
+                    std::nullopt};
+  DiagSocket dualStack{AF_INET6, TCP_LISTEN, kIpv6Any, 8443, kIpv6Any, 0,
+                       11,       45,         0,        0,    0,        std::nullopt};
   DiagSocket second = WithCookie(kWebClient, 12, TCP_SYN_SENT);
   second.inode = 46;
   DiagReplyCollector collector;

@@ -131,7 +131,7 @@ for rule in deny none; do
   check "window, $rule: the root process runs" kill -0 "$listener_pid"
   as_nobody "$rule" "$work/cli-$rule" "$bin/halvane-cli" --elevate --csv || true
   check "cli --elevate, $rule: says it has no rights" has_text "$work/cli-$rule.err" \
-    "no administrator rights"
+    "没有管理员权限"
   check "cli --elevate, $rule: still lists the listener" test -n "$(listener_row "$work/cli-$rule")"
 done
 
@@ -142,7 +142,7 @@ nobody_run() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH
 nobody_run setsid -w "$bin/halvane-cli" --elevate --csv >"$work/cli-nopolkit" \
   2>"$work/cli-nopolkit.err" </dev/null || true
 check "cli --elevate, no polkit: says it has no rights" has_text "$work/cli-nopolkit.err" \
-  "no administrator rights"
+  "没有管理员权限"
 check "cli --elevate, no polkit: still lists the listener" \
   test -n "$(listener_row "$work/cli-nopolkit")"
 

@@ -4,6 +4,7 @@
 #include "ui/qt/link_bar.h"
 #include "ui/qt/options_menu.h"
 #include "ui/qt/pm_tree_menu.h"
+#include "view/row_menu_texts.h"
 
 namespace halvane {
 namespace {
@@ -18,7 +19,7 @@ TEST(RemoteControls, ARemoteRowsMenuSaysWhyTheCommandsOnThisMachineAreOff) {
   PmTreeMenu menu;
   RowMenuState state;
   state.remoteRows = true;
-  PrepareRowMenu(state, RowOfProgram("/srv/bin/nginx"));
+  PrepareRowMenu(state, RowOfProgram("/srv/bin/nginx"), ConnectionCloseAbility{true, true});
   menu.ApplyState(state);
   EXPECT_TRUE(menu.NProcInfo->isEnabled());
   EXPECT_TRUE(menu.NCopy->isEnabled());
@@ -26,8 +27,10 @@ TEST(RemoteControls, ARemoteRowsMenuSaysWhyTheCommandsOnThisMachineAreOff) {
     EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_EQ(item->toolTip().toStdString(), kRemoteRowCommandNote);
   }
+  EXPECT_FALSE(menu.NCloseConn->isEnabled());
+  EXPECT_EQ(menu.NCloseConn->toolTip().toStdString(), kCloseBlockedRemote);
   state.remoteRows = false;
-  PrepareRowMenu(state, RowOfProgram("/usr/sbin/nginx"));
+  PrepareRowMenu(state, RowOfProgram("/usr/sbin/nginx"), ConnectionCloseAbility{true, true});
   menu.ApplyState(state);
   EXPECT_TRUE(menu.NEndProc->isEnabled());
   EXPECT_NE(menu.NEndProc->toolTip().toStdString(), kRemoteRowCommandNote);

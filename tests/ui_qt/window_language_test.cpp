@@ -28,8 +28,8 @@ TEST_F(WindowLanguageTest, AnEnglishWindowSpeaksEnglishEverywhere) {
   Open(false);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvane V2.5 (Network Connection Viewer)"));
   EXPECT_EQ(MenuTexts(*window->PmTree),
-            QStringList({"Process Information", "&End Process", "Copy to Clipboard", "Locate File",
-                         "P&roperties"}));
+            QStringList({"Process Information", "&End Process", "Close Connection",
+                         "Copy to Clipboard", "Locate File", "P&roperties"}));
   EXPECT_EQ(window->PBottom->Box(OptionBox::AutoRefresh)->text(), QStringLiteral("Auto refresh"));
   EXPECT_EQ(window->VTS->model()->headerData(Index(Column::RemotePort), Qt::Horizontal).toString(),
             QStringLiteral("Remote Port"));
@@ -38,8 +38,8 @@ TEST_F(WindowLanguageTest, AnEnglishWindowSpeaksEnglishEverywhere) {
 TEST_F(WindowLanguageTest, AChineseWindowHasQtsOwnButtonsInChineseToo) {
   const WindowTranslations chinese(UiLanguage::Chinese);
   Open(false);
-  EXPECT_EQ(MenuTexts(*window->PmTree),
-            QStringList({"进程信息", "结束进程(&E)", "拷贝到剪贴板", "定位文件", "属性(&R)"}));
+  EXPECT_EQ(MenuTexts(*window->PmTree), QStringList({"进程信息", "结束进程(&E)", "关闭连接",
+                                                     "拷贝到剪贴板", "定位文件", "属性(&R)"}));
   QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
       << box.button(QMessageBox::Yes)->text().toStdString();
