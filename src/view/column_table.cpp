@@ -49,14 +49,15 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
 }};
 
 // The traffic columns and the remote host came after every other and keep the indexes they were
-// given; the host shows after the remote port, the traffic next to the state.
+// given; the traffic shows next to the state, the host after the traffic (so that the state
+// stays in view at the window's first width).
 constexpr std::array<int, kColumnCount> kDisplayOrder = {
     Index(Column::ProcessId),   Index(Column::Process),        Index(Column::SecurityLevel),
     Index(Column::Protocol),    Index(Column::LocalIp),        Index(Column::LocalPort),
-    Index(Column::RemoteIp),    Index(Column::RemotePort),     Index(Column::RemoteHost),
-    Index(Column::State),
+    Index(Column::RemoteIp),    Index(Column::RemotePort),     Index(Column::State),
     Index(Column::BytesSent),   Index(Column::BytesReceived),  Index(Column::SendRate),
-    Index(Column::ReceiveRate), Index(Column::Manage),         Index(Column::FilePath),
+    Index(Column::ReceiveRate), Index(Column::RemoteHost),     Index(Column::Manage),
+    Index(Column::FilePath),
     Index(Column::FileDescription), Index(Column::Company),    Index(Column::Note),
     Index(Column::User),        Index(Column::CommandLine),    Index(Column::ParentPid),
     Index(Column::ParentName),  Index(Column::Started),        Index(Column::Service),

@@ -15,11 +15,11 @@ class WindowHostNamesTest : public WindowTest {
   std::shared_ptr<fakes::PendingLookups> lookups = std::make_shared<fakes::PendingLookups>();
 };
 
-TEST_F(WindowHostNamesTest, TheHostStandsAfterTheRemotePortAndFillsAsTheAnswerArrives) {
+TEST_F(WindowHostNamesTest, TheHostStandsAfterTheTrafficAndFillsAsTheAnswerArrives) {
   Open();
   QHeaderView* header = window->VTS->horizontalHeader();
   EXPECT_EQ(header->visualIndex(Index(Column::RemoteHost)),
-            header->visualIndex(Index(Column::RemotePort)) + 1);
+            header->visualIndex(Index(Column::ReceiveRate)) + 1);
   EXPECT_FALSE(window->VTS->isColumnHidden(Index(Column::RemoteHost)));
   ASSERT_EQ(lookups->Waiting(), 1u);  // firefox's 93.184.216.34; the others have none to ask
   const int row = RowOfProcess("firefox");
