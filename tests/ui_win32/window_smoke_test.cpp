@@ -193,7 +193,8 @@ TEST_F(WindowSmokeTest, TheSettingsBesideTheProgramShapeTheWindowAtStart) {
   int captions = 0;
   for (const ColumnInfo& column : ViewColumns())
     captions += column.visibleAtStart || column.fileInfo ? 1 : 0;
-  EXPECT_EQ(captions, 8 + 4 + 3);  // the traffic columns among those visible at start
+  // The traffic columns and the remote host are among those visible at start.
+  EXPECT_EQ(captions, 8 + 4 + 1 + 3);
   EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), captions);
   // Both values were applied and written back in their plain form, in place.
   EXPECT_EQ(FileBytes(copy.Settings()), "; mine\r\n[Set]\r\nShowInfo=1\r\nAlwaysTop=0\r\n");
