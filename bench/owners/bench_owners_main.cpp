@@ -48,8 +48,7 @@ int Run(int runs) {
   std::printf("bench_owners: %d runs each, load average %s; the owner iterator: %s\n", runs,
               LoadAverage().c_str(), loaded ? "loaded" : iteratorSource.Describe().c_str());
   std::string reason;
-  const auto iterator =
-      SocketHoldingsIterator::Load(SocketHoldingsIterator::kKernelBtfPath, reason);
+  const auto iterator = SocketHoldingsIterator::Load(kRunningKernelBtf, reason);
   SocketOwnerSource scanSource(OwnerSourceSettings{"/proc", OwnerPassChoice::kProcScanOnly});
   SocketTableSource tableSource(true);
   const bool tablesLoaded = tableSource.Prepare();

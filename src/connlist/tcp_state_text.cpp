@@ -21,8 +21,15 @@ std::string TcpStateText(std::int32_t code) {
 }
 
 std::int32_t TcpStateCodeOf(std::string_view text) {
+  // The English texts looked up once: every streamed row asks.
+  static const std::array<const char*, kTexts.size()> english = [] {
+    std::array<const char*, kTexts.size()> texts{};
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+      texts[i] = TrInto(kTexts[i], UiLanguage::English);
+    return texts;
+  }();
   for (std::size_t i = 0; i < kTexts.size(); ++i)
-    if (text == kTexts[i] || text == TrInto(kTexts[i], UiLanguage::English))
+    if (text == kTexts[i] || text == english[i])
       return static_cast<std::int32_t>(i + 1);
   return 0;
 }

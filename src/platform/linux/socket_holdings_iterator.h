@@ -18,8 +18,6 @@ namespace halvane {
 // over the attached link.
 class SocketHoldingsIterator {
  public:
-  static constexpr const char* kKernelBtfPath = kRunningKernelBtf;
-
   // Loads and attaches the program, fitted to the BTF at `btfPath`. None when the BTF is
   // missing, the kernel or this process's rights refuse the program, or this build has no BPF
   // support; `reason` then says which, in a few words.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/kernel_btf.h"
 #include "platform/linux/socket_holdings_iterator.h"
 #include "platform/linux/socket_owners.h"
 
@@ -22,7 +23,7 @@ enum class OwnerPassChoice {
 struct OwnerSourceSettings {
   std::string procRoot = "/proc";
   OwnerPassChoice choice = OwnerPassChoice::kBpfWhenPossible;
-  std::string btfPath = SocketHoldingsIterator::kKernelBtfPath;
+  std::string btfPath = kRunningKernelBtf;
 };
 
 // The socket owners of the running system, from the fastest pass this process may use. The

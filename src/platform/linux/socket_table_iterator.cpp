@@ -39,30 +39,10 @@ SocketTableIterator::~SocketTableIterator() = default;
 
 std::unique_ptr<SocketTableIterator> SocketTableIterator::Load(const std::string& btfPath,
                                                                std::string& reason) {
-  if (::access(btfPath.c_str(), R_OK) != 0) {
-    reason = "no kernel BTF at " + btfPath;
+  std::unique_ptr<Program> program = LoadIteratorProgram<Program>(
+      btfPath, reason, socket_table__open_opts, socket_table__load, socket_table__attach);
+  if (!program)
     return nullptr;
-  }
-  StartKeepingLibbpfWarning();
-  bpf_object_open_opts options{};
-  options.sz = sizeof options;
-  // libbpf reads the kernel's own BTF once for both the fitting and the attachment.
-  if (btfPath != kRunningKernelBtf)
-    options.btf_custom_path = btfPath.c_str();
-  socket_table* skeleton = socket_table__open_opts(&options);
-  if (skeleton == nullptr) {
-    reason = LibbpfFailureText("BPF object did not open", errno);
-    return nullptr;
-  }
-  auto program = std::make_unique<Program>(skeleton);
-  if (const int error = socket_table__load(skeleton); error != 0) {
-    reason = LibbpfFailureText("BPF program did not load", -error);
-    return nullptr;
-  }
-  if (const int error = socket_table__attach(skeleton); error != 0) {
-    reason = LibbpfFailureText("BPF iterator did not attach", -error);
-    return nullptr;
-  }
   return std::unique_ptr<SocketTableIterator>(new SocketTableIterator(std::move(program)));
 }
 
