@@ -38,6 +38,8 @@ bool WindowOptions::SaveRefreshSeconds(int seconds, const std::string& exeDir) {
   if (std::find(kRefreshChoices.begin(), kRefreshChoices.end(), seconds) == kRefreshChoices.end())
     return false;
   refreshSeconds_ = seconds;
+  if (!Saves())
+    return true;
   if (file_.empty())
     ChooseFile(exeDir);
   if (!IniFile(file_, environment_.FileStore())
@@ -67,7 +69,7 @@ WindowOptions::States WindowOptions::Load(const std::string& exeDir) {
 
 void WindowOptions::Save(OptionBox box, const std::string& exeDir) {
   const char* key = SettingKeyForTag(static_cast<int>(box));
-  if (key == nullptr)
+  if (key == nullptr || !Saves())
     return;
   // A window whose creation stopped before Load finds its file now.
   if (file_.empty())
@@ -92,6 +94,8 @@ WindowOptions::ColumnLayout WindowOptions::LoadColumns() const {
 }
 
 void WindowOptions::SaveColumns(const ColumnLayout& layout, const std::string& exeDir) {
+  if (!Saves())
+    return;
   if (file_.empty())
     ChooseFile(exeDir);
   const IniFile file(file_, environment_.FileStore());

@@ -21,7 +21,12 @@ class WindowOptions {
  public:
   using States = std::array<bool, kAllOptions.size()>;  // by OptionBox, ShowLocal first
 
-  explicit WindowOptions(IProgramEnvironment& environment) : environment_(environment) {}
+  // Where the changes go: into the settings file, or nowhere (a remote host's window starts
+  // from this machine's settings and keeps its own changes while it is open).
+  enum class Changes { Saved, KeptInWindow };
+
+  explicit WindowOptions(IProgramEnvironment& environment, Changes changes = Changes::Saved)
+      : environment_(environment), changes_(changes) {}
 
   bool Checked(OptionBox box) const { return Of(checked_, box); }
   static bool Of(const States& states, OptionBox box) { return states[Slot(box)]; }
@@ -72,7 +77,11 @@ class WindowOptions {
   static std::size_t Slot(OptionBox box) { return static_cast<std::size_t>(box) - 1; }
   void ChooseFile(const std::string& exeDir);
 
+  // Whether Save, SaveRefreshSeconds and SaveColumns write the file.
+  bool Saves() const { return changes_ == Changes::Saved; }
+
   IProgramEnvironment& environment_;
+  const Changes changes_;
   States checked_ = kLayout;
   int refreshSeconds_ = kDefaultRefreshSeconds;
   std::string file_;

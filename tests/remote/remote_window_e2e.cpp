@@ -24,6 +24,7 @@
 
 #include "platform/linux/unique_fd.h"
 #include "ui/qt/remote_window.h"
+#include "view/stream_messages.h"
 
 namespace halvane {
 namespace {
@@ -208,6 +209,28 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   ASSERT_TRUE(WaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
       << State(window);
   EXPECT_FALSE(top.isVisible());
+  window.Window().close();
+}
+
+// The remote side speaks a protocol this window does not know: it says so and ends ssh.
+TEST_F(RemoteWindowE2E, ANewerProtocolIsRefusedWithItsMessage) {
+  const QByteArray command = qgetenv("HALVANE_REMOTE_COMMAND");
+  qputenv("HALVANE_REMOTE_COMMAND",
+          "printf '%s\\n' '{\"type\":\"header\",\"protocol\":2,\"host\":\"later\","
+          "\"system\":\"Linux\",\"halvane\":\"3.0\",\"interval\":1}'; sleep 60");
+  RemoteWindows windows;
+  const bool opened = windows.Open(destination_);
+  qputenv("HALVANE_REMOTE_COMMAND", command);
+  ASSERT_TRUE(opened);
+  RemoteWindow& window = *windows.Windows().front();
+  LinkBar& top = *window.Window().PLink;
+  const QString refusal =
+      QString::fromStdString(stream_messages::AtLine(1, stream_messages::NewerProtocol(2)));
+  ASSERT_TRUE(WaitFor([&] { return top.LabLinkNote->text() == refusal; }, kWaitMs))
+      << State(window);
+  EXPECT_TRUE(WaitFor([&] { return !window.Link().Running(); }, kWaitMs)) << State(window);
+  EXPECT_FALSE(top.BTNReconnect->isVisible());  // the same program would be refused again
+  EXPECT_EQ(window.Form().VTS().RowCount(), 0u);
   window.Window().close();
 }
 
