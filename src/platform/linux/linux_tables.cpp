@@ -266,9 +266,7 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
   return Ipv4SocketsFirst(std::move(*tcp));
 }
 
-BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump() const {
-  const bool ownersTell =
-      !ownersThroughHelper_ && ownerSource_.LastPass() == OwnerPass::kBpfIterator;
+BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump(bool ownersTell) const {
   if (source_ != TableSource::kIteratorsOrNetlink || ownersTell)
     return {};
   const DiagExtras extras = TcpExtras(IPPROTO_TCP, countTraffic_);
@@ -304,8 +302,10 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
+  // Asked before the pass starts, which may load the iterator on its own thread.
+  const bool ownersTell = !OwnersThroughHelper() && ownerSource_.IteratorExpected();
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
-  BoundOnlyDump boundOnly = StartBoundOnlyDump();
+  BoundOnlyDump boundOnly = StartBoundOnlyDump(ownersTell);
   std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
@@ -329,8 +329,12 @@ void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> 
   privileged_ = std::move(privileged);
 }
 
+bool LinuxConnectionTables::OwnersThroughHelper() const {
+  return privileged_ && privileged_->Available();
+}
+
 std::unique_ptr<SocketOwnerSource::Pass> LinuxConnectionTables::StartOwners() {
-  ownersThroughHelper_ = privileged_ && privileged_->Available();
+  ownersThroughHelper_ = OwnersThroughHelper();
   if (ownersThroughHelper_)
     return std::make_unique<HelperPass>(*privileged_, ownerSource_);
   if (privileged_)
@@ -372,7 +376,7 @@ std::string LinuxConnectionTables::TablePassDescription() {
 }
 
 std::string LinuxConnectionTables::OwnerPassDescription() {
-  if (privileged_ && privileged_->Available())
+  if (OwnersThroughHelper())
     return "through halvane-helper";
   ownerSource_.Prepare();
   return ownerSource_.Describe();
