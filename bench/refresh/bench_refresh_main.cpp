@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/guarded_child.h"
 #include "common/measured_row.h"
+#include "common/part_timing.h"
 #include "common/run_stats.h"
 #include "common/timed_process.h"
 #include "refresh/cli_owner_pass.h"
@@ -41,12 +40,6 @@ struct RefreshOptions {
   bool listOnly = false;
   LiveSources sources;
 };
-
-std::string ProgramDirectory() {
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : self.parent_path().string();
-}
 
 bool ParseOptions(int argc, char** argv, RefreshOptions& options) {
   options.cli = ProgramDirectory() + "/halvane-cli";
@@ -134,13 +127,6 @@ void PrintTable(const std::vector<MeasuredRow>& rows) {
   const double withoutTraffic = MedianOf(rows, kRefreshNoTrafficStep);
   if (refresh > 0 && withoutTraffic > 0)
     std::printf("full refresh with traffic / without = %.3f\n", refresh / withoutTraffic);
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 std::string FactOf(const GuardedOutcome& outcome, const std::string& key) {
