@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "cli/csv_output.h"
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
@@ -59,7 +60,8 @@ void PrintRound(const CliOptions& options, ConnectionViewModel& view, const Plai
       out << FormatTable(rows) << sentence << '\n';
       break;
     case OutputFormat::Csv:
-      out << FormatCsv(rows) << std::flush;
+      WriteCsv(rows, out);
+      out << std::flush;
       err << sentence << '\n';
       break;
     case OutputFormat::Json:
