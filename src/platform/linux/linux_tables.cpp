@@ -267,7 +267,9 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
 }
 
 BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump(bool ownersTell) const {
-  if (source_ != TableSource::kIteratorsOrNetlink || ownersTell)
+  // The dumps of the whole table hold the bound-only sockets already.
+  if (source_ != TableSource::kIteratorsOrNetlink || !tableSource_.IteratorsExpected() ||
+      ownersTell)
     return {};
   const DiagExtras extras = TcpExtras(IPPROTO_TCP, countTraffic_);
   return Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });

@@ -91,8 +91,8 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File, TablePass& pass);
   std::optional<std::vector<SocketEntry>> ReadIterated(std::uint8_t protocol);
-  // None when `ownersTell`: the owner pass is expected to say whether any bound-only socket
-  // is open.
+  // None when the table iterators are not expected to be read, or when `ownersTell`: the owner
+  // pass is expected to say whether any bound-only socket is open.
   BoundOnlyDump StartBoundOnlyDump(bool ownersTell) const;
   void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners,
                        BoundOnlyDump started) const;
