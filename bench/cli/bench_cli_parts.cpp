@@ -1,18 +1,17 @@
 // bench_cli_parts: the console companion's own costs around the list, each alone, on the running
 // system: its start-up as a process, loading the BPF iterator programs (one after the other and
 // side by side), the services database, the package index, the identity of the processes that
-// hold sockets now, and the CSV of 200,000 synthetic rows formatted and written. Medians of N
-// runs.
-#include <fcntl.h>
-#include <unistd.h>
-
+// hold sockets now, and the CSV of 200,000 synthetic rows: formatted whole, and written piece by
+// piece with a second thread as halvane-cli writes it. Medians of N runs.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cli/csv_output.h"
 #include "common/filled_synthetic_list.h"
 #include "common/part_timing.h"
 #include "common/timed_process.h"
@@ -73,15 +72,6 @@ std::string LoadOwnerIterator() {
   return SocketHoldingsIterator::Load(kRunningKernelBtf, reason) ? "" : reason;
 }
 
-void WriteAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote <= 0)
-      return;
-    done += static_cast<std::size_t>(wrote);
-  }
-}
-
 struct Parts {
   std::vector<double> startUp, tableLoad, ownerLoad, bothLoads, services, packages, identity,
       identityAgain, csv, write;
@@ -89,11 +79,17 @@ struct Parts {
   std::size_t packageCount = 0, pathCount = 0, csvBytes = 0;
 };
 
-void MeasureRound(const std::string& cli, const std::set<std::uint32_t>& pids,
-                  const FilledSyntheticList& rows, Parts& parts) {
-  const ProcessRun help = RunTimedProcess({cli, "--help"}, kMaxProcessSeconds);
-  if (!help.failed && !help.overran)
-    parts.startUp.push_back(help.seconds);
+// Before anything large is held: a fork copies the page tables of the process.
+void MeasureStartUp(const std::string& cli, int runs, Parts& parts) {
+  for (int i = 0; i < runs; ++i) {
+    const ProcessRun help = RunTimedProcess({cli, "--help"}, kMaxProcessSeconds);
+    if (!help.failed && !help.overran)
+      parts.startUp.push_back(help.seconds);
+  }
+}
+
+void MeasureRound(const std::set<std::uint32_t>& pids, const FilledSyntheticList& rows,
+                  Parts& parts) {
   if (parts.loadFailure.empty()) {
     parts.tableLoad.push_back(SecondsOf([&] { parts.loadFailure = LoadTableIterators(); }));
     parts.ownerLoad.push_back(SecondsOf([&] { parts.loadFailure += LoadOwnerIterator(); }));
@@ -116,18 +112,18 @@ void MeasureRound(const std::string& cli, const std::set<std::uint32_t>& pids,
   std::string csv;
   parts.csv.push_back(SecondsOf([&] { csv = FormatCsv(rows.records); }));
   parts.csvBytes = csv.size();
-  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  parts.write.push_back(SecondsOf([&] { WriteAll(devNull, csv); }));
-  ::close(devNull);
+  std::ofstream devNull("/dev/null", std::ios::binary);
+  parts.write.push_back(SecondsOf([&] { WriteCsv(rows.records, devNull); }));
 }
 
 int Run(int runs, const std::string& cli) {
   std::printf("bench_cli_parts: %d runs each, load average %s\n", runs, LoadAverage().c_str());
+  Parts parts;
+  MeasureStartUp(cli, runs, parts);
   const std::set<std::uint32_t> pids = SocketHolders();
   const FilledSyntheticList rows(kCsvRows, kSeed, false);
-  Parts parts;
   for (int i = 0; i < runs; ++i)
-    MeasureRound(cli, pids, rows, parts);
+    MeasureRound(pids, rows, parts);
   PrintPartHeader(kLabelWidth);
   PrintPartRow("start-up (halvane-cli --help)", parts.startUp, "", kLabelWidth);
   if (parts.loadFailure.empty()) {
@@ -145,9 +141,9 @@ int Run(int runs, const std::string& cli) {
   PrintPartRow("identity (new: indexes read)", parts.identity,
                std::to_string(pids.size()) + " processes", kLabelWidth);
   PrintPartRow("identity (indexes kept)", parts.identityAgain, "", kLabelWidth);
-  PrintPartRow("CSV of 200,000 rows", parts.csv, std::to_string(parts.csvBytes) + " bytes",
-               kLabelWidth);
-  PrintPartRow("CSV written to /dev/null", parts.write, "", kLabelWidth);
+  PrintPartRow("CSV of 200,000 rows, formatted whole", parts.csv,
+               std::to_string(parts.csvBytes) + " bytes", kLabelWidth);
+  PrintPartRow("the same written in pieces (WriteCsv)", parts.write, "to /dev/null", kLabelWidth);
   std::printf("load average after: %s\n", LoadAverage().c_str());
   return 0;
 }
