@@ -23,12 +23,14 @@ std::vector<int> SearchedColumns() {
   return indexes;
 }
 
+// By place rather than from row to row: the records are reached without reading each row.
 std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view, const RowFilter& filter) {
   static const std::vector<int> kSearched = SearchedColumns();
   std::vector<const TMyRec*> rows;
-  rows.reserve(view.RowCount());
-  for (ListRow* row = view.FirstRow(); row; row = view.NextRow(row))
-    if (const TMyRec* rec = view.RecordOf(row); MatchesFilter(filter, *rec, kSearched))
+  const std::size_t count = view.RowCount();
+  rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (const TMyRec* rec = view.RecordOf(view.RowAt(i)); MatchesFilter(filter, *rec, kSearched))
       rows.push_back(rec);
   return rows;
 }
