@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace halvane::bench {
 namespace {
@@ -90,6 +91,12 @@ ProcessRun RunTimedProcess(const std::vector<std::string>& argv, double maxSecon
   if (!run.overran && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
     run.failed = true;
   return run;
+}
+
+std::string ProgramDirectory() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : self.parent_path().string();
 }
 
 }  // namespace halvane::bench

@@ -15,4 +15,7 @@ struct ProcessRun {
 // outlasts `maxSeconds` is killed.
 ProcessRun RunTimedProcess(const std::vector<std::string>& argv, double maxSeconds);
 
+// The directory this program was started from, where the programs it runs lie beside it.
+std::string ProgramDirectory();
+
 }  // namespace halvane::bench

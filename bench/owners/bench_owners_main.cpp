@@ -5,15 +5,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "common/run_stats.h"
+#include "common/part_timing.h"
 #include "platform/linux/netlink_diag.h"
 #include "platform/linux/socket_owner_source.h"
 #include "platform/linux/socket_table_records.h"
@@ -22,25 +19,7 @@
 namespace halvane::bench {
 namespace {
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void PrintRow(const std::string& label, const std::vector<double>& runs, const std::string& note) {
-  std::printf("%s%s%s%s  %s\n", PadRight(label, 30).c_str(),
-              PadLeft(SecondsText(Median(runs)), 12).c_str(),
-              PadLeft(SecondsText(Smallest(runs)), 12).c_str(),
-              PadLeft(SecondsText(Largest(runs)), 12).c_str(), note.c_str());
-}
+constexpr std::size_t kLabelWidth = 30;
 
 int Run(int runs) {
   SocketOwnerSource iteratorSource;
@@ -83,20 +62,22 @@ int Run(int runs) {
     boundOnly.push_back(SecondsOf([&] { DumpBoundOnlyTcpSockets(DiagExtras::kTcpInfo); }));
     udpIterated.push_back(SecondsOf([&] { tableSource.Read(SocketTable::kUdp, false); }));
   }
-  std::printf("%s%s%s%s\n", PadRight("measurement", 30).c_str(), PadLeft("median", 12).c_str(),
-              PadLeft("min", 12).c_str(), PadLeft("max", 12).c_str());
+  PrintPartHeader(kLabelWidth);
   if (!raw.empty()) {
-    PrintRow("iterator pass (records)", raw, std::to_string(holdings) + " holdings");
-    PrintRow("iterator pass (owner map)", settled, std::to_string(owners) + " sockets");
+    PrintPartRow("iterator pass (records)", raw, std::to_string(holdings) + " holdings",
+                 kLabelWidth);
+    PrintPartRow("iterator pass (owner map)", settled, std::to_string(owners) + " sockets",
+                 kLabelWidth);
   }
-  PrintRow("/proc scan (owner map)", scan, "");
-  PrintRow("TCP dump (both families)", tcp, std::to_string(sockets) + " endpoints");
-  PrintRow("UDP dumps", udp, "");
+  PrintPartRow("/proc scan (owner map)", scan, "", kLabelWidth);
+  PrintPartRow("TCP dump (both families)", tcp, std::to_string(sockets) + " endpoints",
+               kLabelWidth);
+  PrintPartRow("UDP dumps", udp, "", kLabelWidth);
   if (!tcpIterated.empty()) {
-    PrintRow("TCP iterator (both families)", tcpIterated,
-             std::to_string(iteratedSockets) + " endpoints");
-    PrintRow("TCP dump of bound-only sockets", boundOnly, "");
-    PrintRow("UDP iterator", udpIterated, "");
+    PrintPartRow("TCP iterator (both families)", tcpIterated,
+                 std::to_string(iteratedSockets) + " endpoints", kLabelWidth);
+    PrintPartRow("TCP dump of bound-only sockets", boundOnly, "", kLabelWidth);
+    PrintPartRow("UDP iterator", udpIterated, "", kLabelWidth);
   }
   return 0;
 }

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/guarded_child.h"
 #include "common/measured_row.h"
+#include "common/part_timing.h"
 #include "common/run_stats.h"
 #include "common/timed_process.h"
 #include "refresh/cli_owner_pass.h"
@@ -22,12 +21,13 @@ namespace halvane::bench {
 namespace {
 
 const char* const kUsage =
-    "usage: bench_refresh [--runs N] [--max-seconds S] [--cli PATH] [--hide-local] [--list-only]\n"
-    "                     [--proc-scan] [--netlink]\n"
+    "usage: bench_refresh [--runs N] [--max-seconds S] [--cli PATH] [--other-cli PATH2]\n"
+    "                     [--hide-local] [--list-only] [--proc-scan] [--netlink]\n"
     "Measures, on the connections open right now: reading the tables with their owners and\n"
     "identities, the first fill, the full refresh, and the processes halvane-cli --csv,\n"
     "ss -tanp and ss -tan. N runs each (default 5); a measurement whose run takes longer than\n"
-    "S seconds (default 60) is skipped. PATH defaults to halvane-cli beside this program.\n"
+    "S seconds (default 60) is skipped. PATH defaults to halvane-cli beside this program;\n"
+    "PATH2, another build of it (an earlier one), is timed beside it, round by round.\n"
     "--list-only measures the list alone, without the processes. The list reads the owners with\n"
     "the BPF iterator when this process may load it; --proc-scan makes it scan /proc instead.\n"
     "Its tables come from the BPF iterators when it may load them, and each read of the tables\n"
@@ -37,16 +37,11 @@ struct RefreshOptions {
   int runs = 5;
   double maxSeconds = 60;
   std::string cli;
+  std::string otherCli;  // none when empty
   bool showLocal = true;
   bool listOnly = false;
   LiveSources sources;
 };
-
-std::string ProgramDirectory() {
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : self.parent_path().string();
-}
 
 bool ParseOptions(int argc, char** argv, RefreshOptions& options) {
   options.cli = ProgramDirectory() + "/halvane-cli";
@@ -59,6 +54,8 @@ bool ParseOptions(int argc, char** argv, RefreshOptions& options) {
       options.maxSeconds = std::atof(argv[++i]);
     } else if (arg == "--cli" && hasValue) {
       options.cli = argv[++i];
+    } else if (arg == "--other-cli" && hasValue) {
+      options.otherCli = argv[++i];
     } else if (arg == "--hide-local") {
       options.showLocal = false;
     } else if (arg == "--list-only") {
@@ -112,12 +109,12 @@ double MedianOf(const std::vector<MeasuredRow>& rows, const std::string& label) 
 void PrintTable(const std::vector<MeasuredRow>& rows) {
   const double refresh = MedianOf(rows, kRefreshStep);
   const double ssFull = MedianOf(rows, "ss -tanp");
-  std::printf("%s%s%s%s%s%s%s%s\n", PadRight("measurement", 24).c_str(), PadLeft("runs", 5).c_str(),
+  std::printf("%s%s%s%s%s%s%s%s\n", PadRight("measurement", 26).c_str(), PadLeft("runs", 5).c_str(),
               PadLeft("median", 12).c_str(), PadLeft("min", 12).c_str(), PadLeft("max", 12).c_str(),
               PadLeft("vs refresh", 12).c_str(), PadLeft("vs ss -tanp", 13).c_str(),
               PadLeft("peak RSS", 11).c_str());
   for (const MeasuredRow& row : rows) {
-    std::string line = PadRight(row.label, 24) + PadLeft(std::to_string(row.runs.size()), 5);
+    std::string line = PadRight(row.label, 26) + PadLeft(std::to_string(row.runs.size()), 5);
     if (row.Measured()) {
       const double median = Median(row.runs);
       line += PadLeft(SecondsText(median), 12) + PadLeft(SecondsText(Smallest(row.runs)), 12) +
@@ -134,13 +131,6 @@ void PrintTable(const std::vector<MeasuredRow>& rows) {
   const double withoutTraffic = MedianOf(rows, kRefreshNoTrafficStep);
   if (refresh > 0 && withoutTraffic > 0)
     std::printf("full refresh with traffic / without = %.3f\n", refresh / withoutTraffic);
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 std::string FactOf(const GuardedOutcome& outcome, const std::string& key) {
@@ -165,12 +155,18 @@ int Run(const RefreshOptions& options) {
       rows.push_back(RowOfStep(live, step, options.maxSeconds));
   }
   if (!options.listOnly) {
-    std::vector<std::string> cli = {options.cli, "--csv"};
-    if (!options.showLocal)
-      cli.push_back("--hide-local");
-    const std::vector<MeasuredRow> processes = MeasureProcesses(
-        {{"halvane-cli --csv", cli}, {"ss -tanp", {"ss", "-tanp"}}, {"ss -tan", {"ss", "-tan"}}},
-        options);
+    const auto csvRun = [&](const std::string& program) {
+      std::vector<std::string> cli = {program, "--csv"};
+      if (!options.showLocal)
+        cli.push_back("--hide-local");
+      return cli;
+    };
+    std::vector<ProcessCase> cases = {{"halvane-cli --csv", csvRun(options.cli)}};
+    if (!options.otherCli.empty())
+      cases.push_back({"other halvane-cli --csv", csvRun(options.otherCli)});
+    cases.push_back({"ss -tanp", {"ss", "-tanp"}});
+    cases.push_back({"ss -tan", {"ss", "-tan"}});
+    const std::vector<MeasuredRow> processes = MeasureProcesses(cases, options);
     rows.insert(rows.end(), processes.begin(), processes.end());
   }
   const CliPasses cliPasses = options.listOnly ? CliPasses{} : CliPassesOf(options.cli);

@@ -4,14 +4,15 @@
 #include <exception>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "cli/cli_run.h"
 #include "snapshot/ui_text.h"
 
 namespace halvane {
 
-int CliMain(int argc, char** argv,
-            const std::function<CliSources(const CliOptions&)>& makeSources) {
+int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources,
+            const std::function<void(int status)>& endProcess) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const std::optional<UiLanguage> language = LanguageArgument(args))
     SetUiLanguage(*language);  // first, so that what is wrong is said in that language
@@ -27,11 +28,27 @@ int CliMain(int argc, char** argv,
   const CliSources sources = makeSources(parsed.options);
   sources.identity->EnableDebugPrivilege();
   ConnectionSnapshot snapshot(*sources.tables, *sources.identity);
+  bool saidWhereFrom = false;
+  const auto sayWhereFrom = [&] {
+    if (std::exchange(saidWhereFrom, true))
+      return;
+    if (parsed.options.verbose && sources.describeTables)
+      std::cerr << "halvane-cli: socket tables: " << sources.describeTables() << '\n';
+    if (parsed.options.verbose && sources.describeOwners)
+      std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
+  };
   const CliHost host{
-      sources.host, sources.system, HALVANE_VERSION, [] {
+      sources.host, sources.system, HALVANE_VERSION,
+      [] {
         return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
                                              .count());
+      },
+      [&] {
+        if (!endProcess)
+          return;
+        sayWhereFrom();
+        endProcess(0);
       }};
   int status = 1;
   try {
@@ -44,10 +61,7 @@ int CliMain(int argc, char** argv,
     std::cout.flush();
     std::cerr << "halvane-cli: " << error.what() << '\n';
   }
-  if (parsed.options.verbose && sources.describeTables)
-    std::cerr << "halvane-cli: socket tables: " << sources.describeTables() << '\n';
-  if (parsed.options.verbose && sources.describeOwners)
-    std::cerr << "halvane-cli: socket owners: " << sources.describeOwners() << '\n';
+  sayWhereFrom();
   return status;
 }
 

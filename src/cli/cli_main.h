@@ -23,7 +23,9 @@ struct CliSources {
 // The console companion's program: options, then the list of the running system from the
 // platform's sources, made only once the options are known to be good (and for them). With
 // --verbose, lines on the standard error after the run say where the tables came from and which
-// pass found the owners.
-int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources);
+// pass found the owners. `endProcess`, when given, is called with the status once everything
+// is printed, before the list and the sources are freed: the process need not free them.
+int CliMain(int argc, char** argv, const std::function<CliSources(const CliOptions&)>& makeSources,
+            const std::function<void(int status)>& endProcess = {});
 
 }  // namespace halvane

@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "cli/csv_output.h"
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
@@ -22,12 +23,14 @@ std::vector<int> SearchedColumns() {
   return indexes;
 }
 
+// By place rather than from row to row: the records are reached without reading each row.
 std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view, const RowFilter& filter) {
   static const std::vector<int> kSearched = SearchedColumns();
   std::vector<const TMyRec*> rows;
-  rows.reserve(view.RowCount());
-  for (ListRow* row = view.FirstRow(); row; row = view.NextRow(row))
-    if (const TMyRec* rec = view.RecordOf(row); MatchesFilter(filter, *rec, kSearched))
+  const std::size_t count = view.RowCount();
+  rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (const TMyRec* rec = view.RecordOf(view.RowAt(i)); MatchesFilter(filter, *rec, kSearched))
       rows.push_back(rec);
   return rows;
 }
@@ -59,7 +62,8 @@ void PrintRound(const CliOptions& options, ConnectionViewModel& view, const Plai
       out << FormatTable(rows) << sentence << '\n';
       break;
     case OutputFormat::Csv:
-      out << FormatCsv(rows) << std::flush;
+      WriteCsv(rows, out);
+      out << std::flush;
       err << sentence << '\n';
       break;
     case OutputFormat::Json:
@@ -86,8 +90,11 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
   ChangeWriters writers{StreamWriter(), EventWriter(host.host)};
   list.FillConnectionList();
   PrintRound(options, view, window, 0, out, err, writers, host);
-  if (!options.watchSeconds)
+  if (!options.watchSeconds) {
+    if (host.printedAll)
+      host.printedAll();
     return 0;
+  }
   const bool blankBetween =
       options.format == OutputFormat::Table || options.format == OutputFormat::Csv;
   for (long round = 1; out && (!options.rounds || round <= *options.rounds); ++round) {
@@ -97,6 +104,8 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
       out << '\n';
     PrintRound(options, view, window, round, out, err, writers, host);
   }
+  if (host.printedAll)
+    host.printedAll();
   return 0;
 }
 

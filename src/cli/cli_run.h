@@ -17,6 +17,9 @@ struct CliHost {
   std::string system;   // the system's name and version, e.g. "Linux 6.1.0"
   std::string version;  // the program's
   std::function<std::int64_t()> unixTime = [] { return std::int64_t{0}; };
+  // Called once the last round is printed, while the list is still held: a process that
+  // has nothing more to do may end there instead of freeing it. May be empty.
+  std::function<void()> printedAll;
 };
 
 // Fills the list from the snapshot, prints it, and with --watch refreshes and prints again.

@@ -1,4 +1,6 @@
 // The console companion on Linux: the tables and identity, through the helper with --elevate.
+#include <malloc.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -24,14 +26,26 @@ std::string KernelText(const char* name) {
   return line;
 }
 
+// A run allocates and frees blocks of many megabytes one after the other: the tables as read,
+// their rows, the list, the text. Kept in the heap rather than mapped anew each time, a freed
+// block serves the next one without the kernel handing out and clearing fresh pages.
+void KeepLargeBlocksInTheHeap() {
+  constexpr int kLargestMappedThreshold = 32 << 20;  // the most glibc accepts
+  constexpr int kTrimOnlyAbove = 1 << 30;            // free bytes at the heap's top
+  ::mallopt(M_MMAP_THRESHOLD, kLargestMappedThreshold);
+  ::mallopt(M_TRIM_THRESHOLD, kTrimOnlyAbove);
+}
+
 }  // namespace
 
 // A copy that was given capabilities or a set-user-ID bit runs with the user's rights only.
-// A closed output is a write error to notice, not a signal that ends the program.
+// A closed output is a write error to notice, not a signal that ends the program. Freed large
+// blocks stay in the heap for the next ones.
 void PrepareCliProcess() {
   DropPrivilegesUnlessRoot();
   std::signal(SIGPIPE, SIG_IGN);
   SetUiLanguage(LanguageOfProcessEnvironment());
+  KeepLargeBlocksInTheHeap();
 }
 
 CliSources MakeCliSources(const CliOptions& options) {

@@ -1,5 +1,7 @@
 // The console companion's entry: the list of the running system.
+#include <cstdlib>
 #include <ios>
+#include <iostream>
 
 #include "cli/cli_main.h"
 #include "cli/cli_sources.h"
@@ -9,5 +11,10 @@ int main(int argc, char** argv) {
   // the platform sets.
   std::ios::sync_with_stdio(false);
   halvane::PrepareCliProcess();
-  return halvane::CliMain(argc, argv, halvane::MakeCliSources);
+  // Once everything is printed the process ends without freeing the list row by row.
+  return halvane::CliMain(argc, argv, halvane::MakeCliSources, [](int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+  });
 }

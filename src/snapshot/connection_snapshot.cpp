@@ -1,5 +1,8 @@
 #include "snapshot/connection_snapshot.h"
 
+#include <future>
+#include <system_error>
+
 #include "snapshot/ipv6_text.h"
 #include "snapshot/text_forms.h"
 #include "snapshot/unreadable_owner.h"
@@ -8,12 +11,14 @@ namespace halvane {
 
 // Name, path, then version strings of the path. A process is looked up once per snapshot: its
 // other endpoints copy what the first one found, so a server with thousands of connections
-// costs one lookup, and every row of one process shows the same identity.
+// costs one lookup, and every row of one process shows the same identity. Once the process is
+// known a row only reads what was found, so rows may be filled on two threads.
 void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid,
                                       File_Rec& rec) {
-  auto [known, isNew] = identities_.try_emplace(pid);
-  ProcessIdentityText& id = known->second;
-  if (isNew) {
+  auto known = identities_.find(pid);
+  if (known == identities_.end()) {
+    known = identities_.try_emplace(pid).first;
+    ProcessIdentityText& id = known->second;
     id.name = processes ? processes->GetProcessNameByPid(pid) : std::string();
     const std::string path = identity_.GetProcessPathByPid(pid);
     std::string company;
@@ -23,6 +28,7 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
     id.startTime = identity_.ProcessStartTime(pid);
     FillDetails(processes, pid, id);
   }
+  const ProcessIdentityText& id = known->second;
   rec.ProcessName = id.name;
   rec.ProcessPath = id.path;
   rec.Description = id.description;
@@ -52,8 +58,9 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
 // A row whose process could not be seen shows no PID and no identity, only which account runs
 // it. Each account is looked up once per snapshot, and its rows share one description.
 void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
-  auto [known, isNew] = unreadableOwners_.try_emplace(uid);
-  if (isNew) {
+  auto known = unreadableOwners_.find(uid);
+  if (known == unreadableOwners_.end()) {
+    known = unreadableOwners_.try_emplace(uid).first;
     auto owner = std::make_shared<OwnerDetails>();
     owner->User = AccountText(uid, identity_.AccountName(uid));
     known->second.description = UnreadableOwnerDescription(owner->User.view());
@@ -91,6 +98,29 @@ void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row&
 
 namespace {
 
+// From this many rows on, a table's rows are filled on two threads.
+constexpr std::size_t kRowsForSecondThread = 20000;
+
+// Calls fill(from, to) over the rows [0, count): the upper half on a second thread when the
+// rows are many and a thread can start.
+template <typename Fill>
+void FillInTwoHalves(std::size_t count, const Fill& fill) {
+  if (count < kRowsForSecondThread) {
+    fill(0, count);
+    return;
+  }
+  const std::size_t half = count / 2;
+  std::future<void> upper;
+  try {
+    upper = std::async(std::launch::async, [&fill, half, count] { fill(half, count); });
+  } catch (const std::system_error&) {
+    fill(0, count);
+    return;
+  }
+  fill(0, half);
+  upper.get();
+}
+
 std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
   const auto name = tables.interfaceNames.find(end.scope);
   return Ipv6Text(end.addr, end.scope,
@@ -99,15 +129,27 @@ std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
 
 }  // namespace
 
-// The arrays keep the elements of the last snapshot and every field is written over.
+// The arrays keep the elements of the last snapshot and every field is written over. Each owner
+// is looked up first, once, in the order of the rows; the rows are then filled (on two threads
+// when they are many) from what was looked up.
 void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
                                      IpFamilies families) {
   const std::size_t v4 = families.ipv4 ? tables.tcp.size() : 0;
   const std::size_t v6 = families.ipv6 ? tables.tcp6.size() : 0;
   TcpRecs.resize(v4 + v6);
-  for (std::size_t i = 0; i < v4; ++i) {
-    const RawTcpRow& row = tables.tcp[i];
-    File_Rec& rec = TcpRecs[i];
+  File_Rec looked;
+  const auto lookUpOwners = [&](const auto& rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto& row = rows[i];
+      const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
+                                             : identities_.contains(row.pid);
+      if (!known)
+        FillOwner(processes, row, looked);
+    }
+  };
+  lookUpOwners(tables.tcp, v4);
+  lookUpOwners(tables.tcp6, v6);
+  const auto fillIpv4 = [&](const RawTcpRow& row, File_Rec& rec) {
     rec.StateCode = row.state;
     rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
@@ -119,9 +161,15 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     rec.Matched.clear();
     rec.Bytes = row.bytes;
     rec.SocketId = row.socketId;
-  }
-  for (std::size_t i = 0; i < v6; ++i)
-    FillTcp6Rec(processes, tables, tables.tcp6[i], TcpRecs[v4 + i]);
+  };
+  FillInTwoHalves(v4 + v6, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (i < v4)
+        fillIpv4(tables.tcp[i], TcpRecs[i]);
+      else
+        FillTcp6Rec(processes, tables, tables.tcp6[i - v4], TcpRecs[i]);
+    }
+  });
 }
 
 void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,

@@ -95,26 +95,32 @@ std::string CsvField(std::string_view text) {
   return field;
 }
 
-std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
-  // Here a row takes some 160 bytes; the text grows in one piece as far as that goes.
-  constexpr std::size_t kBytesPerRow = 192;
+void AppendCsvHeader(std::string& out) {
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-  std::string out;
-  out.reserve((rows.size() + 1) * kBytesPerRow);
   for (std::size_t f = 0; f < fields.size(); ++f) {
     if (f)
       out += ',';
     out += fields[f]->fieldName;
   }
   out += "\r\n";
-  for (const TMyRec* rec : rows) {
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (f)
-        out += ',';
-      AppendCsvField(out, ColumnText(*rec, *fields[f]));
-    }
-    out += "\r\n";
+}
+
+void AppendCsvRow(std::string& out, const TMyRec& rec) {
+  const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f)
+      out += ',';
+    AppendCsvField(out, ColumnText(rec, *fields[f]));
   }
+  out += "\r\n";
+}
+
+std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
+  std::string out;
+  out.reserve((rows.size() + 1) * kCsvBytesPerRow);
+  AppendCsvHeader(out);
+  for (const TMyRec* rec : rows)
+    AppendCsvRow(out, *rec);
   return out;
 }
 

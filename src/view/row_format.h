@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows);
 // A header line of the record's field names, then one line per row (RFC 4180 quoting). The
 // traffic fields come last, as whole numbers (empty when unknown).
 std::string FormatCsv(const std::vector<const TMyRec*>& rows);
+// Here a CSV row takes some 160 bytes: room for this many a row grows the text in one piece.
+inline constexpr std::size_t kCsvBytesPerRow = 192;
+// The pieces of FormatCsv, for output written piece by piece: the header line, one row's line.
+void AppendCsvHeader(std::string& out);
+void AppendCsvRow(std::string& out, const TMyRec& rec);
 // One JSON object per row keyed by the record's field names (JSON Lines): the traffic counts as
 // numbers (null when unknown), every other field as a string.
 std::string FormatJsonLines(const std::vector<const TMyRec*>& rows);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -21,21 +22,25 @@ struct CliOutput {
 
 // Runs CliMain with fake sources whose tables came "from a test read" and whose owners came
 // "by a test pass", and gives what it printed.
-CliOutput OutputOf(std::vector<std::string> args) {
+CliOutput OutputOf(std::vector<std::string> args,
+                   const std::function<void(int status)>& endProcess = {}) {
   args.insert(args.begin(), "halvane-cli");
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  CliMain(static_cast<int>(argv.size()), argv.data(), [](const CliOptions&) {
-    return CliSources{std::make_unique<fakes::FakeConnectionTables>(),
-                      std::make_unique<fakes::FakeProcessIdentity>(),
-                      [] { return std::string("by a test pass"); },
-                      [] { return std::string("from a test read"); },
-                      "host",
-                      "system"};
-  });
+  CliMain(
+      static_cast<int>(argv.size()), argv.data(),
+      [](const CliOptions&) {
+        return CliSources{std::make_unique<fakes::FakeConnectionTables>(),
+                          std::make_unique<fakes::FakeProcessIdentity>(),
+                          [] { return std::string("by a test pass"); },
+                          [] { return std::string("from a test read"); },
+                          "host",
+                          "system"};
+      },
+      endProcess);
   std::cout.flush();
   std::cerr.flush();
   CliOutput output;
@@ -86,6 +91,26 @@ TEST(CliMain, UsageAndErrorsSpeakTheLanguageLangChooses) {
     const CliOutput output = OutputOf(c.args);
     EXPECT_EQ(output.out.rfind(c.out, 0), 0u) << c.args[0] << ": " << output.out.substr(0, 40);
     EXPECT_EQ(output.err, c.err) << c.args[0];
+  }
+}
+
+TEST(CliMain, OffersToEndTheProcessOnceEverythingIsPrinted) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<int> ends;  // the statuses the process was offered to end with
+    std::size_t sourceLines;
+  } cases[] = {
+      {{"--csv", "--verbose"}, {0}, 2},
+      {{"--json"}, {0}, 0},
+      {{"--help"}, {}, 0},
+      {{"--bogus"}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> ends;
+    const CliOutput output = OutputOf(c.args, [&](int status) { ends.push_back(status); });
+    EXPECT_EQ(ends, c.ends) << c.args[0];
+    // Said before the offer, and not again when the process goes on.
+    EXPECT_EQ(SourceLines(output.err).size(), c.sourceLines) << c.args[0];
   }
 }
 

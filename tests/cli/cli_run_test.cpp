@@ -32,7 +32,7 @@ class CliRunTest : public ::testing::Test {
     const CliParseResult parsed = ParseCliOptions(args);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     ConnectionSnapshot snapshot(tables, identity);
-    const CliHost host{"box-1", "Linux 6.1", "2.5", [] { return std::int64_t{1797152400}; }};
+    const CliHost host{"box-1", "Linux 6.1", "2.5", [] { return std::int64_t{1797152400}; }, {}};
     return RunCli(
         parsed.options, snapshot, to, err,
         [this](double seconds) {

@@ -71,6 +71,28 @@ TEST_F(PackageIndexTest, IgnoresListsOfUnknownPackagesAndOtherInfoFiles) {
   EXPECT_EQ(index.PackageCount(), 4u);
 }
 
+TEST_F(PackageIndexTest, AnswersTheSameBeforeAndAfterThePathsAreHashed) {
+  const PackageIndex index = PackageIndex::Build(root_.path());
+  const struct {
+    const char* path;
+    const char* summary;  // of the owning package; "" for none
+  } cases[] = {
+      {"/usr/share/shared-file", "sorts first"},
+      {"/lib/i386-linux-gnu/libc.so.6", "GNU C Library: Shared libraries (32-bit)"},
+      {"/usr/lib/x86_64-linux-gnu/libc.so.6", "GNU C Library: Shared libraries (64-bit)"},
+      {"/usr/bin/tool", "a tool"},
+      {"/usr/bin/ghost", ""},
+  };
+  // Enough rounds that the later ones come after the index hashed its paths.
+  const std::size_t rounds = PackageIndex::kScansBeforeHashing / std::size(cases) + 2;
+  for (std::size_t round = 0; round < rounds; ++round) {
+    for (const auto& c : cases) {
+      const PackageRecord* owner = index.OwnerOf(c.path);
+      EXPECT_EQ(owner ? owner->summary : "", c.summary) << c.path << " in round " << round;
+    }
+  }
+}
+
 TEST(PackageIndexEmpty, NoDatabaseGivesNoOwners) {
   FakeRoot root;
   const PackageIndex index = PackageIndex::Build(root.path());

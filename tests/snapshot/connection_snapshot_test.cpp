@@ -353,6 +353,39 @@ TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly
                                         "account 4242", "close snapshot"));
 }
 
+// A large table is filled on two threads once its owners are looked up: every row still gets
+// its own fields and its owner's identity, and each owner is looked up once, in row order.
+TEST_F(ReadConnectionTablesTest, ALargeTableGivesEveryRowItsOwnerAfterOneLookupEach) {
+  identity.AddProcess(10, "a", "/bin/a", "A", "A Inc");
+  identity.AddProcess(20, "b", "/bin/b", "B", "B Inc");
+  identity.accounts = {{7, "seven"}};
+  constexpr std::size_t kRows = 50000;
+  for (std::size_t i = 0; i < kRows; ++i) {
+    const auto port = static_cast<std::uint16_t>(i % 60000 + 1);
+    if (i % 5 == 4)
+      tables.tcp.push_back(UnreadableTcp(5, "10.0.0.1", port, "10.0.0.2", 80, 7));
+    else
+      tables.tcp.push_back(Tcp(5, "10.0.0.1", port, "10.0.0.2", 80, i % 5 < 2 ? 20 : 10));
+  }
+
+  snapshot.ReadConnectionTables();
+
+  ASSERT_EQ(snapshot.TcpRecs.size(), kRows);
+  for (std::size_t i = 0; i < kRows; ++i) {
+    const File_Rec& rec = snapshot.TcpRecs[i];
+    const char* description = i % 5 == 4 ? "账户 seven 的程序，需要管理员权限才能查看。"
+                              : i % 5 < 2 ? "B"
+                                          : "A";
+    ASSERT_EQ(rec.LocalPort, std::to_string(i % 60000 + 1)) << i;
+    ASSERT_EQ(rec.Description, description) << i;
+    ASSERT_EQ(rec.PID, i % 5 == 4 ? "" : i % 5 < 2 ? "20" : "10") << i;
+  }
+  EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table",    //
+                                        "name 20", "path 20", "version /bin/b",  //
+                                        "name 10", "path 10", "version /bin/a",  //
+                                        "account 7", "close snapshot"));
+}
+
 // The start time of each process goes with its rows, so a command can tell a later process
 // under the same PID from the one the row shows.
 TEST_F(ReadConnectionTablesTest, EveryRowOfAProcessCarriesItsStartTime) {

@@ -4,6 +4,8 @@
 #include "platform/linux/copyright_holder.h"
 #include "platform/linux/dpkg_status.h"
 
+#include <system_error>
+
 namespace halvane {
 
 namespace {
@@ -46,10 +48,28 @@ void FileIdentity::Revalidate() {
   }
 }
 
-void FileIdentity::ReadPackages() {
+void FileIdentity::ReadAhead() {
+  if (!packages_read_ && !packages_ahead_.valid()) {
+    StartReadingPackages(std::launch::async);
+  }
+}
+
+void FileIdentity::StartReadingPackages(std::launch policy) {
   status_stamp_ = StampOf(UnderRoot(root_, kStatusFile));
   info_dir_stamp_ = StampOf(UnderRoot(root_, kInfoDir));
-  packages_ = PackageIndex::Build(root_);
+  const auto build = [root = root_] { return PackageIndex::Build(root); };
+  try {
+    packages_ahead_ = std::async(policy, build);
+  } catch (const std::system_error&) {
+    packages_ahead_ = std::async(std::launch::deferred, build);  // no thread could start
+  }
+}
+
+void FileIdentity::ReadPackages() {
+  if (!packages_ahead_.valid()) {
+    StartReadingPackages(std::launch::deferred);
+  }
+  packages_ = packages_ahead_.get();
   packages_read_ = true;
   companies_.clear();
   results_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,9 +37,13 @@ class FileIdentity {
   // Looks whether the package database or the desktop entries changed since they were read
   // (a few stat calls) and reads what changed again at the next lookup.
   void Revalidate();
+  // When the next lookup is to read the package database, starts reading it now on a thread of
+  // its own, beside the caller's other work; the lookup then takes what that read.
+  void ReadAhead();
 
  private:
   void ReadPackages();
+  void StartReadingPackages(std::launch policy);
   void ReadDesktopEntries();
   bool PackageDatabaseChanged() const;
   bool DesktopEntriesChanged() const;
@@ -51,6 +56,7 @@ class FileIdentity {
   FileStamp status_stamp_;
   FileStamp info_dir_stamp_;
   PackageIndex packages_;
+  std::future<PackageIndex> packages_ahead_;  // a read under way; none when not started
   bool desktop_read_ = false;
   DesktopEntryIndex desktop_;
   std::unordered_map<const PackageRecord*, std::string> companies_;

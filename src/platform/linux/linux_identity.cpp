@@ -46,6 +46,7 @@ std::unique_ptr<IProcessSnapshot> LinuxProcessIdentity::CreateProcessSnapshot() 
   // A refresh takes one snapshot: that is when packages installed or removed since the last
   // refresh are noticed.
   files_.Revalidate();
+  files_.ReadAhead();  // beside the reading of the tables that follows
   bootTime_ = BootTimeFromStat(ReadFileBytes(UnderRoot(root_, "/proc/stat"), kStatFileLimit));
   std::unique_ptr<IProcessSnapshot> own = LinuxProcessSnapshot::Take(root_);
   if (!privileged_)

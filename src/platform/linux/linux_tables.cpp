@@ -266,10 +266,10 @@ std::optional<std::vector<SocketEntry>> LinuxConnectionTables::ReadIterated(std:
   return Ipv4SocketsFirst(std::move(*tcp));
 }
 
-BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump() const {
-  const bool ownersTell =
-      !ownersThroughHelper_ && ownerSource_.LastPass() == OwnerPass::kBpfIterator;
-  if (source_ != TableSource::kIteratorsOrNetlink || ownersTell)
+BoundOnlyDump LinuxConnectionTables::StartBoundOnlyDump(bool ownersTell) const {
+  // The dumps of the whole table hold the bound-only sockets already.
+  if (source_ != TableSource::kIteratorsOrNetlink || !tableSource_.IteratorsExpected() ||
+      ownersTell)
     return {};
   const DiagExtras extras = TcpExtras(IPPROTO_TCP, countTraffic_);
   return Alongside([extras] { return DumpBoundOnlyTcpSockets(extras); });
@@ -304,8 +304,10 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
+  // Asked before the pass starts, which may load the iterator on its own thread.
+  const bool ownersTell = !OwnersThroughHelper() && ownerSource_.IteratorExpected();
   const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
-  BoundOnlyDump boundOnly = StartBoundOnlyDump();
+  BoundOnlyDump boundOnly = StartBoundOnlyDump(ownersTell);
   std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
@@ -329,8 +331,12 @@ void LinuxConnectionTables::ReadOwnersThrough(std::shared_ptr<PrivilegedAccess> 
   privileged_ = std::move(privileged);
 }
 
+bool LinuxConnectionTables::OwnersThroughHelper() const {
+  return privileged_ && privileged_->Available();
+}
+
 std::unique_ptr<SocketOwnerSource::Pass> LinuxConnectionTables::StartOwners() {
-  ownersThroughHelper_ = privileged_ && privileged_->Available();
+  ownersThroughHelper_ = OwnersThroughHelper();
   if (ownersThroughHelper_)
     return std::make_unique<HelperPass>(*privileged_, ownerSource_);
   if (privileged_)
@@ -372,7 +378,7 @@ std::string LinuxConnectionTables::TablePassDescription() {
 }
 
 std::string LinuxConnectionTables::OwnerPassDescription() {
-  if (privileged_ && privileged_->Available())
+  if (OwnersThroughHelper())
     return "through halvane-helper";
   ownerSource_.Prepare();
   return ownerSource_.Describe();

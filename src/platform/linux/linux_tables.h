@@ -91,13 +91,16 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadSockets(std::uint8_t protocol, std::string_view ipv4File,
                                        std::string_view ipv6File, TablePass& pass);
   std::optional<std::vector<SocketEntry>> ReadIterated(std::uint8_t protocol);
-  BoundOnlyDump StartBoundOnlyDump() const;
+  // None when the table iterators are not expected to be read, or when `ownersTell`: the owner
+  // pass is expected to say whether any bound-only socket is open.
+  BoundOnlyDump StartBoundOnlyDump(bool ownersTell) const;
   void AddBoundOnlyTcp(std::vector<SocketEntry>& tcp, const SocketOwnerIndex& owners,
                        BoundOnlyDump started) const;
   std::vector<SocketEntry> ReadDumpedSockets(std::uint8_t protocol, std::string_view ipv4File,
                                              std::string_view ipv6File, TablePass& pass) const;
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
                                       std::string_view file, TablePass& pass) const;
+  bool OwnersThroughHelper() const;
   std::unique_ptr<SocketOwnerSource::Pass> StartOwners();
   SocketOwnerIndex AgainIfMissed(SocketOwnerIndex owners, const std::vector<SocketEntry>& tcp,
                                  const std::vector<SocketEntry>& udp);

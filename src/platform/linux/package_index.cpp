@@ -83,7 +83,7 @@ void PackageIndex::IndexListTexts() {
   for (std::size_t i = 0; i < list_count; ++i) {
     lines += static_cast<std::size_t>(std::count(texts_[i]->begin(), texts_[i]->end(), '\n'));
   }
-  owners_.reserve(lines);
+  paths_.reserve(lines);
   for (std::size_t i = 0; i < list_count; ++i) {
     const std::string_view text = *texts_[i];
     std::size_t start = 0;
@@ -109,14 +109,38 @@ void PackageIndex::AddOwnedPath(std::string_view system_path, std::uint32_t pack
     texts_.push_back(std::make_unique<const std::string>(merged_.Canonical(system_path)));
     system_path = *texts_.back();
   }
-  owners_.emplace(system_path, package_id);
+  paths_.push_back({system_path, package_id});
+}
+
+const PackageIndex::ListedPath* PackageIndex::Scan(std::string_view canonical_path) const {
+  for (const ListedPath& listed : paths_) {
+    if (listed.path == canonical_path) {
+      return &listed;
+    }
+  }
+  return nullptr;
+}
+
+void PackageIndex::HashPaths() const {
+  owners_.reserve(paths_.size());
+  for (const ListedPath& listed : paths_) {
+    owners_.emplace(listed.path, listed.package_id);
+  }
 }
 
 const PackageRecord* PackageIndex::OwnerOf(std::string_view system_path) const {
   if (system_path.empty()) {
     return nullptr;
   }
-  const auto found = owners_.find(std::string_view(merged_.Canonical(system_path)));
+  const std::string canonical = merged_.Canonical(system_path);
+  if (++lookups_ <= kScansBeforeHashing) {
+    const ListedPath* listed = Scan(canonical);
+    return listed == nullptr ? nullptr : &packages_[listed->package_id];
+  }
+  if (owners_.empty()) {
+    HashPaths();
+  }
+  const auto found = owners_.find(std::string_view(canonical));
   return found == owners_.end() ? nullptr : &packages_[found->second];
 }
 

@@ -135,6 +135,10 @@ SocketOwnerIndex SocketOwnerSource::FromHoldings(const std::vector<SocketHolding
   return SocketOwnerIndex::Settle(holdings, procDir.get(), true);
 }
 
+bool SocketOwnerSource::IteratorExpected() const {
+  return prepared_ ? iterator_ != nullptr : ReasonNotToTry().empty();
+}
+
 std::string SocketOwnerSource::Describe() const {
   if (lastPass_ == OwnerPass::kBpfIterator)
     return "bpf iterator";

@@ -58,6 +58,9 @@ class SocketOwnerSource {
   const std::string& FallbackReason() const { return reason_; }
   // "bpf iterator", or "/proc scan (reason)".
   std::string Describe() const;
+  // Whether the next pass is to be the iterator's: it is loaded, or, before the first pass,
+  // this process may try it (the load may still fail). Not while a pass is under way.
+  bool IteratorExpected() const;
 
  private:
   // Why the iterator is not tried in this process; "" when it may be.

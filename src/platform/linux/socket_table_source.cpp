@@ -25,6 +25,10 @@ bool SocketTableSource::Prepare() {
   return iterator_ != nullptr;
 }
 
+bool SocketTableSource::IteratorsExpected() const {
+  return prepared_ ? iterator_ != nullptr : tryIterators_ && MayLoadBpfIterators();
+}
+
 std::optional<SocketsByFamily> SocketTableSource::Read(SocketTable table, bool countTraffic) {
   if (!Prepare())
     return std::nullopt;

@@ -31,6 +31,10 @@ class SocketTableSource {
   // bound but neither listen nor connect are not in them.
   std::optional<SocketsByFamily> Read(SocketTable table, bool countTraffic);
 
+  // Whether the next Read is to use the iterators: they are loaded, or, before they were
+  // tried, they are to be tried and this process may load them (the load may still fail).
+  bool IteratorsExpected() const;
+
   // Why the last Read or Prepare did not use the iterators; "" when it did.
   const std::string& FallbackReason() const { return reason_; }
 
