@@ -1,10 +1,12 @@
 // The real window on the connections open right now: how long the GUI thread is held during
 // refreshes, how long a sort by header click and a scroll jump take, and the resident memory.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +109,15 @@ struct RefreshRun {
   double wallMs;
   double longestStallMs;
   long rssKb;
+  long inUseKb;
 };
+
+// What the program's allocations hold right now, over every malloc arena: the resident set less
+// this is memory freed but not handed back, and code, stacks and the toolkit's own.
+long MallocInUseKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 // Refreshes one after another, each started by the probe once the one before has ended, as the
 // button would start it.
@@ -121,7 +131,8 @@ std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count) {
       return;
     if (started) {
       started = false;
-      runs.push_back({static_cast<double>(wall.nsecsElapsed()) / 1e6, 0, StatusKb("VmRSS:")});
+      runs.push_back(
+          {static_cast<double>(wall.nsecsElapsed()) / 1e6, 0, StatusKb("VmRSS:"), MallocInUseKb()});
       runs.back().longestStallMs = probe.Longest();
       if (static_cast<int>(runs.size()) == count) {
         // Not quit(): that would close the window, which asks the user first.
@@ -182,9 +193,10 @@ int Run(const WindowOptions& options) {
   const std::vector<RefreshRun> refreshes = MeasureRefreshes(form, options.refreshes);
   std::vector<double> walls, stalls;
   for (std::size_t i = 0; i < refreshes.size(); ++i) {
-    std::printf("refresh %zu: %7.1f ms, GUI thread held at most %6.1f ms, resident %s\n", i + 1,
-                refreshes[i].wallMs, refreshes[i].longestStallMs,
-                MegabytesText(refreshes[i].rssKb).c_str());
+    std::printf(
+        "refresh %zu: %7.1f ms, GUI thread held at most %6.1f ms, resident %s (allocated %s)\n",
+        i + 1, refreshes[i].wallMs, refreshes[i].longestStallMs,
+        MegabytesText(refreshes[i].rssKb).c_str(), MegabytesText(refreshes[i].inUseKb).c_str());
     walls.push_back(refreshes[i].wallMs);
     stalls.push_back(refreshes[i].longestStallMs);
   }

@@ -16,7 +16,8 @@ ThreadRunner::~ThreadRunner() {
 void ThreadRunner::Start(std::function<void()> work) {
   {
     std::unique_lock lock(mutex_);
-    // The last piece has already reported back; at most it is still returning.
+    // The last piece has already reported back, or reports nothing (RunAside); at most it is
+    // still returning, or still running aside.
     changed_.wait(lock, [this] { return !busy_; });
     pending_ = std::move(work);
     busy_ = true;

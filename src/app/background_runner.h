@@ -17,6 +17,10 @@ class IBackgroundRunner {
   virtual void Start(std::function<void()> work) = 0;
   // Returns once the work started so far has ended.
   virtual void Wait() = 0;
+  // Runs `work`, which reports nothing back and lets no error escape, away from the GUI thread
+  // where the runner has a thread of its own: there, before any piece started later (a later
+  // Start waits for it). Elsewhere at once, on the calling thread.
+  virtual void RunAside(std::function<void()> work) { work(); }
 };
 
 // One reading thread that lives from the first piece of work to the runner's end. Starting a
@@ -31,6 +35,7 @@ class ThreadRunner : public IBackgroundRunner {
 
   void Start(std::function<void()> work) override;
   void Wait() override;
+  void RunAside(std::function<void()> work) override { Start(std::move(work)); }
 
  private:
   void RunPieces();

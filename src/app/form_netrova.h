@@ -136,9 +136,8 @@ class TFormNetrova : private IListWindow, private IRefreshHost {
   TImageListEx& SmallIcons();
   TImageListEx& LargeIcons();
   bool RefreshEnabled() const;
-  bool RefreshRunning() const {
-    return refresh_.Running();
-  }  // from the read to the end of the merge
+  // From the read until the merged snapshot is freed.
+  bool RefreshRunning() const { return refresh_.RunningOrReleasing(); }
   bool TimerRunning() const;
   bool Topmost() const;
   bool ColumnVisible(int column) const;

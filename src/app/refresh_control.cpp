@@ -1,5 +1,6 @@
 #include "app/refresh_control.h"
 
+#include <memory>
 #include <utility>
 
 namespace halvane {
@@ -105,10 +106,19 @@ void RefreshControl::AfterRefresh() {
     StartTimer();
 }
 
-// Between refreshes the window then holds its rows alone.
+// Between refreshes the window then holds its rows alone. The endpoints behind hundreds of
+// thousands of rows are freed, and the memory handed back, aside from the GUI thread where the
+// runner has a thread of its own; the refresh counts as running until then.
 void RefreshControl::ReleaseMergedSnapshot() {
+  auto tables = std::make_shared<std::pair<FileRecArray, FileRecArray>>(
+      std::move(snapshot_.TcpRecs), std::move(snapshot_.UdpRecs));
   snapshot_.ReleaseTables();
-  environment_.ReturnFreeMemory();
+  releasing_ = true;
+  runner_->RunAside([tables = std::move(tables), this]() mutable {
+    tables.reset();
+    environment_.ReturnFreeMemory();
+    releasing_ = false;
+  });
 }
 
 void RefreshControl::Close() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,6 +62,8 @@ class RefreshControl {
   int IntervalMs() const { return intervalMs_; }
 
   bool Running() const { return running_; }  // from the read to the end of the merge
+  // Until the snapshot merged last is freed too (ReleaseMergedSnapshot).
+  bool RunningOrReleasing() const { return running_ || releasing_; }
   bool Closed() const { return closed_; }
   bool ButtonEnabled() const { return buttonEnabled_; }
   bool TimerRunning() const { return timerRunning_; }
@@ -82,7 +85,8 @@ class RefreshControl {
   // the start, and only while the read runs; it reads the rows' fields, which only a merge
   // changes. The rows and every other field belong to the GUI thread.
   bool running_ = false;
-  bool requested_ = false;  // asked for while one ran
+  std::atomic<bool> releasing_ = false;  // the merged snapshot is being freed aside
+  bool requested_ = false;               // asked for while one ran
   bool closed_ = false;
   bool fillWhileEmpty_ = false;
   bool buttonEnabled_ = true;

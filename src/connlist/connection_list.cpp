@@ -128,17 +128,21 @@ void ConnectionList::PairNotedRows() {
     return;
   noted_->pairing =
       PairRows(noted_->records, noted_->showLocal, snapshot_.TcpRecs, snapshot_.UdpRecs);
+  noted_->traffic =
+      KeptRowTrafficUpdates(noted_->pairing, noted_->records, snapshot_.TcpRecs, SinceLastRead());
   noted_->paired = true;
 }
 
-// The pairing made while the tables were read, when the rows, their order and the loopback
-// option are still what they were then. Otherwise the rows are paired now, after the marks
-// that pairing left on the endpoints are taken off again.
-RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows) {
+// The pairing made while the tables were read, with the traffic worked out then, when the rows,
+// their order and the loopback option are still what they were then. Otherwise the rows are
+// paired now, after the marks that pairing left on the endpoints are taken off again.
+RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
+                                          std::vector<RowTrafficUpdate>& traffic) {
   const std::unique_ptr<NotedRows> noted = std::move(noted_);
   if (noted && noted->paired) {
     if (noted->generation == view_.Generation() && noted->showLocal == window_.ShowLocalChecked()) {
       rows = std::move(noted->rows);
+      traffic = std::move(noted->traffic);
       return std::move(noted->pairing);
     }
     for (FileRecArray* endpoints : {&snapshot_.TcpRecs, &snapshot_.UdpRecs})
@@ -146,7 +150,10 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows) {
         e.Matched.clear();
   }
   const std::vector<const TMyRec*> records = RecordsInOrder(rows);
-  return PairRows(records, window_.ShowLocalChecked(), snapshot_.TcpRecs, snapshot_.UdpRecs);
+  RowPairing pairing =
+      PairRows(records, window_.ShowLocalChecked(), snapshot_.TcpRecs, snapshot_.UdpRecs);
+  traffic = KeptRowTrafficUpdates(pairing, records, snapshot_.TcpRecs, SinceLastRead());
+  return pairing;
 }
 
 // The time between the read before and this one; none when either read had no time.
@@ -215,22 +222,21 @@ void ConnectionList::SelectFirstIfNone() {
   }
 }
 
-// Every kept TCP row takes its endpoint's traffic and socket.
-void ConnectionList::WriteTraffic(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
-  const std::optional<std::chrono::nanoseconds> interval = SinceLastRead();
-  for (const RowPairing::Change& kept : pairing.keptTcp) {
-    const File_Rec& endpoint = snapshot_.TcpRecs[kept.endpoint];
-    TMyRec& rec = *view_.RecordOf(rows[kept.row]);
-    UpdateKeptRowTraffic(endpoint.Bytes, interval, rec);
-    rec.SocketId = endpoint.SocketId;
+// Every kept TCP row takes its endpoint's traffic and socket: the rows whose traffic changed.
+void ConnectionList::WriteTraffic(std::vector<RowTrafficUpdate> traffic,
+                                  const std::vector<ListRow*>& rows) {
+  for (RowTrafficUpdate& update : traffic) {
+    TMyRec& rec = *view_.RecordOf(rows[update.row]);
+    WriteRowTraffic(std::move(update), rec);
   }
 }
 
 void ConnectionList::MergeSnapshot() {
   std::vector<ListRow*> rows;
-  RowPairing pairing = CurrentPairing(rows);
+  std::vector<RowTrafficUpdate> traffic;
+  RowPairing pairing = CurrentPairing(rows, traffic);
   WriteChanges(pairing, rows);
-  WriteTraffic(pairing, rows);
+  WriteTraffic(std::move(traffic), rows);
   const std::vector<ListRow*> removed = CloseOrRemove(pairing, rows);
   rows = {};
   programs_ = std::move(pairing.programs);

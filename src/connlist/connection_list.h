@@ -9,6 +9,7 @@
 #include "connlist/list_view.h"
 #include "connlist/program_count.h"
 #include "connlist/row_pairing.h"
+#include "connlist/row_traffic.h"
 #include "snapshot/connection_snapshot.h"
 
 namespace halvane {
@@ -57,6 +58,7 @@ class ConnectionList {
     std::vector<const TMyRec*> records;
     bool paired = false;
     RowPairing pairing;
+    std::vector<RowTrafficUpdate> traffic;
   };
 
   RecText DescriptionOf(const File_Rec& e) const;
@@ -64,10 +66,10 @@ class ConnectionList {
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowAdditions& additions);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
-  RowPairing CurrentPairing(std::vector<ListRow*>& rows);
+  RowPairing CurrentPairing(std::vector<ListRow*>& rows, std::vector<RowTrafficUpdate>& traffic);
   std::optional<std::chrono::nanoseconds> SinceLastRead() const;
   void WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows);
-  void WriteTraffic(const RowPairing& pairing, const std::vector<ListRow*>& rows);
+  void WriteTraffic(std::vector<RowTrafficUpdate> traffic, const std::vector<ListRow*>& rows);
   bool HiddenByOptions(const TMyRec& rec) const;
   std::vector<ListRow*> CloseOrRemove(const RowPairing& pairing, const std::vector<ListRow*>& rows);
   void ShowNetCount();

@@ -28,6 +28,26 @@ std::optional<std::uint64_t> RateOf(const RecText& before, std::uint64_t now,
   return ByteRate(WholeNumber<std::uint64_t>(before.view()), now, *interval);
 }
 
+// The traffic texts of a kept row after a refresh, from the counts it shows now.
+RowTrafficUpdate KeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
+                                std::optional<std::chrono::nanoseconds> interval,
+                                const TMyRec& rec) {
+  RowTrafficUpdate update;
+  if (!bytes)
+    return update;
+  AssignCount(RateOf(rec.BytesSent, bytes->sent, interval), update.sendRate);
+  AssignCount(RateOf(rec.BytesReceived, bytes->received, interval), update.receiveRate);
+  AssignCount(bytes->sent, update.bytesSent);
+  AssignCount(bytes->received, update.bytesReceived);
+  return update;
+}
+
+bool ChangesRow(const RowTrafficUpdate& update, const TMyRec& rec) {
+  return update.socketId != rec.SocketId || !(update.bytesSent == rec.BytesSent) ||
+         !(update.bytesReceived == rec.BytesReceived) || !(update.sendRate == rec.SendRate) ||
+         !(update.receiveRate == rec.ReceiveRate);
+}
+
 }  // namespace
 
 void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
@@ -39,14 +59,33 @@ void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
 
 void UpdateKeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
                           std::optional<std::chrono::nanoseconds> interval, TMyRec& rec) {
-  if (!bytes) {
-    SetNewRowTraffic(bytes, rec);
-    return;
+  RowTrafficUpdate update = KeptRowTraffic(bytes, interval, rec);
+  update.socketId = rec.SocketId;
+  WriteRowTraffic(std::move(update), rec);
+}
+
+std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
+    const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
+    std::optional<std::chrono::nanoseconds> interval) {
+  std::vector<RowTrafficUpdate> updates;
+  for (const RowPairing::Change& kept : pairing.keptTcp) {
+    const File_Rec& endpoint = tcp[kept.endpoint];
+    const TMyRec& rec = *records[kept.row];
+    RowTrafficUpdate update = KeptRowTraffic(endpoint.Bytes, interval, rec);
+    update.row = kept.row;
+    update.socketId = endpoint.SocketId;
+    if (ChangesRow(update, rec))
+      updates.push_back(std::move(update));
   }
-  AssignCount(RateOf(rec.BytesSent, bytes->sent, interval), rec.SendRate);
-  AssignCount(RateOf(rec.BytesReceived, bytes->received, interval), rec.ReceiveRate);
-  AssignCount(bytes->sent, rec.BytesSent);
-  AssignCount(bytes->received, rec.BytesReceived);
+  return updates;
+}
+
+void WriteRowTraffic(RowTrafficUpdate update, TMyRec& rec) {
+  rec.BytesSent = std::move(update.bytesSent);
+  rec.BytesReceived = std::move(update.bytesReceived);
+  rec.SendRate = std::move(update.sendRate);
+  rec.ReceiveRate = std::move(update.receiveRate);
+  rec.SocketId = update.socketId;
 }
 
 void StopRowTraffic(TMyRec& rec) {

@@ -1,8 +1,11 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "connlist/my_rec.h"
+#include "connlist/row_pairing.h"
 #include "snapshot/raw_rows.h"
 
 namespace halvane {
@@ -17,5 +20,26 @@ void UpdateKeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
 
 // A row whose connection closed keeps its counts; nothing flows any more.
 void StopRowTraffic(TMyRec& rec);
+
+// What a refresh writes into one kept TCP row: its traffic as UpdateKeptRowTraffic makes it,
+// and its endpoint's socket.
+struct RowTrafficUpdate {
+  std::uint32_t row = 0;  // position among the rows paired
+  RecText bytesSent;
+  RecText bytesReceived;
+  RecText sendRate;
+  RecText receiveRate;
+  std::uint64_t socketId = 0;
+};
+
+// The kept TCP rows of `pairing` whose traffic or socket the refresh changes, with what they
+// take; the rows are only read, so this runs where the rows were paired (the reading thread),
+// and the merge writes only the rows that change.
+std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
+    const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
+    std::optional<std::chrono::nanoseconds> interval);
+
+// Writes one update into its row.
+void WriteRowTraffic(RowTrafficUpdate update, TMyRec& rec);
 
 }  // namespace halvane

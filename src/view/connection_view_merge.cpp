@@ -2,17 +2,46 @@
 // adding them one by one would have put them, and all rows are sorted once.
 #include <algorithm>
 
+#include "view/column_table.h"
 #include "view/connection_view_model.h"
 #include "view/row_compare.h"
 
 namespace halvane {
+namespace {
 
-void ConnectionViewModel::RemoveRows(const std::vector<ListRow*>& removed) {
+// The columns whose text a row changes after it was added (TMyRec): the state and the mark, the
+// traffic and the remote host. Rows sorted by any other column stay in order from one merge to
+// the next.
+bool ColumnChangesInPlace(int column) {
+  switch (FindColumn(column)->column) {
+    case Column::State:
+    case Column::Note:
+    case Column::BytesSent:
+    case Column::BytesReceived:
+    case Column::SendRate:
+    case Column::ReceiveRate:
+    case Column::RemoteHost:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A text RankTexts cannot place (see there): the rows holding one are placed by comparisons.
+bool HoldsZeroByte(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t ConnectionViewModel::RemoveRows(const std::vector<ListRow*>& removed) {
+  std::size_t first = rows_.size();
   if (removed.empty())
-    return;
+    return first;
   std::vector<char> gone(rows_.size(), 0);
   for (ListRow* row : removed) {
     gone[row->index] = 1;
+    first = std::min(first, row->index);
     if (focused_ == row)
       focused_ = nullptr;
     if (selected_ == row)
@@ -23,6 +52,7 @@ void ConnectionViewModel::RemoveRows(const std::vector<ListRow*>& removed) {
     if (!gone[i])
       rows_[kept++] = std::move(rows_[i]);
   rows_.resize(kept);
+  return first;
 }
 
 // Adding rows one by one, each addition sorting while the new record is empty, leaves every
@@ -77,12 +107,117 @@ ListRow* ConnectionViewModel::FirstBeforeFinalSort(const RowList& order, std::si
   return best == kNoRow ? newest : order[best].get();
 }
 
+// Whether the rows kept are in sorted order still and the added rows' texts have an order among
+// them: then the merge only places the added rows among the kept ones.
+bool ConnectionViewModel::KeptRowsStaySorted(const RowList& added) const {
+  if (!inSortOrder_ || ColumnChangesInPlace(sortColumn_))
+    return false;
+  return std::none_of(added.begin(), added.end(), [this](const auto& row) {
+    return HoldsZeroByte(*SortFieldOf(row->record, sortColumn_));
+  });
+}
+
+// The order the final sort gives when the kept rows are sorted already (KeptRowsStaySorted):
+// each added row goes, by a binary search, where the stable sort of OrderBeforeFinalSort's order
+// puts it: before the kept rows it equals when it stands before them there, else after them.
+// `firstMoved` is the first position whose row changed. With `findFirst`, returns the row that
+// was first before the final sort (FirstBeforeFinalSort), found among the added rows and the
+// first kept row alone.
+ListRow* ConnectionViewModel::MergeIntoSortedRows(RowList& added, const ListRow* newest,
+                                                  bool findFirst, std::size_t& firstMoved) {
+  const bool ascending = direction_ == SortDirection::Ascending;
+  const int column = sortColumn_;
+  auto before = [ascending, column](const ListRow& a, const ListRow& b) {
+    const int result = CompareRows(&a.record, &b.record, column);
+    return ascending ? result < 0 : result > 0;
+  };
+  // The added rows that stand before the kept rows in that order, and those after them.
+  RowList ahead;
+  RowList behind;
+  if (ascending)
+    for (std::size_t i = added.size(); i-- > 0;)
+      if (!SortFieldOf(added[i]->record, column)->empty())
+        ahead.push_back(std::move(added[i]));
+  for (auto& row : added)
+    if (row)
+      behind.push_back(std::move(row));
+
+  ListRow* first = nullptr;
+  if (findFirst) {
+    RowList candidates;
+    for (auto& row : ahead)
+      candidates.push_back(std::move(row));
+    if (!rows_.empty())
+      candidates.push_back(std::move(rows_.front()));
+    for (auto& row : behind)
+      candidates.push_back(std::move(row));
+    std::size_t newestAt = kNoRow;
+    for (std::size_t i = 0; i < candidates.size() && newest; ++i)
+      if (candidates[i].get() == newest)
+        newestAt = i;
+    first = FirstBeforeFinalSort(candidates, newestAt, SortTexts(candidates), std::nullopt);
+    std::size_t at = 0;
+    for (auto& row : ahead)
+      row = std::move(candidates[at++]);
+    if (!rows_.empty())
+      rows_.front() = std::move(candidates[at++]);
+    for (auto& row : behind)
+      row = std::move(candidates[at++]);
+  }
+
+  auto sortStable = [&before](RowList& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&before](const auto& a, const auto& b) { return before(*a, *b); });
+  };
+  sortStable(ahead);
+  sortStable(behind);
+  RowList merged;
+  merged.reserve(rows_.size() + ahead.size() + behind.size());
+  firstMoved = rows_.size() + ahead.size() + behind.size();
+  std::size_t kept = 0;
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (a < ahead.size() || b < behind.size()) {
+    const auto keptFrom = rows_.begin() + static_cast<std::ptrdiff_t>(kept);
+    const std::size_t aheadAt =
+        a < ahead.size()
+            ? static_cast<std::size_t>(
+                  std::partition_point(keptFrom, rows_.end(),
+                                       [&](const auto& row) { return before(*row, *ahead[a]); }) -
+                  rows_.begin())
+            : kNoRow;
+    const std::size_t behindAt =
+        b < behind.size()
+            ? static_cast<std::size_t>(
+                  std::partition_point(keptFrom, rows_.end(),
+                                       [&](const auto& row) { return !before(*behind[b], *row); }) -
+                  rows_.begin())
+            : kNoRow;
+    const bool takeAhead =
+        aheadAt < behindAt || (aheadAt == behindAt && !before(*behind[b], *ahead[a]));
+    const std::size_t at = takeAhead ? aheadAt : behindAt;
+    while (kept < at)
+      merged.push_back(std::move(rows_[kept++]));
+    firstMoved = std::min(firstMoved, merged.size());
+    merged.push_back(std::move(takeAhead ? ahead[a++] : behind[b++]));
+  }
+  while (kept < rows_.size())
+    merged.push_back(std::move(rows_[kept++]));
+  rows_ = std::move(merged);
+  return first;
+}
+
 ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
                                         RowAdditions additions) {
+  serialBeforeLastMerge_ = lastSerial_;
+  if (removed.empty() && additions.RecordCount() == 0 && inSortOrder_ &&
+      !ColumnChangesInPlace(sortColumn_))
+    // Nothing to place: the rows and their order stay, and so do the generations. The first
+    // row is the first before the final sort too.
+    return FirstRow();
   ++generation_;
   ++rowSetGeneration_;
-  serialBeforeLastMerge_ = lastSerial_;
-  RemoveRows(removed);
+  const std::size_t firstRemoved = RemoveRows(removed);
   RowList added;
   added.reserve(additions.RecordCount());
   additions.TakeEach([this, &added](TMyRec rec) {
@@ -92,6 +227,7 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
 
   if (sortColumn_ == kNoColumn || !ColumnOrdersRows()) {
     // No order: rows stay where they were and additions follow in order.
+    inSortOrder_ = false;
     for (auto& row : added)
       rows_.push_back(std::move(row));
     Renumber(0);
@@ -99,6 +235,12 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
   }
   ListRow* const firstKept = FirstRow();
   const ListRow* newest = !additions.lastDropped && !added.empty() ? added.back().get() : nullptr;
+  if (KeptRowsStaySorted(added)) {
+    std::size_t firstMoved = 0;
+    ListRow* first = MergeIntoSortedRows(added, newest, additions.addCount != 0, firstMoved);
+    Renumber(std::min(firstRemoved, firstMoved));
+    return additions.addCount != 0 ? first : firstKept;
+  }
   RowList order = OrderBeforeFinalSort(added);
   const std::vector<std::string_view> texts = SortTexts(order);
   const std::optional<TextRanks> ranks = RankTexts(texts, SortKindOfColumn());
@@ -111,6 +253,7 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
   }
   PlaceRows(order, ranks);
   rows_ = std::move(order);
+  inSortOrder_ = ranks.has_value();
   Renumber(0);
   return first;
 }

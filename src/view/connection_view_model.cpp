@@ -19,6 +19,7 @@ ListRow* ConnectionViewModel::AddRow() {
   // plain per-row path: it sorts by comparing rows.
   if (sortColumn_ != kNoColumn) {
     SortListByComparison(rows_);
+    inSortOrder_ = false;
     Renumber(0);
   }
   return row;
@@ -110,18 +111,17 @@ void ConnectionViewModel::PlaceRows(RowList& rows, const std::optional<TextRanks
   rows = std::move(sorted);
 }
 
-// A column that never orders rows leaves them as they are, as the comparison (always equal)
-// does.
-void ConnectionViewModel::SortList(RowList& rows) const {
-  if (rows.size() < 2 || !ColumnOrdersRows())
-    return;
-  PlaceRows(rows, RankTexts(SortTexts(rows), SortKindOfColumn()));
-}
-
 void ConnectionViewModel::SortRows() {
   if (sortColumn_ == kNoColumn)
     return;
-  SortList(rows_);
+  // A column that never orders rows leaves them as they are, as the comparison (always equal)
+  // does.
+  inSortOrder_ = ColumnOrdersRows();
+  if (inSortOrder_ && rows_.size() >= 2) {
+    const std::optional<TextRanks> ranks = RankTexts(SortTexts(rows_), SortKindOfColumn());
+    PlaceRows(rows_, ranks);
+    inSortOrder_ = ranks.has_value();
+  }
   ++generation_;
   Renumber(0);
 }

@@ -18,6 +18,8 @@ class ListRow {
   explicit ListRow(TMyRec rec) : record(std::move(rec)) {}
   TMyRec record;
   bool selected = false;
+  // Free for a front end's own bookkeeping of the row (the Qt model: when it last announced it).
+  std::uint32_t frontEndMark = 0;
   std::size_t index = 0;     // position in display order
   std::uint64_t serial = 0;  // names the row for its life; a later row never gets the same
 };
@@ -68,15 +70,18 @@ class ConnectionViewModel : public IListView {
   using RowList = std::vector<std::unique_ptr<ListRow>>;
   static constexpr std::size_t kNoRow = ~std::size_t{0};
 
-  void SortList(RowList& rows) const;
   void SortListByComparison(RowList& rows) const;
   std::vector<std::string_view> SortTexts(const RowList& rows) const;
   void PlaceRows(RowList& rows, const std::optional<TextRanks>& ranks) const;
   bool ColumnOrdersRows() const;
   // Only for a column that orders rows.
   SortKind SortKindOfColumn() const;
-  void RemoveRows(const std::vector<ListRow*>& removed);
+  // Returns the position of the first row removed (the row count when none was).
+  std::size_t RemoveRows(const std::vector<ListRow*>& removed);
   RowList OrderBeforeFinalSort(RowList& added);
+  bool KeptRowsStaySorted(const RowList& added) const;
+  ListRow* MergeIntoSortedRows(RowList& added, const ListRow* newest, bool findFirst,
+                               std::size_t& firstMoved);
   ListRow* FirstBeforeFinalSort(const RowList& order, std::size_t newestAt,
                                 const std::vector<std::string_view>& texts,
                                 const std::optional<TextRanks>& ranks) const;
@@ -97,6 +102,9 @@ class ConnectionViewModel : public IListView {
   SortDirection direction_ = SortDirection::Ascending;
   bool hasKeyboardFocus_ = false;
   int repaints_ = 0;
+  // The rows stand in the order the sort column and direction give (RankTexts found an order),
+  // and no sort text of theirs changed since.
+  bool inSortOrder_ = false;
 };
 
 }  // namespace halvane

@@ -28,8 +28,9 @@ void ShownRows::Follow() const {
       rows_.push_back(row);
     }
   }
-  for (std::size_t i = 0; i < RowCount(); ++i)
-    connections_ += RowAt(i)->record.Closed ? 0 : 1;
+  const std::size_t shown = keep_ ? rows_.size() : count;
+  for (std::size_t i = 0; i < shown; ++i)
+    connections_ += (keep_ ? rows_[i] : view_.RowAt(i))->record.Closed ? 0 : 1;
 }
 
 std::size_t ShownRows::RowCount() const {

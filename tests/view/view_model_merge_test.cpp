@@ -94,5 +94,60 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
   }
 }
 
+// Adds the records one by one, each addition sorting the view, then sorts: the reference.
+void AddOneByOne(AppendingViewModel& view, const std::vector<TMyRec>& records) {
+  for (const TMyRec& rec : records)
+    *view.RecordOf(view.AddRow()) = rec;
+  view.SortRows();
+}
+
+RowAdditions AdditionsOf(const std::vector<TMyRec>& records) {
+  RowAdditions additions;
+  for (const TMyRec& rec : records)
+    additions.Add(rec);
+  additions.addCount = records.size();
+  return additions;
+}
+
+// Every third row by PID goes.
+std::vector<ListRow*> RowsToRemove(ConnectionViewModel& view) {
+  std::vector<ListRow*> rows;
+  for (std::size_t i = 0; i < view.RowCount(); ++i)
+    if (std::stoi(view.RowAt(i)->record.PID.str()) % 3 == 0)
+      rows.push_back(view.RowAt(i));
+  return rows;
+}
+
+// A merge leaves its rows in order for the next: a second merge that removes rows and adds
+// others gives what deleting and adding them one by one gives.
+TEST(ViewModelMergeTest, ASecondMergeGivesWhatChangingTheRowsOneByOneGives) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 40 && !::testing::Test::HasFailure(); ++round) {
+    const Batch batch = RandomBatch(random);
+    std::vector<TMyRec> later;
+    for (int i = 0; i < 8; ++i)
+      later.push_back(RandomRecord(random, 100 + i));
+    for (const int column : kColumns) {
+      for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+        AppendingViewModel oneByOne;
+        StartWith(oneByOne, batch, column, direction);
+        AddOneByOne(oneByOne, batch.added);
+        for (ListRow* row : RowsToRemove(oneByOne))
+          oneByOne.DeleteRow(row);
+        AddOneByOne(oneByOne, later);
+
+        AppendingViewModel merged;
+        StartWith(merged, batch, column, direction);
+        merged.MergeRows({}, AdditionsOf(batch.added));
+        merged.MergeRows(RowsToRemove(merged), AdditionsOf(later));
+
+        ASSERT_EQ(view_test::PidsInOrder(merged), view_test::PidsInOrder(oneByOne))
+            << "round " << round << ", column " << column
+            << (direction == SortDirection::Ascending ? " asc" : " desc");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvane

@@ -15,7 +15,7 @@
 
 namespace halvane {
 
-// The loaded and attached program, and the buffer its passes are read into.
+// The loaded and attached program.
 class SocketHoldingsIterator::Program {
  public:
   explicit Program(socket_holdings* skeleton) : skeleton_(skeleton) {}
@@ -26,11 +26,9 @@ class SocketHoldingsIterator::Program {
   int LinkFd() const { return ::bpf_link__fd(skeleton_->links.socket_holdings); }
   // The program's counter, in the memory it shares with this process.
   volatile __u64& BoundOnlyTcpSockets() { return skeleton_->bss->bound_only_tcp_sockets; }
-  std::vector<std::byte>& buffer() { return buffer_; }
 
  private:
   socket_holdings* skeleton_;
-  std::vector<std::byte> buffer_;
 };
 
 SocketHoldingsIterator::SocketHoldingsIterator(std::unique_ptr<Program> program)
@@ -48,7 +46,8 @@ std::unique_ptr<SocketHoldingsIterator> SocketHoldingsIterator::Load(const std::
 }
 
 std::optional<std::vector<SocketHolding>> SocketHoldingsIterator::Read(std::string& reason) {
-  std::vector<std::byte>& bytes = program_->buffer();
+  // The pass's output goes with this call: between refreshes the window holds its rows alone.
+  std::vector<std::byte> bytes;
   program_->BoundOnlyTcpSockets() = 0;
   int error = 0;
   if (!ReadIteratorPass(program_->LinkFd(), bytes, error)) {

@@ -32,10 +32,12 @@ bool SocketTableSource::IteratorsExpected() const {
 std::optional<SocketsByFamily> SocketTableSource::Read(SocketTable table, bool countTraffic) {
   if (!Prepare())
     return std::nullopt;
-  if (!iterator_->Read(table, records_, reason_))
+  // The pass's output is freed once decoded: between refreshes the window holds its rows alone.
+  std::vector<std::byte> records;
+  if (!iterator_->Read(table, records, reason_))
     return std::nullopt;
   reason_.clear();
-  return DecodeSocketTableRecords(records_, countTraffic);
+  return DecodeSocketTableRecords(records, countTraffic);
 }
 
 }  // namespace halvane

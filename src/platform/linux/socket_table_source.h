@@ -44,7 +44,6 @@ class SocketTableSource {
   bool prepared_ = false;
   std::unique_ptr<SocketTableIterator> iterator_;
   std::string reason_;
-  std::vector<std::byte> records_;  // the last pass's output, its room kept for the next
 };
 
 }  // namespace halvane

@@ -77,21 +77,65 @@ Qt::ItemFlags ConnectionTableModel::flags(const QModelIndex& index) const {
 
 void ConnectionTableModel::Refresh() {
   const ShownRows& view = form_.Shown();
-  if (view.Generation() != shownGeneration_ || shown_.size() != view.RowCount()) {
+  const bool changed = view.Generation() != shownGeneration_ || shown_.size() != view.RowCount();
+  if (changed && !SameRowsAsShown()) {
     announcing_ = true;
+    const bool inOrder = PairKeptRowsInOrder();
+    if (!inOrder)
+      PairKeptRows();
     RemoveGoneRows();
-    ReorderKeptRows();
+    if (!inOrder)
+      ReorderKeptRows();
     InsertNewRows();
+    MarkShownRows();
     announcing_ = false;
-    shownGeneration_ = view.Generation();
   }
+  shownGeneration_ = view.Generation();
+  announcedRowsGeneration_ = view.Filtered() ? kNoGeneration : form_.VTS().Generation();
   const int rows = static_cast<int>(shown_.size());
   if (rows > 0)
     emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
 }
 
-// Rows that went are removed, a run of neighbours at a time, from the bottom up.
-void ConnectionTableModel::RemoveGoneRows() {
+// Whether the view shows the rows announced, in the same order (a merge that changed no row, a
+// repaint): then there is nothing to announce.
+bool ConnectionTableModel::SameRowsAsShown() const {
+  const ShownRows& view = form_.Shown();
+  const std::size_t count = view.RowCount();
+  if (count != shown_.size())
+    return false;
+  // Unfiltered, the rows are all the view's: their generation tells whether any changed.
+  if (!view.Filtered() && form_.VTS().Generation() == announcedRowsGeneration_)
+    return true;
+  for (std::size_t i = 0; i < count; ++i)
+    if (view.RowAt(i)->serial != shown_[i].serial)
+      return false;
+  return true;
+}
+
+// Pairs the announced rows with the view's rows in one walk, when the rows kept stand in the
+// order they were announced in: a row of the view marked at the last announcement is kept, any
+// other is new. False when a kept row stands out of order; the rows that went are left null.
+bool ConnectionTableModel::PairKeptRowsInOrder() {
+  const ShownRows& view = form_.Shown();
+  for (ShownRow& shown : shown_)
+    shown.row = nullptr;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < view.RowCount(); ++i) {
+    ListRow* row = view.RowAt(i);
+    if (row->frontEndMark != announcement_)
+      continue;
+    while (at < shown_.size() && shown_[at].serial != row->serial)
+      ++at;
+    if (at == shown_.size())
+      return false;
+    shown_[at++].row = row;
+  }
+  return true;
+}
+
+// The rows announced that the view still shows, wherever they now stand; the others null.
+void ConnectionTableModel::PairKeptRows() {
   const ShownRows& view = form_.Shown();
   std::unordered_map<std::uint64_t, ListRow*> current;
   current.reserve(view.RowCount());
@@ -101,6 +145,17 @@ void ConnectionTableModel::RemoveGoneRows() {
     const auto found = current.find(shown.serial);
     shown.row = found == current.end() ? nullptr : found->second;
   }
+}
+
+// Every row now announced is marked, so that the next announcement knows it without a look-up.
+void ConnectionTableModel::MarkShownRows() {
+  ++announcement_;
+  for (const ShownRow& shown : shown_)
+    shown.row->frontEndMark = announcement_;
+}
+
+// Rows that went (null) are removed, a run of neighbours at a time, from the bottom up.
+void ConnectionTableModel::RemoveGoneRows() {
   for (std::size_t end = shown_.size(); end > 0;) {
     if (shown_[end - 1].row != nullptr) {
       --end;

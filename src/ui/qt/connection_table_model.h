@@ -39,15 +39,23 @@ class ConnectionTableModel : public QAbstractTableModel {
     ListRow* row;  // null once the row has gone
   };
 
+  bool SameRowsAsShown() const;
+  bool PairKeptRowsInOrder();
+  void PairKeptRows();
   void RemoveGoneRows();
   void ReorderKeptRows();
   void InsertNewRows();
+  void MarkShownRows();
 
   TFormNetrova& form_;
   const PixmapImageStore& smallImages_;
   std::vector<ShownRow> shown_;  // the rows as announced so far, in display order
   bool announcing_ = false;      // while true, positions follow `shown_`, not the view
   std::uint64_t shownGeneration_ = 0;
+  std::uint32_t announcement_ = 1;  // the mark of the rows of the last announcement
+  // The view's generation when all its rows were announced, unfiltered (else kNoGeneration).
+  static constexpr std::uint64_t kNoGeneration = ~std::uint64_t{0};
+  std::uint64_t announcedRowsGeneration_ = kNoGeneration;
 };
 
 }  // namespace halvane

@@ -25,7 +25,10 @@ LinuxAppServices::LinuxAppServices(DesktopFileManager fileManager)
     : privileged_(std::make_shared<PrivilegedAccess>()),
       tables_(MakeLinuxConnectionTables(privileged_)),
       identity_(MakeLinuxProcessIdentity(privileged_)),
-      fileManager_(std::move(fileManager)) {}
+      fileManager_(std::move(fileManager)) {
+  // The window refreshes hundreds of thousands of rows for hours: large blocks go back whole.
+  KeepLargeBlocksMapped();
+}
 
 std::string LinuxAppServices::ProgramFilePath() {
   return QCoreApplication::applicationFilePath().toStdString();
