@@ -93,6 +93,14 @@ TEST_F(PackageIndexTest, AnswersTheSameBeforeAndAfterThePathsAreHashed) {
   }
 }
 
+// The index keeps no paths: what it finds it confirms in the package's list as it is now.
+TEST_F(PackageIndexTest, AFileNoLongerListedHasNoOwner) {
+  const PackageIndex index = PackageIndex::Build(root_.path());
+  root_.Write("/var/lib/dpkg/info/tool.list", "/usr/bin/tool-renamed\n/usr/share/shared-file\n");
+  EXPECT_EQ(index.OwnerOf("/usr/bin/tool"), nullptr);
+  EXPECT_EQ(index.OwnerOf("/usr/share/shared-file")->name, "early");
+}
+
 TEST(PackageIndexEmpty, NoDatabaseGivesNoOwners) {
   FakeRoot root;
   const PackageIndex index = PackageIndex::Build(root.path());

@@ -1,7 +1,9 @@
 #include "platform/linux/package_index.h"
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/linux/dpkg_status.h"
 #include "platform/linux/root_files.h"
@@ -42,6 +44,23 @@ std::unordered_map<std::string, std::size_t> PackagesByListName(
   return by_name;
 }
 
+// Calls `take` with each absolute path a .list text names, in its order.
+template <typename Take>
+void ForEachListedPath(std::string_view text, Take take) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string_view line = text.substr(start, end - start);
+    if (line.size() > 1 && line.front() == '/') {
+      take(line);
+    }
+    start = end + 1;
+  }
+}
+
 bool IsMetainfoFile(std::string_view system_path) {
   if (!system_path.ends_with(".xml")) {
     return false;
@@ -68,64 +87,57 @@ PackageIndex PackageIndex::Build(const std::filesystem::path& root) {
       continue;
     }
     const DpkgPackage& package = installed[found->second];
+    const auto id = static_cast<std::uint32_t>(index.packages_.size());
     index.packages_.push_back({package.name, package.summary, package.maintainer, {}});
-    index.texts_.push_back(std::make_unique<const std::string>(
-        ReadFileBytes(info_dir / (stem + std::string(kListSuffix)))));
+    index.list_files_.push_back(info_dir / (stem + std::string(kListSuffix)));
+    index.IndexList(ReadFileBytes(index.list_files_.back()), id);
   }
-  index.IndexListTexts();
+  index.paths_.shrink_to_fit();
   return index;
 }
 
-void PackageIndex::IndexListTexts() {
-  // Text i is the .list of package i; the rewritten paths are appended after them.
-  const std::size_t list_count = texts_.size();
-  std::size_t lines = 0;
-  for (std::size_t i = 0; i < list_count; ++i) {
-    lines += static_cast<std::size_t>(std::count(texts_[i]->begin(), texts_[i]->end(), '\n'));
-  }
-  paths_.reserve(lines);
-  for (std::size_t i = 0; i < list_count; ++i) {
-    const std::string_view text = *texts_[i];
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) {
-        end = text.size();
-      }
-      const std::string_view line = text.substr(start, end - start);
-      if (line.size() > 1 && line.front() == '/') {
-        AddOwnedPath(line, static_cast<std::uint32_t>(i));
-      }
-      start = end + 1;
-    }
-  }
+std::uint64_t PackageIndex::HashOf(std::string_view canonical_path) {
+  return std::hash<std::string_view>{}(canonical_path);
+}
+
+void PackageIndex::IndexList(std::string_view list_text, std::uint32_t package_id) {
+  ForEachListedPath(list_text, [&](std::string_view path) { AddOwnedPath(path, package_id); });
 }
 
 void PackageIndex::AddOwnedPath(std::string_view system_path, std::uint32_t package_id) {
   if (IsMetainfoFile(system_path)) {
     packages_[package_id].metainfo_files.emplace_back(system_path);
   }
-  if (merged_.Rewrites(system_path)) {
-    texts_.push_back(std::make_unique<const std::string>(merged_.Canonical(system_path)));
-    system_path = *texts_.back();
-  }
-  paths_.push_back({system_path, package_id});
+  const std::uint64_t hash =
+      merged_.Rewrites(system_path) ? HashOf(merged_.Canonical(system_path)) : HashOf(system_path);
+  paths_.push_back({hash, package_id});
 }
 
-const PackageIndex::ListedPath* PackageIndex::Scan(std::string_view canonical_path) const {
-  for (const ListedPath& listed : paths_) {
-    if (listed.path == canonical_path) {
-      return &listed;
+bool PackageIndex::Lists(std::uint32_t package_id, std::string_view canonical_path) const {
+  bool listed = false;
+  ForEachListedPath(ReadFileBytes(list_files_[package_id]), [&](std::string_view path) {
+    if (!listed) {
+      listed = merged_.Rewrites(path) ? merged_.Canonical(path) == canonical_path
+                                      : path == canonical_path;
+    }
+  });
+  return listed;
+}
+
+const PackageRecord* PackageIndex::FirstListing(const ListedPath* begin, const ListedPath* end,
+                                                std::uint64_t hash,
+                                                std::string_view canonical_path) const {
+  for (const ListedPath* listed = begin; listed != end; ++listed) {
+    if (listed->hash == hash && Lists(listed->package_id, canonical_path)) {
+      return &packages_[listed->package_id];
     }
   }
   return nullptr;
 }
 
-void PackageIndex::HashPaths() const {
-  owners_.reserve(paths_.size());
-  for (const ListedPath& listed : paths_) {
-    owners_.emplace(listed.path, listed.package_id);
-  }
+void PackageIndex::SortPaths() const {
+  std::stable_sort(paths_.begin(), paths_.end(),
+                   [](const ListedPath& a, const ListedPath& b) { return a.hash < b.hash; });
 }
 
 const PackageRecord* PackageIndex::OwnerOf(std::string_view system_path) const {
@@ -133,15 +145,19 @@ const PackageRecord* PackageIndex::OwnerOf(std::string_view system_path) const {
     return nullptr;
   }
   const std::string canonical = merged_.Canonical(system_path);
+  const std::uint64_t hash = HashOf(canonical);
+  const ListedPath* const first = paths_.data();
   if (++lookups_ <= kScansBeforeHashing) {
-    const ListedPath* listed = Scan(canonical);
-    return listed == nullptr ? nullptr : &packages_[listed->package_id];
+    return FirstListing(first, first + paths_.size(), hash, canonical);
   }
-  if (owners_.empty()) {
-    HashPaths();
+  if (lookups_ == kScansBeforeHashing + 1) {
+    SortPaths();
   }
-  const auto found = owners_.find(std::string_view(canonical));
-  return found == owners_.end() ? nullptr : &packages_[found->second];
+  const auto [from, to] =
+      std::equal_range(paths_.begin(), paths_.end(), ListedPath{hash, 0},
+                       [](const ListedPath& a, const ListedPath& b) { return a.hash < b.hash; });
+  return FirstListing(first + (from - paths_.begin()), first + (to - paths_.begin()), hash,
+                      canonical);
 }
 
 }  // namespace halvane

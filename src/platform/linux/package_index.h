@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/linux/merged_usr.h"
@@ -20,11 +18,13 @@ struct PackageRecord {
 };
 
 // Which installed dpkg package owns which file: var/lib/dpkg/status for the packages and
-// var/lib/dpkg/info/<package>.list for their files, read once. A program asks about a few files
-// (those of the processes holding sockets): the first lookups go through the listed paths in
-// turn, which costs less than hashing some hundred thousand of them; after kScansBeforeHashing
-// lookups the paths are hashed once, and each later lookup is one probe. Either way the first
-// package that lists a path owns it. Not for lookups from several threads at once.
+// var/lib/dpkg/info/<package>.list for their files. The index keeps a 64-bit hash of each listed
+// path, not the paths: a match is confirmed by reading that package's .list again, so a hash
+// that two paths share never names a wrong owner, and some hundred thousand listed paths take a
+// few megabytes instead of twenty. A program asks about a few files (those of the processes
+// holding sockets): the first lookups go through the hashes in turn; after kScansBeforeHashing
+// lookups the hashes are sorted once, and each later lookup is a binary search. Either way the
+// first package that lists a path owns it. Not for lookups from several threads at once.
 class PackageIndex {
  public:
   static constexpr std::size_t kScansBeforeHashing = 16;
@@ -41,23 +41,25 @@ class PackageIndex {
 
  private:
   struct ListedPath {
-    std::string_view path;
+    std::uint64_t hash;  // of the path's canonical form
     std::uint32_t package_id;
   };
-  void IndexListTexts();
+  static std::uint64_t HashOf(std::string_view canonical_path);
+  void IndexList(std::string_view list_text, std::uint32_t package_id);
   void AddOwnedPath(std::string_view system_path, std::uint32_t package_id);
-  const ListedPath* Scan(std::string_view canonical_path) const;
-  void HashPaths() const;
+  // Whether the package's .list names the path now.
+  bool Lists(std::uint32_t package_id, std::string_view canonical_path) const;
+  const PackageRecord* FirstListing(const ListedPath* begin, const ListedPath* end,
+                                    std::uint64_t hash, std::string_view canonical_path) const;
+  void SortPaths() const;
 
   MergedUsr merged_;
   std::vector<PackageRecord> packages_;
-  // The .list contents and rewritten paths; the paths below point into them, so each text
-  // keeps its address for the life of the index.
-  std::vector<std::unique_ptr<const std::string>> texts_;
-  std::vector<ListedPath> paths_;  // in the order of the sorted .list files
+  std::vector<std::filesystem::path> list_files_;  // by package
+  // In the order of the sorted .list files; sorted by hash (stably) after kScansBeforeHashing
+  // lookups.
+  mutable std::vector<ListedPath> paths_;
   mutable std::size_t lookups_ = 0;
-  // The paths hashed, each to its first package; empty before kScansBeforeHashing lookups.
-  mutable std::unordered_map<std::string_view, std::uint32_t> owners_;
 };
 
 }  // namespace halvane
