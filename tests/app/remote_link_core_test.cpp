@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/remote_rows.h"
+#include "support/remote_stream.h"
 #include "view/stream_messages.h"
-#include "view/stream_writer.h"
 
 namespace halvane {
 namespace {
@@ -48,18 +48,6 @@ class FakeWindow : public ILinkWindow {
   int refreshes = 0;
 };
 
-std::string OneRefresh() {
-  TMyRec rec;
-  rec.Protocol = "TCP";
-  rec.State = "监听";
-  rec.LocalIP = "10.0.0.2";
-  rec.LocalPort = "22";
-  rec.PID = "7";
-  rec.ProcessName = "sshd";
-  StreamWriter writer;
-  return StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10}) + writer.Refresh({&rec});
-}
-
 class RemoteLinkCoreTest : public ::testing::Test {
  protected:
   RemoteRows rows;
@@ -80,10 +68,12 @@ TEST_F(RemoteLinkCoreTest, StartsTheCallOnceAndSaysConnectingThenStreaming) {
   link.Start();  // one runs already
   ASSERT_EQ(process.calls.size(), 1u);
   EXPECT_EQ(process.calls[0].program, "/opt/fake/ssh");
-  EXPECT_EQ(process.calls[0].arguments, RemoteStreamCall("admin@web-3", [](const char*) {
-                                          return std::optional<std::string>("/opt/fake/ssh");
-                                        }).arguments);
-  const std::string stream = OneRefresh();
+  // The environment's program, with the destination and the remote command as they are.
+  const std::vector<std::string>& arguments = process.calls[0].arguments;
+  ASSERT_GE(arguments.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(arguments.end() - 3, arguments.end()),
+            (std::vector<std::string>{"--", "admin@web-3", "halvane-cli --stream"}));
+  const std::string stream = test_support::StreamListeningOn({"22"});
   link.OutputCame(stream.substr(0, 5));
   EXPECT_EQ(window.refreshes, 0);
   link.OutputCame(stream.substr(5));
@@ -100,13 +90,13 @@ TEST_F(RemoteLinkCoreTest, ANewerProtocolIsRefusedTheProgramEndedAndItsEndNotRep
   EXPECT_EQ(window.notes[2].state, LinkState::Refused);
   EXPECT_NE(window.notes[2].detail.find(stream_messages::NewerProtocol(99)), std::string::npos);
   EXPECT_EQ(process.kills, 1);
-  link.OutputCame(OneRefresh());
+  link.OutputCame(test_support::StreamListeningOn({"22"}));
   link.Ended();
   EXPECT_EQ(window.notes.size(), 3u);
   EXPECT_EQ(window.refreshes, 0);
   // Reconnecting reads a new stream.
   link.Start();
-  link.OutputCame(OneRefresh());
+  link.OutputCame(test_support::StreamListeningOn({"22"}));
   EXPECT_EQ(window.refreshes, 1);
 }
 

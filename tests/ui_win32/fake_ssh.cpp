@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,13 +24,13 @@ std::wstring Variable(const wchar_t* name) {
 
 int wmain(int argc, wchar_t** argv) {
   if (const std::wstring file = Variable(L"HALVANE_FAKE_ARGS"); !file.empty()) {
-    std::wofstream args(file, std::ios::app);
+    std::wofstream args(std::filesystem::path(file), std::ios::app);
     for (int i = 1; i < argc; ++i)
       args << argv[i] << L'\n';
   }
   if (const std::wstring file = Variable(L"HALVANE_FAKE_STREAM"); !file.empty()) {
     _setmode(_fileno(stdout), _O_BINARY);  // the stream's bytes as they are
-    std::ifstream stream(file, std::ios::binary);
+    std::ifstream stream(std::filesystem::path(file), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(stream)),
                             std::istreambuf_iterator<char>());
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);

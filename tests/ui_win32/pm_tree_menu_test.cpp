@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(Blocks, CloseItemCaption,
 // machine say why they are not offered after their captions, and lose it again for local rows.
 TEST(PmTreeMenuTest, TheLocalItemsOfARemoteRowSayWhyTheyAreDisabled) {
   PmTreeMenu menu;
-  RowMenuState remote;
+  RowMenuState remote;  // as the view prepares it for a remote host's row
   remote.remoteRows = true;
-  remote.NCopy = true;
-  remote.NProcInfo = true;
+  remote.NEndProc = remote.NLocate = remote.NProperty = false;
+  remote.closeBlock = CloseBlock::Remote;
   menu.ApplyState(remote);
   const std::wstring note = L"\t" + Utf8ToWide(kRemoteRowCommandNote);
   for (const auto& [item, caption] :

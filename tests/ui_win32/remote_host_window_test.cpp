@@ -15,10 +15,10 @@
 #include "desktop_process.h"
 #include "dialog_script.h"
 #include "platform/windows/wide_text.h"
+#include "support/remote_stream.h"
 #include "support/temp_dir.h"
 #include "ui/win32/destination_dialog.h"
 #include "view/stream_messages.h"
-#include "view/stream_writer.h"
 
 namespace halvane {
 namespace {
@@ -29,35 +29,17 @@ using W = FormNetrovaWindow;
 
 constexpr const char* kHost = "admin@web-3";
 
-TMyRec Listener(const std::string& port) {
-  TMyRec rec;
-  rec.Protocol = "TCP";
-  rec.State = "监听";
-  rec.LocalIP = "10.0.0.2";
-  rec.LocalPort = port;
-  rec.RemoteIP = "0.0.0.0";
-  rec.RemotePort = "0";
-  rec.PID = "812";
-  rec.ProcessName = "nginx";
-  rec.ProcessPath = "/usr/sbin/nginx";
-  return rec;
-}
-
-std::string StreamOf(const std::vector<std::string>& ports) {
-  std::vector<TMyRec> rows;
-  for (const std::string& port : ports)
-    rows.push_back(Listener(port));
-  std::vector<const TMyRec*> pointers;
-  for (const TMyRec& rec : rows)
-    pointers.push_back(&rec);
-  StreamWriter writer;
-  return StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10}) + writer.Refresh(pointers);
-}
-
-fs::path ScreenshotFile() {
+fs::path ScreenshotFile(const wchar_t* name) {
   const char* folder = std::getenv("HALVANE_SCREENSHOT_DIR");
   const fs::path directory = folder && *folder ? fs::path(folder) : OwnDirectory();
-  return directory / L"halvane-remote-window.bmp";
+  return directory / name;
+}
+
+void SavePicture(HWND window, const wchar_t* name) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  EXPECT_TRUE(testing_win32::SaveScreenArea(place, ScreenshotFile(name)));
+  std::printf("picture of the remote window: %ls\n", ScreenshotFile(name).c_str());
 }
 
 void SetVariable(const wchar_t* name, const std::wstring& value) {
@@ -73,7 +55,7 @@ class RemoteHostWindowTest : public ::testing::Test {
     SetVariable(L"HALVANE_SSH", (OwnDirectory() / L"fake_ssh.exe").wstring());
     SetVariable(L"HALVANE_FAKE_STREAM", StreamFile().wstring());
     SetVariable(L"HALVANE_FAKE_ARGS", ArgsFile().wstring());
-    Fake(StreamOf({"22", "8080"}), "", 60000);
+    Fake(test_support::StreamListeningOn({"22", "8080"}), "", 60000);
   }
   void TearDown() override {
     for (const wchar_t* name : {L"HALVANE_SSH", L"HALVANE_FAKE_STREAM", L"HALVANE_FAKE_ARGS",
@@ -145,30 +127,40 @@ TEST_F(RemoteHostWindowTest, ShowsTheStreamedRowsWithTheHostInTheCaptionAndNoLoc
   EXPECT_EQ(lines[lines.size() - 2], L"admin@web-3");
   EXPECT_EQ(lines.back(), L"halvane-cli --stream");
 
-  RECT place{};
-  GetWindowRect(handle, &place);
-  EXPECT_TRUE(testing_win32::SaveScreenArea(place, ScreenshotFile()));
-  std::printf("picture of the remote window: %ls\n", ScreenshotFile().c_str());
+  SavePicture(handle, L"halvane-remote-window.bmp");
 }
 
 TEST_F(RemoteHostWindowTest, SaysTheLinkWasLostWhenSshEndsAndReconnectsOnTheButton) {
-  Fake(StreamOf({"22"}), "Connection to web-3 closed by remote host.", 0);
+  Fake(test_support::StreamListeningOn({"22"}), "Connection to web-3 closed by remote host.", 0);
   RemoteHostWindow& window = OpenWindow();
-  ASSERT_TRUE(PumpUntil([&] { return NoteShows(window); }));
+  const HWND reconnect = window.Window().Control(W::kBTNReconnect);
+  ASSERT_TRUE(PumpUntil([&] { return reconnect != nullptr && IsWindowVisible(reconnect); }));
   const LinkNote lost =
       LinkNoteFor(LinkState::Lost, kHost, "Connection to web-3 closed by remote host.");
   EXPECT_EQ(Text(window.Window().Control(W::kLabLinkNote)), Utf8ToWide(lost.text));
   EXPECT_EQ(Rows(window), 1);  // the rows stay
-  const HWND reconnect = window.Window().Control(W::kBTNReconnect);
-  ASSERT_TRUE(IsWindowVisible(reconnect));
-  EXPECT_EQ(Text(reconnect), Utf8ToWide(Tr(kReconnectCaption)));
+  UpdateWindow(window.Window().Handle());
+  SavePicture(window.Window().Handle(), L"halvane-remote-link-lost.bmp");
+  EXPECT_EQ(Text(reconnect), Utf8ToWide(kReconnectCaption));
 
-  Fake(StreamOf({"22", "443", "9090"}), "", 60000);
+  Fake(test_support::StreamListeningOn({"22", "443", "9090"}), "", 60000);
   SendMessageW(window.Window().Handle(), WM_COMMAND, MAKEWPARAM(W::kBTNReconnect, BN_CLICKED),
                reinterpret_cast<LPARAM>(reconnect));
   ASSERT_TRUE(PumpUntil([&] { return Rows(window) == 3; }));
   EXPECT_FALSE(NoteShows(window));
   EXPECT_TRUE(window.Link().Running());
+}
+
+// No ssh on this machine: the link is lost at once, with the system's reason after the note.
+TEST_F(RemoteHostWindowTest, AnSshThatCannotStartIsALostLinkWithTheReason) {
+  SetVariable(L"HALVANE_SSH", (folder_.path() / L"no-such-ssh.exe").wstring());
+  RemoteHostWindow& window = OpenWindow();
+  const HWND reconnect = window.Window().Control(W::kBTNReconnect);
+  ASSERT_TRUE(PumpUntil([&] { return reconnect != nullptr && IsWindowVisible(reconnect); }));
+  const std::wstring lostWithoutReason = Utf8ToWide(LinkNoteFor(LinkState::Lost, kHost, "").text);
+  const std::wstring note = Text(window.Window().Control(W::kLabLinkNote));
+  EXPECT_GT(note.size(), lostWithoutReason.size()) << WideToUtf8(note);
+  EXPECT_FALSE(window.Link().Running());
 }
 
 TEST_F(RemoteHostWindowTest, ANewerProtocolIsRefusedWithTheReadersMessage) {
@@ -190,6 +182,21 @@ TEST_F(RemoteHostWindowTest, ClosingTheWindowEndsSshAndFreesTheWindowButNotThePr
   ASSERT_TRUE(PumpUntil([&] { return windows_.Windows().empty(); }));
   MSG quit{};
   EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// An ssh that connects and connects (it runs, says nothing): the window closes at once all the
+// same. (The fake is let run first: Wine leaves a console host behind for a console program
+// killed before its console is up, and that host would keep the test runner's output open.)
+TEST_F(RemoteHostWindowTest, ClosingWhileSshStillConnectsEndsItWithoutWaitingForIt) {
+  Fake("", "", 60000);
+  RemoteHostWindow& window = OpenWindow();
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(ArgsFile()); }));
+  EXPECT_TRUE(window.Link().Running());
+  EXPECT_TRUE(NoteShows(window));  // connecting
+  const ULONGLONG start = GetTickCount64();
+  DestroyWindow(window.Window().Handle());
+  ASSERT_TRUE(PumpUntil([&] { return windows_.Windows().empty(); }));
+  EXPECT_LT(GetTickCount64() - start, 5000u);
 }
 
 class RefusedDestination : public RemoteHostWindowTest,

@@ -6,12 +6,13 @@
 #include "platform/windows/command_line.h"
 #include "platform/windows/environment_variable.h"
 #include "platform/windows/owned_handle.h"
+#include "platform/windows/pipe_reader.h"
 #include "platform/windows/wide_text.h"
 
 namespace halvane {
 namespace {
 
-constexpr DWORD kChunkBytes = 4096;
+constexpr DWORD kDrainMs = 500;
 
 std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
@@ -42,24 +43,36 @@ std::wstring ProgramFile(const std::wstring& program) {
   return length > 0 && length < found.size() ? std::wstring(found.data(), length) : std::wstring();
 }
 
-struct Pipe {
-  HANDLE read = nullptr;
-  HANDLE write = nullptr;  // inheritable, for the child
-};
-
-bool MakePipe(Pipe& pipe) {
-  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-  if (!CreatePipe(&pipe.read, &pipe.write, &inheritable, 0))
-    return false;
-  SetHandleInformation(pipe.read, HANDLE_FLAG_INHERIT, 0);
-  return true;
-}
-
-void ReadAll(HANDLE pipe, const std::function<void(std::string)>& report) {
-  std::array<char, kChunkBytes> buffer{};
-  DWORD got = 0;
-  while (ReadFile(pipe, buffer.data(), kChunkBytes, &got, nullptr) && got > 0)
-    report(std::string(buffer.data(), got));
+// Reads both pipes until they close and reports the end once the process ended; a pipe that
+// outlives the process (a program it started holds it) is read until it stays quiet kDrainMs.
+void Watch(HANDLE process, HANDLE stop, ChildPipe output, ChildPipe errors,
+           const PipedProgramEvents& events) {
+  PipeReader outputReader(output.ours, events.output);
+  PipeReader errorsReader(errors.ours, events.errors);
+  bool ended = false;
+  for (;;) {
+    std::vector<HANDLE> waits{stop};
+    if (!ended)
+      waits.push_back(process);
+    for (const PipeReader* reader : {&outputReader, &errorsReader}) {
+      if (reader->Open())
+        waits.push_back(reader->Event());
+    }
+    if (ended && waits.size() == 1)
+      break;
+    const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(),
+                                                FALSE, ended ? kDrainMs : INFINITE);
+    if (result == WAIT_TIMEOUT)
+      break;
+    const std::size_t index = result - WAIT_OBJECT_0;
+    if (index >= waits.size() || waits[index] == stop)
+      return;  // killed: the end goes unreported
+    if (waits[index] == process)
+      ended = true;
+    else
+      (waits[index] == outputReader.Event() ? outputReader : errorsReader).Completed();
+  }
+  events.ended();
 }
 
 // The attribute list that lets the child inherit exactly `handles`.
@@ -108,43 +121,41 @@ std::string PipedProgram::Start(const std::string& program,
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
   const OwnedHandle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       &inheritable, OPEN_EXISTING, 0, nullptr));
-  Pipe output, errors;
-  if (input.get() == INVALID_HANDLE_VALUE || !MakePipe(output) || !MakePipe(errors))
-    return SystemMessage(GetLastError());
-  const OwnedHandle outputRead(output.read), outputWrite(output.write);
-  const OwnedHandle errorsRead(errors.read), errorsWrite(errors.write);
-
-  const InheritedHandles inherited({input.get(), output.write, errors.write});
+  const ChildPipe output = MakeChildPipe();
+  const ChildPipe errors = MakeChildPipe();
+  // The child's ends close when this returns; the reads end with the child's copies.
+  const OwnedHandle outputChilds(output.childs), errorsChilds(errors.childs);
+  const InheritedHandles inherited({input.get(), output.childs, errors.childs});
+  const auto fail = [&] {
+    const std::string failure = SystemMessage(GetLastError());
+    for (HANDLE ours : {output.ours, errors.ours}) {
+      if (ours != nullptr)
+        CloseHandle(ours);
+    }
+    return failure;
+  };
+  if (input.get() == INVALID_HANDLE_VALUE || output.ours == nullptr || errors.ours == nullptr ||
+      inherited.List() == nullptr)
+    return fail();
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(startup);
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   startup.StartupInfo.hStdInput = input.get();
-  startup.StartupInfo.hStdOutput = output.write;
-  startup.StartupInfo.hStdError = errors.write;
+  startup.StartupInfo.hStdOutput = output.childs;
+  startup.StartupInfo.hStdError = errors.childs;
   startup.lpAttributeList = inherited.List();
-  const DWORD flags =
-      CREATE_NO_WINDOW | (startup.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0);
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                      nullptr, &startup.StartupInfo, &started))
-    return SystemMessage(GetLastError());
+  if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                      &startup.StartupInfo, &started))
+    return fail();
   CloseHandle(started.hThread);
   process_ = started.hProcess;
-
-  // The pipes' write ends close here when the function returns: the reads end with the child.
-  HANDLE out = nullptr, err = nullptr;
-  DuplicateHandle(GetCurrentProcess(), outputRead.get(), GetCurrentProcess(), &out, 0, FALSE,
-                  DUPLICATE_SAME_ACCESS);
-  DuplicateHandle(GetCurrentProcess(), errorsRead.get(), GetCurrentProcess(), &err, 0, FALSE,
-                  DUPLICATE_SAME_ACCESS);
-  watcher_ = std::thread([out, err, process = process_, events = std::move(events)] {
-    const OwnedHandle outOwned(out), errOwned(err);
-    std::thread errorReader([&] { ReadAll(err, events.errors); });
-    ReadAll(out, events.output);
-    errorReader.join();
-    WaitForSingleObject(process, INFINITE);
-    events.ended();
-  });
+  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  reader_ =
+      std::thread([process = process_, stop = stop_, output, errors, events = std::move(events)] {
+        Watch(process, stop, output, errors, events);
+      });
   return {};
 }
 
@@ -152,9 +163,12 @@ void PipedProgram::Kill() {
   if (process_ == nullptr)
     return;
   TerminateProcess(process_, 1);
-  if (watcher_.joinable())
-    watcher_.join();
+  SetEvent(stop_);
+  if (reader_.joinable())
+    reader_.join();
+  CloseHandle(stop_);
   CloseHandle(process_);
+  stop_ = nullptr;
   process_ = nullptr;
 }
 

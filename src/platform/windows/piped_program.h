@@ -8,8 +8,8 @@
 
 namespace halvane {
 
-// What a piped program reports, each from a thread of its own: chunks of its output and of its
-// error output as they come, then its end, once both pipes closed and the process ended.
+// What a piped program reports, from a thread of its own: chunks of its output and of its error
+// output as they come, then its end.
 struct PipedProgramEvents {
   std::function<void(std::string chunk)> output;
   std::function<void(std::string chunk)> errors;
@@ -17,8 +17,9 @@ struct PipedProgramEvents {
 };
 
 // A console program started without a window and without a shell: input from NUL, output and
-// error output through pipes read on threads of their own. Only those three handles are
-// inherited.
+// error output through pipes that one thread reads without blocking (overlapped reads), so that
+// Kill never waits for a pipe that some other process still holds open. Only those three
+// handles are inherited.
 class PipedProgram {
  public:
   PipedProgram() = default;
@@ -31,14 +32,14 @@ class PipedProgram {
   // killed first.
   std::string Start(const std::string& program, const std::vector<std::string>& arguments,
                     PipedProgramEvents events);
-  // Ends the process and waits for its threads, which report what was left and the end before
-  // they finish.
+  // Ends the process and the thread; the end is not reported.
   void Kill();
   bool Running() const;
 
  private:
   HANDLE process_ = nullptr;
-  std::thread watcher_;  // reads both pipes, then reports the end
+  HANDLE stop_ = nullptr;  // tells the thread to end
+  std::thread reader_;
 };
 
 }  // namespace halvane
