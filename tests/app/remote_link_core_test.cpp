@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"OnlyTheEndOfAFlood",
                               {std::string(10000, 'x') + "\n", "last words\n"},
                               "last words"}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EndCase>& test) { return test.param.name; });
 
 TEST_F(RemoteLinkCoreTest, AProgramThatCannotStartIsALostLinkWithTheReason) {
   link.Start();
