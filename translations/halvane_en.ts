@@ -245,6 +245,7 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>与 %1 的连接已断开</source><translation>The connection to %1 was lost</translation></message>
 <message><source>与 %1 的连接已断开：%2</source><translation>The connection to %1 was lost: %2</translation></message>
 <message><source>重新连接</source><translation>Reconnect</translation></message>
+<message><source>取消</source><translation>Cancel</translation></message>
 <message><source>远程主机上的进程：此命令只能作用于本机的进程</source><translation>A process on the remote host: this command acts only on this machine's processes</translation></message>
 <message><source>关闭连接会立即中断该连接上的通信，程序可能因此出错，仍要关闭?</source><translation>Closing the connection cuts its communication at once, and the program may fail because of it. Close it anyway?</translation></message>
 <message><source>无法关闭连接!</source><translation>Unable to close the connection!</translation></message>

@@ -6,6 +6,8 @@ namespace halvane {
 inline constexpr const char* kRemoteHostCaption = "远程主机…";  // the item of the "选项" menu
 inline constexpr const char* kRemoteHostPrompt =
     "SSH 目标（user@host、host 或 ~/.ssh/config 中的名称）：";
+// The button that gives up asking for a destination, where the toolkit has none of its own.
+inline constexpr const char* kCancelCaption = "取消";
 inline constexpr const char* kDestinationEmpty = "请输入 SSH 目标。";
 inline constexpr const char* kDestinationOption = "SSH 目标不能以“-”开头。";
 inline constexpr const char* kDestinationSpace = "SSH 目标不能含有空白或控制字符。";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/remote_texts.h"
 #include "platform/windows/wide_text.h"
 #include "view/row_menu_texts.h"
 
@@ -34,6 +35,29 @@ INSTANTIATE_TEST_SUITE_P(Blocks, CloseItemCaption,
                                            CaptionCase{CloseBlock::NotOpen, kCloseBlockedNotOpen},
                                            CaptionCase{CloseBlock::NoRights, kCloseBlockedNoRights},
                                            CaptionCase{CloseBlock::Ipv6, kCloseBlockedIpv6}));
+
+// A Win32 menu item has no tooltip either: for a remote host's rows the items that act on this
+// machine say why they are not offered after their captions, and lose it again for local rows.
+TEST(PmTreeMenuTest, TheLocalItemsOfARemoteRowSayWhyTheyAreDisabled) {
+  PmTreeMenu menu;
+  RowMenuState remote;  // as the view prepares it for a remote host's row
+  remote.remoteRows = true;
+  remote.NEndProc = remote.NLocate = remote.NProperty = false;
+  remote.closeBlock = CloseBlock::Remote;
+  menu.ApplyState(remote);
+  const std::wstring note = L"\t" + Utf8ToWide(kRemoteRowCommandNote);
+  for (const auto& [item, caption] :
+       {std::pair{PmTreeMenu::NEndProc, "结束进程(&E)"}, std::pair{PmTreeMenu::NLocate, "定位文件"},
+        std::pair{PmTreeMenu::NProperty, "属性(&R)"}}) {
+    EXPECT_FALSE(menu.Enabled(item)) << caption;
+    EXPECT_EQ(menu.Caption(item), Utf8ToWide(caption) + note);
+  }
+  EXPECT_TRUE(menu.Enabled(PmTreeMenu::NProcInfo));
+  EXPECT_EQ(menu.Caption(PmTreeMenu::NCloseConn),
+            Utf8ToWide(std::string(kCloseConnectionCaption) + "\t" + kCloseBlockedRemote));
+  menu.ApplyState(RowMenuState{});
+  EXPECT_EQ(menu.Caption(PmTreeMenu::NLocate), L"定位文件");
+}
 
 TEST(PmTreeMenuTest, TheCloseItemFollowsEndProcessAndTheOtherItemsKeepTheirPlaces) {
   PmTreeMenu menu;

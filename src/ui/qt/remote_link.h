@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/form_netrova.h"
+#include "app/remote_link_core.h"
 #include "app/remote_rows.h"
 
 namespace halvane {
 
-// The ssh that carries a remote host's connection stream to its window. Everything comes by
-// QProcess's signals: connecting or a stalled link never holds the window up. Each complete
-// refresh of the stream asks the window for a refresh, which merges it as a local one.
-class RemoteLink : public QObject {
+// The ssh that carries a remote host's connection stream to its window, run by QProcess:
+// everything comes by its signals and goes to the shared link (RemoteLinkCore).
+class RemoteLink : public QObject, private ILinkProcess {
   Q_OBJECT
  public:
   RemoteLink(std::string destination, RemoteRows& rows, TFormNetrova& form,
@@ -21,28 +21,22 @@ class RemoteLink : public QObject {
   RemoteLink& operator=(const RemoteLink&) = delete;
 
   // Starts ssh and a new stream, unless one runs.
-  void Start();
+  void Start() { core_.Start(); }
   // Ends ssh, saying nothing.
-  void Stop();
-  bool Running() const { return process_.state() != QProcess::NotRunning; }
+  void Stop() { core_.Stop(); }
+  bool Running() const override { return process_.state() != QProcess::NotRunning; }
 
  private:
-  void ReadOutput();
-  // Hands bytes to the rows; a completed refresh of the stream asks the window for a refresh.
-  void Take(std::string_view bytes);
-  void ReadErrors();
-  void Ended();
-  void Show(LinkState state, const std::string& detail = {});
+  // ILinkProcess
+  void Start(const ProgramCall& call) override;
+  void Kill() override;
+  void RunLater(int delayMs, std::function<void()> task) override;
 
-  const std::string destination_;
-  RemoteRows& rows_;
-  TFormNetrova& form_;
+  void ReadErrors();
+
   QProcess process_;
-  bool streaming_ = false;
-  bool refused_ = false;
-  bool retryPending_ = false;  // a later feed of the bytes kept during a read is on its way
-  bool stopping_ = false;
-  std::string errors_;  // the end of what ssh said on its error output
+  FormLinkWindow window_;
+  RemoteLinkCore core_;
 };
 
 }  // namespace halvane

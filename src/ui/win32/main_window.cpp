@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "app/main_window_layout.h"
+#include "app/remote_texts.h"
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
 #include "snapshot/ui_text.h"
@@ -63,9 +64,18 @@ bool FormNetrovaWindow::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(Tr(kMainCaption)).c_str(), kStyle,
-                            left, top, width, height, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(form_.Caption()).c_str(), kStyle, left,
+                            top, width, height, nullptr, nullptr, instance, this);
   return window_ != nullptr;
+}
+
+FormNetrovaWindow* FormNetrovaWindow::Owning(HWND window) {
+  const HWND root = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+  wchar_t type[32] = {};
+  if (root == nullptr || GetClassNameW(root, type, static_cast<int>(std::size(type))) == 0 ||
+      std::wstring_view(type) != kClassName)
+    return nullptr;
+  return reinterpret_cast<FormNetrovaWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
 bool FormNetrovaWindow::NavigationMessage(MSG& message) {
@@ -128,6 +138,8 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kTimer1)
         form_.HandleEvent([this] { form_.Timer1Timer(); });
+      else
+        RunLaterTask(wParam);
       return 0;
     case kRunPostedTask:
       form_.HandleEvent([lParam] { RunPostedTask(lParam); });
@@ -144,7 +156,10 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_DESTROY:
       form_.HandleEvent([this] { form_.FormClose(); });
-      PostQuitMessage(0);
+      if (destroyed_)
+        destroyed_();
+      else
+        PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY: {
       const HWND window = window_;
@@ -226,6 +241,10 @@ void FormNetrovaWindow::OnCommand(int id, int code) {
       return form_.HandleEvent([this] { form_.BTNUpdateClick(); });
     case kBTNOptions:
       return PopUpOptionsMenu();
+    case kBTNReconnect:
+      if (reconnect_)
+        form_.HandleEvent(reconnect_);
+      return;
     case kCBShowLocal:
     case kCBAutoRefresh:
     case kCBAlwaysTop:
@@ -294,6 +313,7 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kHighlightItem = 2;
   constexpr UINT kExportItem = 3;
   constexpr UINT kResolveNamesItem = 4;
+  constexpr UINT kRemoteHostItem = 5;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
@@ -316,6 +336,7 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
               Utf8ToWide(Tr(kRefreshIntervalCaption)).c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(Tr(kExportCaption)).c_str());
+  AppendMenuW(menu, MF_STRING, kRemoteHostItem, Utf8ToWide(Tr(kRemoteHostCaption)).c_str());
   RECT button{};
   GetWindowRect(Control(kBTNOptions), &button);
   const UINT chosen = static_cast<UINT>(
@@ -330,6 +351,8 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
     form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ResolveNames, !resolve); });
   else if (chosen == kExportItem)
     form_.HandleEvent([&] { form_.ExportClick(); });
+  else if (chosen == kRemoteHostItem)
+    form_.HandleEvent([&] { form_.RemoteHostClick(); });
   else if (chosen > kFirstIntervalItem)
     form_.HandleEvent(
         [&] { form_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,9 @@ class FormNetrovaWindow {
     kBTNOptions,
     kLabFilterCount,
     kEFilter,
+    kPLink,  // a remote host's window: the line about its link
+    kLabLinkNote,
+    kBTNReconnect,
   };
 
   FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& services,
@@ -67,6 +72,8 @@ class FormNetrovaWindow {
   // Creates the window and its controls, not yet shown, stay-on-top, centred on the desktop.
   bool Create(HINSTANCE instance);
   HWND Handle() const { return window_; }
+  // The window behind a top-level handle of this class, or null.
+  static FormNetrovaWindow* Owning(HWND window);
   // Tab navigation between the controls; true when the message was used for it.
   bool NavigationMessage(MSG& message);
 
@@ -88,6 +95,18 @@ class FormNetrovaWindow {
   const DpiScale& Scale() const { return scale_; }
   const SystemImageListStore& LargeImages() const { return largeImages_; }
   HWND Control(int id) const { return GetDlgItem(Panel(id), id); }
+
+  // What a remote host's window adds (main_window_remote.cpp).
+  // The line below the top panel about the link, with the reconnect button when offered; an
+  // empty text hides both.
+  void ShowLinkNote(const std::string& text, bool offerReconnect);
+  void OnReconnect(std::function<void()> reconnect) { reconnect_ = std::move(reconnect); }
+  // The window no longer ends the program when it goes: `destroyed` runs instead.
+  void OnDestroyed(std::function<void()> destroyed) { destroyed_ = std::move(destroyed); }
+  // The end-process button acts on this machine: disabled.
+  void DisableLocalCommands();
+  // Runs `task` on the window's thread after `delayMs`, unless the window is gone by then.
+  void RunAfter(int delayMs, std::function<void()> task);
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -129,6 +148,9 @@ class FormNetrovaWindow {
   void FollowDpiChange(int dpi, const RECT& suggested);
   void Rescale(const DpiScale& scale);
   void KeepFocusAcrossActivation(WORD state);
+  void CreateLinkBar();
+  void LayoutLinkBar(LayoutRect& view);
+  bool RunLaterTask(UINT_PTR timer);
 
   TFormNetrova& form_;
   WindowsAppServices& services_;
@@ -145,6 +167,11 @@ class FormNetrovaWindow {
   std::vector<GlyphButton> glyphButtons_;
   bool filterHasProblems_ = false;
   HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was left
+  HWND link_ = nullptr;       // PLink, made when there is first something to say
+  std::function<void()> reconnect_;
+  std::function<void()> destroyed_;
+  std::map<UINT_PTR, std::function<void()>> later_;  // by their timers
+  UINT_PTR nextLaterTimer_ = kTimer1 + 1;
 };
 
 }  // namespace halvane

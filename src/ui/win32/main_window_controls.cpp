@@ -61,6 +61,9 @@ HWND FormNetrovaWindow::Panel(int id) const {
       return top_;
     case kVTS:
       return window_;
+    case kLabLinkNote:
+    case kBTNReconnect:
+      return link_;
     default:
       return bottom_;
   }
@@ -174,7 +177,8 @@ void FormNetrovaWindow::Layout() {
     return;
   RECT client{};
   GetClientRect(window_, &client);
-  const MainWindowAreas areas = MainWindowAreasFor(client.right, client.bottom, scale_);
+  MainWindowAreas areas = MainWindowAreasFor(client.right, client.bottom, scale_);
+  LayoutLinkBar(areas.view);
   for (const auto& [panel, area] :
        {std::pair{top_, areas.top}, std::pair{vts_.Handle(), areas.view},
         std::pair{bottom_, areas.bottom}})

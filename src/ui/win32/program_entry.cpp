@@ -11,6 +11,7 @@
 #include "snapshot/ui_text.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/remote_host_window.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/win32_window_surface.h"
 #include "ui/win32/windows_app_services.h"
@@ -42,10 +43,13 @@ HICON ProgramIcon(HINSTANCE instance, int metricX, int metricY) {
                                        LR_DEFAULTCOLOR | LR_SHARED));
 }
 
-int MessageLoop(FormNetrovaWindow& window) {
+// One loop for every window of the program: the keys that move between controls go to the main
+// window the message is for, this machine's or a remote host's.
+int MessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (window.NavigationMessage(message))
+    FormNetrovaWindow* window = FormNetrovaWindow::Owning(message.hwnd);
+    if (window != nullptr && window->NavigationMessage(message))
       continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -73,11 +77,14 @@ int RunMainWindow(HINSTANCE instance) {
     return 1;
   services.SetOwnerWindow(window.Handle());
   surface.Bind(&window);
+  // Closing this machine's window ends the program and with it the remote hosts' windows.
+  RemoteHostWindows remoteWindows(instance);
+  surface.SetRemoteOpener(remoteWindows.Opener());
 
   form.FormCreate();  // the first picture of the window already shows the filled list
   ShowWindow(window.Handle(), SW_SHOWNORMAL);
   UpdateWindow(window.Handle());
-  const int code = MessageLoop(window);
+  const int code = MessageLoop();
   surface.Bind(nullptr);
   return code;
 }

@@ -1,6 +1,7 @@
 #include "ui/win32/win32_window_surface.h"
 
 #include "platform/windows/wide_text.h"
+#include "ui/win32/destination_dialog.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/posted_tasks.h"
 #include "ui/win32/proc_info_window.h"
@@ -59,6 +60,20 @@ void Win32WindowSurface::FocusFilter() {
 
 std::optional<ExportTarget> Win32WindowSurface::AskExportTarget() {
   return window_ ? window_->AskExportTarget() : std::nullopt;
+}
+
+std::optional<std::string> Win32WindowSurface::AskRemoteDestination() {
+  return AskDestination(window_ != nullptr ? window_->Handle() : nullptr);
+}
+
+void Win32WindowSurface::OpenRemoteWindow(const std::string& destination) {
+  if (remoteOpener_)
+    remoteOpener_(destination);
+}
+
+void Win32WindowSurface::ShowLinkNote(const std::string& text, bool offerReconnect) {
+  if (window_)
+    window_->ShowLinkNote(text, offerReconnect);
 }
 
 void Win32WindowSurface::SetNetCountText(const std::string& text) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 
 #include "app/window_surface.h"
 
@@ -37,6 +38,13 @@ class Win32WindowSurface : public IMainWindowSurface {
   void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
   void FocusFilter() override;
   std::optional<ExportTarget> AskExportTarget() override;
+  // A small modal dialog owned by the window (destination_dialog.h).
+  std::optional<std::string> AskRemoteDestination() override;
+  // Hands the destination to the opener of the program's remote windows, if one was given.
+  void OpenRemoteWindow(const std::string& destination) override;
+  using RemoteOpener = std::function<void(const std::string& destination)>;
+  void SetRemoteOpener(RemoteOpener opener) { remoteOpener_ = std::move(opener); }
+  void ShowLinkNote(const std::string& text, bool offerReconnect) override;
   // From any thread: posted to the main window, which runs it between two messages (also inside
   // a dialog's or a menu's loop). Without a bound window the task is dropped.
   void PostToGuiThread(std::function<void()> task) override;
@@ -44,6 +52,7 @@ class Win32WindowSurface : public IMainWindowSurface {
  private:
   FormNetrovaWindow* window_ = nullptr;
   std::atomic<HWND> postTarget_{nullptr};  // read by other threads
+  RemoteOpener remoteOpener_;
 };
 
 }  // namespace halvane

@@ -1,0 +1,107 @@
+#include "app/remote_link_core.h"
+
+#include "app/form_netrova.h"
+#include "app/remote_rows.h"
+#include "view/visible_text.h"
+
+namespace halvane {
+namespace {
+
+constexpr std::size_t kMaxErrorBytes = 4096;
+// Bytes that came while a refresh read the rows are fed again this much later.
+constexpr int kKeptBytesRetryMs = 50;
+
+}  // namespace
+
+std::string LastErrorLine(const std::string& errors) {
+  const std::size_t end = errors.find_last_not_of("\r\n");
+  if (end == std::string::npos)
+    return {};
+  const std::size_t newline = errors.rfind('\n', end);
+  const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+  return VisibleText(std::string_view(errors).substr(start, end + 1 - start));
+}
+
+void FormLinkWindow::LinkChanged(LinkState state, const std::string& detail) {
+  form_.HandleEvent([&] { form_.LinkChanged(state, detail); });
+}
+
+void FormLinkWindow::StreamRefreshed() {
+  form_.HandleEvent([this] { form_.BTNRefreshClick(); });
+}
+
+RemoteLinkCore::RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkProcess& process,
+                               ILinkWindow& window, EnvironmentLookup environment)
+    : destination_(std::move(destination)),
+      rows_(rows),
+      process_(process),
+      window_(window),
+      environment_(std::move(environment)) {}
+
+void RemoteLinkCore::Start() {
+  if (Running())
+    return;
+  const ProgramCall call = RemoteStreamCall(destination_, environment_);
+  rows_.StartNewStream();
+  streaming_ = false;
+  refused_ = false;
+  stopping_ = false;
+  errors_.clear();
+  window_.LinkChanged(LinkState::Connecting, {});
+  process_.Start(call);
+}
+
+void RemoteLinkCore::Stop() {
+  stopping_ = true;
+  if (Running())
+    process_.Kill();
+}
+
+void RemoteLinkCore::OutputCame(std::string_view bytes) {
+  if (refused_ || bytes.empty())
+    return;
+  if (!streaming_) {
+    streaming_ = true;
+    window_.LinkChanged(LinkState::Streaming, {});
+  }
+  Take(bytes);
+}
+
+void RemoteLinkCore::Take(std::string_view bytes) {
+  const bool completed = rows_.Feed(bytes);
+  if (const std::optional<std::string> refusal = rows_.StopMessage()) {
+    refused_ = true;
+    window_.LinkChanged(LinkState::Refused, *refusal);
+    process_.Kill();
+    return;
+  }
+  if (completed)
+    window_.StreamRefreshed();
+  if (rows_.HasKeptBytes() && !retryPending_) {
+    retryPending_ = true;
+    process_.RunLater(kKeptBytesRetryMs, [this] {
+      retryPending_ = false;
+      if (!refused_)
+        Take({});
+    });
+  }
+}
+
+void RemoteLinkCore::ErrorsCame(std::string_view bytes) {
+  errors_ += bytes;
+  if (errors_.size() > kMaxErrorBytes)
+    errors_.erase(0, errors_.size() - kMaxErrorBytes);
+}
+
+void RemoteLinkCore::FailedToStart(const std::string& reason) {
+  errors_ = reason;
+  Ended();
+}
+
+void RemoteLinkCore::Ended() {
+  if (stopping_ || refused_)
+    return;
+  window_.LinkChanged(LinkState::Lost, LastErrorLine(errors_));
+}
+
+}  // namespace halvane

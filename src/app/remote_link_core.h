@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/row_origin.h"
+#include "app/ssh_destination.h"
+
+namespace halvane {
+
+class RemoteRows;
+class TFormNetrova;
+
+// The program that carries a remote host's stream, as a front end runs it. What it writes and
+// its end reach the link on the GUI thread, through the link's OutputCame, ErrorsCame,
+// FailedToStart and Ended; connecting or a stalled link never holds the window up.
+class ILinkProcess {
+ public:
+  virtual ~ILinkProcess() = default;
+  // Starts the program with its arguments, never through a shell.
+  virtual void Start(const ProgramCall& call) = 0;
+  // Ends the program and waits for it.
+  virtual void Kill() = 0;
+  virtual bool Running() const = 0;
+  // Runs `task` on the GUI thread after `delayMs`, unless the process object is gone by then.
+  virtual void RunLater(int delayMs, std::function<void()> task) = 0;
+};
+
+// What the link tells the window it feeds.
+class ILinkWindow {
+ public:
+  virtual ~ILinkWindow() = default;
+  virtual void LinkChanged(LinkState state, const std::string& detail) = 0;
+  // The stream completed a refresh: the window merges it as a local one.
+  virtual void StreamRefreshed() = 0;
+};
+
+// ILinkWindow on the form, each call one of its events.
+class FormLinkWindow : public ILinkWindow {
+ public:
+  explicit FormLinkWindow(TFormNetrova& form) : form_(form) {}
+  void LinkChanged(LinkState state, const std::string& detail) override;
+  void StreamRefreshed() override;
+
+ private:
+  TFormNetrova& form_;
+};
+
+// The toolkit-neutral half of the link to a remote host: the ssh call, the rows fed with what
+// it writes, a newer protocol refused, the bytes kept during a read fed again a little later, and
+// the link's state with the last line of ssh's error output when it ends.
+class RemoteLinkCore {
+ public:
+  RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkProcess& process,
+                 ILinkWindow& window, EnvironmentLookup environment);
+
+  // Starts ssh and a new stream, unless one runs.
+  void Start();
+  // Ends ssh, saying nothing.
+  void Stop();
+  bool Running() const { return process_.Running(); }
+
+  // What the process reports, on the GUI thread.
+  void OutputCame(std::string_view bytes);
+  void ErrorsCame(std::string_view bytes);
+  void FailedToStart(const std::string& reason);
+  void Ended();
+
+ private:
+  // Hands bytes to the rows; a completed refresh of the stream asks the window for a refresh.
+  void Take(std::string_view bytes);
+
+  const std::string destination_;
+  RemoteRows& rows_;
+  ILinkProcess& process_;
+  ILinkWindow& window_;
+  const EnvironmentLookup environment_;
+  bool streaming_ = false;
+  bool refused_ = false;
+  bool retryPending_ = false;  // a later feed of the bytes kept during a read is on its way
+  bool stopping_ = false;
+  std::string errors_;  // the end of what ssh said on its error output
+};
+
+// The last line of `errors` that holds anything, as text a label may show.
+std::string LastErrorLine(const std::string& errors);
+
+}  // namespace halvane

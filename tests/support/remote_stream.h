@@ -1,0 +1,37 @@
+#pragma once
+// A remote host's connection stream as its writer sends it, for the tests of what reads one.
+#include <string>
+#include <vector>
+
+#include "view/stream_writer.h"
+
+namespace halvane::test_support {
+
+// A TCP row of the host "web-3" listening on `port`.
+inline TMyRec ListeningRow(const std::string& port) {
+  TMyRec rec;
+  rec.Protocol = "TCP";
+  rec.State = "监听";
+  rec.LocalIP = "10.0.0.2";
+  rec.LocalPort = port;
+  rec.RemoteIP = "0.0.0.0";
+  rec.RemotePort = "0";
+  rec.PID = "812";
+  rec.ProcessName = "nginx";
+  rec.ProcessPath = "/usr/sbin/nginx";
+  return rec;
+}
+
+// The stream's header and one refresh with a listening row for each of `ports`.
+inline std::string StreamListeningOn(const std::vector<std::string>& ports) {
+  std::vector<TMyRec> rows;
+  for (const std::string& port : ports)
+    rows.push_back(ListeningRow(port));
+  std::vector<const TMyRec*> pointers;
+  for (const TMyRec& rec : rows)
+    pointers.push_back(&rec);
+  StreamWriter writer;
+  return StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10}) + writer.Refresh(pointers);
+}
+
+}  // namespace halvane::test_support
