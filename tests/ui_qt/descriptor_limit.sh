@@ -28,6 +28,20 @@ done
 [ "$(windows)" -ge 1 ] || fail "no window within 30 s"
 shown="$(windows)"
 
+# Start-up ends after the window shows: Qt and GLib start their worker threads, each with its
+# wake-up descriptor, and GLib aborts where it cannot make one. The test is about a refresh, so
+# it waits until the set of threads stayed the same for a second.
+threads() { ls "/proc/$halvane_pid/task" 2>/dev/null | wc -l; }
+steady=0
+last="$(threads)"
+for _ in $(seq 100); do
+  sleep 0.1
+  now="$(threads)"
+  if [ "$now" = "$last" ]; then steady=$((steady + 1)); else steady=0; fi
+  last="$now"
+  [ "$steady" -ge 10 ] && break
+done
+
 # Down to the standard descriptors and a few more: the next tick's read cannot open a socket.
 prlimit --pid "$halvane_pid" --nofile=9:
 echo "limit lowered to 9 descriptors"
