@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/address_text.h"
+#include "snapshot/address_text.h"
 
 namespace halvane {
 namespace {

@@ -90,14 +90,10 @@ int RunCli(const CliOptions& options, ConnectionSnapshot& snapshot, std::ostream
   ChangeWriters writers{StreamWriter(), EventWriter(host.host)};
   list.FillConnectionList();
   PrintRound(options, view, window, 0, out, err, writers, host);
-  if (!options.watchSeconds) {
-    if (host.printedAll)
-      host.printedAll();
-    return 0;
-  }
   const bool blankBetween =
       options.format == OutputFormat::Table || options.format == OutputFormat::Csv;
-  for (long round = 1; out && (!options.rounds || round <= *options.rounds); ++round) {
+  for (long round = 1; options.watchSeconds && out && (!options.rounds || round <= *options.rounds);
+       ++round) {
     sleep(*options.watchSeconds);
     list.RefreshConnectionList();
     if (blankBetween)

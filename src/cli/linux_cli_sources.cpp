@@ -1,6 +1,4 @@
 // The console companion on Linux: the tables and identity, through the helper with --elevate.
-#include <malloc.h>
-
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -8,6 +6,7 @@
 
 #include "cli/cli_sources.h"
 #include "platform/linux/capabilities.h"
+#include "platform/linux/free_memory.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
@@ -24,16 +23,6 @@ std::string KernelText(const char* name) {
   std::string line;
   std::getline(file, line);
   return line;
-}
-
-// A run allocates and frees blocks of many megabytes one after the other: the tables as read,
-// their rows, the list, the text. Kept in the heap rather than mapped anew each time, a freed
-// block serves the next one without the kernel handing out and clearing fresh pages.
-void KeepLargeBlocksInTheHeap() {
-  constexpr int kLargestMappedThreshold = 32 << 20;  // the most glibc accepts
-  constexpr int kTrimOnlyAbove = 1 << 30;            // free bytes at the heap's top
-  ::mallopt(M_MMAP_THRESHOLD, kLargestMappedThreshold);
-  ::mallopt(M_TRIM_THRESHOLD, kTrimOnlyAbove);
 }
 
 }  // namespace

@@ -57,13 +57,6 @@ void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
   rec.ReceiveRate.clear();
 }
 
-void UpdateKeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
-                          std::optional<std::chrono::nanoseconds> interval, TMyRec& rec) {
-  RowTrafficUpdate update = KeptRowTraffic(bytes, interval, rec);
-  update.socketId = rec.SocketId;
-  WriteRowTraffic(std::move(update), rec);
-}
-
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
     const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
     std::optional<std::chrono::nanoseconds> interval) {

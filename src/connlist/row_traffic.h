@@ -13,16 +13,12 @@ namespace halvane {
 // A new row's traffic: the endpoint's counts, and no rates yet.
 void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec);
 
-// A kept row's traffic at a refresh `interval` after the one before (none: unknown): the rates
-// from the counts the row showed to the endpoint's counts (ByteRate), then those counts.
-void UpdateKeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
-                          std::optional<std::chrono::nanoseconds> interval, TMyRec& rec);
-
 // A row whose connection closed keeps its counts; nothing flows any more.
 void StopRowTraffic(TMyRec& rec);
 
-// What a refresh writes into one kept TCP row: its traffic as UpdateKeptRowTraffic makes it,
-// and its endpoint's socket.
+// What a refresh writes into one kept TCP row: its traffic at a refresh `interval` after the one
+// before (none: unknown) — the rates from the counts the row showed to the endpoint's counts
+// (ByteRate), then those counts — and its endpoint's socket.
 struct RowTrafficUpdate {
   std::uint32_t row = 0;  // position among the rows paired
   RecText bytesSent;

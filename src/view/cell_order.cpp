@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "snapshot/address_text.h"
 #include "snapshot/ascii_case.h"
 #include "snapshot/whole_number.h"
-#include "view/address_text.h"
 #include "view/row_compare.h"
 
 namespace halvane {

@@ -25,16 +25,6 @@ class CloseConnectionTest : public FormTest {
     services.tables.rows.tcp[2].socketId = 99;  // firefox's established connection
   }
 
-  // Creates the window and focuses the process's row through its menu.
-  void FocusOn(const std::string& processName) {
-    Created();
-    ListRow* row = RowOf(processName);
-    ASSERT_NE(row, nullptr);
-    Form().VTS().FocusRow(row);
-    Form().VTSGetPopupMenu(row);
-    log.clear();
-  }
-
   void CloseFromMenu() {
     Form().HandleEvent([&] { Form().NCloseConnClick(); });
     RunPosted();

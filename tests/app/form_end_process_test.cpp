@@ -25,16 +25,6 @@ std::vector<std::string> Then(std::vector<std::string> first,
 
 class EndProcessTest : public FormTest {
  protected:
-  // Creates the window and focuses the process's row through its menu.
-  void FocusOn(const std::string& processName) {
-    Created();
-    ListRow* row = RowOf(processName);
-    ASSERT_NE(row, nullptr);
-    Form().VTS().FocusRow(row);
-    Form().VTSGetPopupMenu(row);
-    log.clear();
-  }
-
   // The command, then the merge of the refresh it asked for, if any.
   void EndProcess() {
     Form().HandleEvent([&] { Form().NEndProcClick(); });

@@ -131,6 +131,21 @@ class FormTest : public ::testing::Test {
     return Form();
   }
 
+  // Focuses the process's first row through its menu, as a right click does.
+  void FocusRowOf(const std::string& processName) {
+    ListRow* row = RowOf(processName);
+    ASSERT_NE(row, nullptr) << processName;
+    Form().VTS().FocusRow(row);
+    Form().VTSGetPopupMenu(row);
+  }
+
+  // Creates the window and focuses the process's row through its menu; the log starts there.
+  void FocusOn(const std::string& processName) {
+    Created();
+    FocusRowOf(processName);
+    log.clear();
+  }
+
   // A user's click on a box, delivered as the front end does.
   void Click(OptionBox box, bool checked) {
     Form().HandleEvent([&] { Form().OptionBoxClicked(box, checked); });

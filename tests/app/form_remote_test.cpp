@@ -42,13 +42,6 @@ class RemoteFormTest : public FormTest {
     Refreshed();
   }
 
-  void Focus(const std::string& name) {
-    ListRow* row = RowOf(name);
-    ASSERT_NE(row, nullptr) << name;
-    Form().VTS().FocusRow(row);
-    Form().VTSGetPopupMenu(row);
-  }
-
   RemoteRows rows;
   StreamWriter writer;
   std::string stream;
@@ -93,7 +86,7 @@ TEST_F(RemoteFormTest, NeitherAsksForThisMachinesRightsNorForConfirmationToClose
 TEST_F(RemoteFormTest, CommandsOnThisMachineAreNotOfferedForRemoteRows) {
   Created();
   Streamed({RemoteRow("80", "7", "nginx")});
-  Focus("nginx");
+  FocusRowOf("nginx");
   const RowMenuState& menu = Form().PmTreeState();
   EXPECT_TRUE(menu.NProcInfo);
   EXPECT_TRUE(menu.CopyEnabled());
@@ -113,7 +106,7 @@ TEST_F(RemoteFormTest, TheReportAndTheDetailsComeFromTheStreamedFieldsAlone) {
   systemIcons.indexes["/srv/bin/nginx"] = 3;  // a local file of that name is not looked at
   Created();
   Streamed({RemoteRow("80", "7", "nginx")});
-  Focus("nginx");
+  FocusRowOf("nginx");
   Form().NCopyClick();
   EXPECT_THAT(services.clipboard, HasSubstr("/srv/bin/nginx"));
   EXPECT_EQ(Form().VTSGetImageIndex(RowOf("nginx"), Index(Column::Process)), -1);

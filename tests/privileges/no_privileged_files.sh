@@ -25,8 +25,15 @@ if [ -n "$with_set_id" ]; then
   echo "$with_set_id"
   status=1
 fi
-if grep -rn --include='*.sh' -e 'setcap' "$source_dir/scripts"; then
+# Nothing the build, the install or the package runs hands out rights: no setcap in a script
+# or a maintainer script, no set-ID permissions in an install rule.
+if grep -rn -e 'setcap' "$source_dir/scripts" "$source_dir/packaging" "$source_dir/cmake"; then
   echo "a script gives capabilities"
+  status=1
+fi
+if grep -rn -E 'SETUID|SETGID' --include='CMakeLists.txt' --include='*.cmake' "$source_dir/src" \
+  "$source_dir/cmake" "$source_dir/packaging" "$source_dir/CMakeLists.txt"; then
+  echo "an install rule sets a set-ID bit"
   status=1
 fi
 exit "$status"

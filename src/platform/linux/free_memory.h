@@ -12,4 +12,10 @@ void ReturnFreeMemoryToSystem();
 // what they leave between the rows that stay cannot be handed back. Called once, at start.
 void KeepLargeBlocksMapped();
 
+// The opposite, for a short run that allocates and frees blocks of many megabytes one after the
+// other (the tables as read, their rows, the list, the text): freed blocks stay in the heap and
+// serve the next ones, without the kernel handing out and clearing fresh pages. Called once, at
+// start.
+void KeepLargeBlocksInTheHeap();
+
 }  // namespace halvane

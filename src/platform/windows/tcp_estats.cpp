@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/windows/tcp_row_fields.h"
+
 namespace halvane {
 namespace {
 
@@ -35,15 +37,6 @@ bool MayCarryData(std::int32_t state) {
          state != MIB_TCP_STATE_TIME_WAIT && state != MIB_TCP_STATE_DELETE_TCB;
 }
 
-// A port field: the port in network order in its first two bytes, the others 0.
-DWORD PortField(std::uint16_t port) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(port >> 8),
-                                 static_cast<std::uint8_t>(port & 0xff), 0, 0};
-  DWORD field;
-  std::memcpy(&field, bytes, sizeof field);
-  return field;
-}
-
 // The counts of one connection through `get`, switching collection on through `set` where it
 // is off: then none until the next read.
 template <typename Row, typename Get, typename Set>
@@ -70,9 +63,9 @@ std::optional<TcpByteCounts> CountsOf(Row& row, Get get, Set set) {
 MIB_TCPROW Row4Of(const RawTcpRow& raw) {
   MIB_TCPROW row{};
   row.dwState = static_cast<DWORD>(raw.state);
-  std::memcpy(&row.dwLocalAddr, raw.localAddr.data(), sizeof row.dwLocalAddr);
+  row.dwLocalAddr = AddressField(raw.localAddr);
   row.dwLocalPort = PortField(raw.localPort);
-  std::memcpy(&row.dwRemoteAddr, raw.remoteAddr.data(), sizeof row.dwRemoteAddr);
+  row.dwRemoteAddr = AddressField(raw.remoteAddr);
   row.dwRemotePort = PortField(raw.remotePort);
   return row;
 }

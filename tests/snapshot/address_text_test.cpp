@@ -1,4 +1,4 @@
-#include "view/address_text.h"
+#include "snapshot/address_text.h"
 
 #include <gtest/gtest.h>
 
