@@ -8,11 +8,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/run_stats.h"
@@ -23,16 +27,19 @@ namespace halvane::bench {
 namespace {
 
 const char* const kUsage =
-    "usage: bench_window [--refreshes N] [--sorts N] [--scrolls N]\n"
+    "usage: bench_window [--refreshes N] [--sorts N] [--scrolls N] [--sample-memory]\n"
     "Opens the window on the connections open right now (offscreen unless QT_QPA_PLATFORM is\n"
     "set), runs N refreshes one after another (default 5) while a 1 ms timer measures the\n"
     "longest time the GUI thread was held, then sorts by header clicks and jumps the scroll\n"
-    "bar (defaults 8 and 50), and prints the times and the resident memory.\n";
+    "bar (defaults 8 and 50), and prints the times and the resident memory.\n"
+    "--sample-memory: a thread samples the allocations and the resident set every 2 ms during\n"
+    "each refresh and prints the largest of each.\n";
 
 struct WindowOptions {
   int refreshes = 5;
   int sorts = 8;
   int scrolls = 50;
+  bool sampleMemory = false;
 };
 
 bool ParseOptions(int argc, char** argv, WindowOptions& options) {
@@ -45,6 +52,8 @@ bool ParseOptions(int argc, char** argv, WindowOptions& options) {
       options.sorts = std::atoi(argv[++i]);
     else if (arg == "--scrolls" && hasValue)
       options.scrolls = std::atoi(argv[++i]);
+    else if (arg == "--sample-memory")
+      options.sampleMemory = true;
     else
       return false;
   }
@@ -105,13 +114,6 @@ class StallProbe {
   std::function<void()> onTick_;
 };
 
-struct RefreshRun {
-  double wallMs;
-  double longestStallMs;
-  long rssKb;
-  long inUseKb;
-};
-
 // What the program's allocations hold right now, over every malloc arena: the resident set less
 // this is memory freed but not handed back, and code, stacks and the toolkit's own.
 long MallocInUseKb() {
@@ -119,10 +121,47 @@ long MallocInUseKb() {
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
+// While it lives, a thread samples the allocations and the resident set every 2 ms and keeps the
+// largest of each.
+class MemorySampler {
+ public:
+  MemorySampler() : thread_([this] { Sample(); }) {}
+  ~MemorySampler() {
+    stop_ = true;
+    thread_.join();
+  }
+  long LargestInUseKb() const { return inUseKb_; }
+  long LargestResidentKb() const { return residentKb_; }
+
+ private:
+  void Sample() {
+    while (!stop_) {
+      inUseKb_ = std::max(inUseKb_.load(), MallocInUseKb());
+      residentKb_ = std::max(residentKb_.load(), StatusKb("VmRSS:"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  std::atomic<bool> stop_{false};
+  std::atomic<long> inUseKb_{0};
+  std::atomic<long> residentKb_{0};
+  std::thread thread_;
+};
+
+struct RefreshRun {
+  double wallMs;
+  double longestStallMs;
+  long rssKb;
+  long inUseKb;
+  long peakKb;                 // the process's peak resident set so far
+  long sampledInUseKb = 0;     // with --sample-memory: the most allocated during the refresh
+  long sampledResidentKb = 0;  // and the largest resident set
+};
+
 // Refreshes one after another, each started by the probe once the one before has ended, as the
 // button would start it.
-std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count) {
+std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count, bool sampleMemory) {
   std::vector<RefreshRun> runs;
+  std::unique_ptr<MemorySampler> sampler;
   StallProbe probe;
   QElapsedTimer wall;
   bool started = false;
@@ -131,15 +170,22 @@ std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count) {
       return;
     if (started) {
       started = false;
-      runs.push_back(
-          {static_cast<double>(wall.nsecsElapsed()) / 1e6, 0, StatusKb("VmRSS:"), MallocInUseKb()});
+      runs.push_back({static_cast<double>(wall.nsecsElapsed()) / 1e6, 0, StatusKb("VmRSS:"),
+                      MallocInUseKb(), StatusKb("VmHWM:")});
       runs.back().longestStallMs = probe.Longest();
+      if (sampler) {
+        runs.back().sampledInUseKb = sampler->LargestInUseKb();
+        runs.back().sampledResidentKb = sampler->LargestResidentKb();
+        sampler.reset();
+      }
       if (static_cast<int>(runs.size()) == count) {
         // Not quit(): that would close the window, which asks the user first.
         QCoreApplication::exit(0);
         return;
       }
     }
+    if (sampleMemory)
+      sampler = std::make_unique<MemorySampler>();
     probe.Start();
     wall.start();
     started = true;
@@ -186,17 +232,25 @@ int Run(const WindowOptions& options) {
   const double showMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   std::printf(
       "rows: %d; creation with the first fill %.0f ms, show + first paint %.1f ms; "
-      "resident %s, peak %s\n",
+      "resident %s (anonymous %s, allocated %s), peak %s\n",
       window.VTS->model()->rowCount(), createMs, showMs, MegabytesText(StatusKb("VmRSS:")).c_str(),
+      MegabytesText(StatusKb("RssAnon:")).c_str(), MegabytesText(MallocInUseKb()).c_str(),
       MegabytesText(StatusKb("VmHWM:")).c_str());
 
-  const std::vector<RefreshRun> refreshes = MeasureRefreshes(form, options.refreshes);
+  const std::vector<RefreshRun> refreshes =
+      MeasureRefreshes(form, options.refreshes, options.sampleMemory);
   std::vector<double> walls, stalls;
   for (std::size_t i = 0; i < refreshes.size(); ++i) {
     std::printf(
-        "refresh %zu: %7.1f ms, GUI thread held at most %6.1f ms, resident %s (allocated %s)\n",
+        "refresh %zu: %7.1f ms, GUI thread held at most %6.1f ms, resident %s (allocated %s), "
+        "peak so far %s\n",
         i + 1, refreshes[i].wallMs, refreshes[i].longestStallMs,
-        MegabytesText(refreshes[i].rssKb).c_str(), MegabytesText(refreshes[i].inUseKb).c_str());
+        MegabytesText(refreshes[i].rssKb).c_str(), MegabytesText(refreshes[i].inUseKb).c_str(),
+        MegabytesText(refreshes[i].peakKb).c_str());
+    if (options.sampleMemory)
+      std::printf("  during it: allocated at most %s, resident at most %s\n",
+                  MegabytesText(refreshes[i].sampledInUseKb).c_str(),
+                  MegabytesText(refreshes[i].sampledResidentKb).c_str());
     walls.push_back(refreshes[i].wallMs);
     stalls.push_back(refreshes[i].longestStallMs);
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "snapshot/matched_mark.h"
 #include "snapshot/owner_details.h"
 #include "snapshot/raw_rows.h"
 #include "snapshot/rec_text.h"
@@ -14,7 +15,9 @@ namespace halvane {
 // UDP elements keep StateCode 0 and empty RemoteIP/RemotePort.
 struct File_Rec {
   std::int32_t StateCode = 0;
-  bool Ipv6 = false;  // an IPv6 endpoint: its addresses are in the IPv6 text form
+  bool Ipv6 = false;            // an IPv6 endpoint: its addresses are in the IPv6 text form
+  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
+  MatchedMark Matched;          // "ok" once a refresh paired it with a row
   RecText LocalIP;
   RecText LocalPort;
   RecText RemoteIP;
@@ -27,8 +30,6 @@ struct File_Rec {
   // When the owning process started, in the platform's own units (see
   // IProcessIdentity::ProcessStartTime); 0 when unknown or when no process owns it.
   std::uint64_t StartTime = 0;
-  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
-  RecText Matched;              // "ok" once a refresh paired it with a row
   // The owner's account, command line, parent, start time and service; null when unknown.
   OwnerDetailsRef Owner;
   // The names the services database gives the local and the remote port; empty when none.

@@ -41,7 +41,7 @@ std::size_t ConnectionViewModel::RemoveRows(const std::vector<ListRow*>& removed
   std::vector<char> gone(rows_.size(), 0);
   for (ListRow* row : removed) {
     gone[row->index] = 1;
-    first = std::min(first, row->index);
+    first = std::min<std::size_t>(first, row->index);
     if (focused_ == row)
       focused_ = nullptr;
     if (selected_ == row)

@@ -14,7 +14,7 @@ ListRow* ConnectionViewModel::AddRow() {
   ++rowSetGeneration_;
   rows_.push_back(std::make_unique<ListRow>());
   ListRow* row = Numbered(rows_.back().get());
-  row->index = rows_.size() - 1;
+  row->index = static_cast<std::uint32_t>(rows_.size() - 1);
   // The view sorts at once, so the new row is placed by its still empty record. This is the
   // plain per-row path: it sorts by comparing rows.
   if (sortColumn_ != kNoColumn) {
@@ -46,11 +46,7 @@ ListRow* ConnectionViewModel::NextRow(ListRow* row) {
 }
 
 void ConnectionViewModel::SelectRow(ListRow* row) {
-  if (selected_)
-    selected_->selected = false;
   selected_ = row;
-  if (row)
-    row->selected = true;
 }
 
 void ConnectionViewModel::SetSortColumn(int column) {
@@ -128,7 +124,7 @@ void ConnectionViewModel::SortRows() {
 
 void ConnectionViewModel::Renumber(std::size_t from) {
   for (std::size_t i = from; i < rows_.size(); ++i)
-    rows_[i]->index = i;
+    rows_[i]->index = static_cast<std::uint32_t>(i);
 }
 
 }  // namespace halvane

@@ -17,10 +17,11 @@ class ListRow {
   ListRow() = default;
   explicit ListRow(TMyRec rec) : record(std::move(rec)) {}
   TMyRec record;
-  bool selected = false;
   // Free for a front end's own bookkeeping of the row (the Qt model: when it last announced it).
   std::uint32_t frontEndMark = 0;
-  std::size_t index = 0;     // position in display order
+  // Position in display order. With the fields above and below it keeps a row to 360 bytes, so
+  // that each row's allocation takes 16 bytes fewer: its selection is the model's SelectedRow.
+  std::uint32_t index = 0;
   std::uint64_t serial = 0;  // names the row for its life; a later row never gets the same
 };
 
@@ -51,6 +52,7 @@ class ConnectionViewModel : public IListView {
   // Whether the last fill or refresh added the row (a later one has not run since).
   bool AddedByLastMerge(const ListRow* row) const { return row->serial > serialBeforeLastMerge_; }
   ListRow* SelectedRow() const { return selected_; }
+  bool IsSelected(const ListRow* row) const { return row != nullptr && row == selected_; }
   int SortColumn() const { return sortColumn_; }
   SortDirection Direction() const { return direction_; }
   // Changing the column or the direction sorts at once, as the header does.

@@ -30,7 +30,7 @@ TEST_F(CloseTest, NoKeepsTheWindowAndItsState) {
 
   EXPECT_THAT(log, ElementsAre("Ask 您确认要退出网络连接查看器? icon=1 defaultNo=0"));
   EXPECT_EQ(Form().VTS().RowCount(), 4u);
-  EXPECT_TRUE(Form().VTS().RowAt(2)->selected);
+  EXPECT_TRUE(Form().VTS().IsSelected(Form().VTS().RowAt(2)));
   EXPECT_TRUE(Form().TimerRunning());
   EXPECT_TRUE(Form().OptionChecked(OptionBox::AutoRefresh));
 }

@@ -70,7 +70,7 @@ class ConnectionListTest : public ::testing::Test {
   std::vector<ListRow*> SelectedRows() const {
     std::vector<ListRow*> selected;
     for (std::size_t i = 0; i < view.RowCount(); ++i)
-      if (view.RowAt(i)->selected)
+      if (view.IsSelected(view.RowAt(i)))
         selected.push_back(view.RowAt(i));
     return selected;
   }

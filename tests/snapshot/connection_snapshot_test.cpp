@@ -268,9 +268,10 @@ void Scribble(FileRecArray& recs) {
   for (File_Rec& r : recs) {
     r.StateCode = 77;
     for (RecText* text : {&r.LocalIP, &r.LocalPort, &r.RemoteIP, &r.RemotePort, &r.PID,
-                          &r.ProcessName, &r.ProcessPath, &r.Description, &r.Company, &r.Matched}) {
+                          &r.ProcessName, &r.ProcessPath, &r.Description, &r.Company}) {
       *text = "a text far longer than any field of the next snapshot holds";
     }
+    r.Matched = "ok";
   }
 }
 

@@ -79,7 +79,7 @@ TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile)
     PmTreeMenu& menu = *window->PmTree;
     ASSERT_TRUE(menu.isVisible()) << c.process;
     EXPECT_EQ(form->VTS().FocusedRow(), form->VTS().RowAt(static_cast<std::size_t>(row)));
-    EXPECT_TRUE(form->VTS().FocusedRow()->selected);
+    EXPECT_TRUE(form->VTS().IsSelected(form->VTS().FocusedRow()));
     EXPECT_EQ(menu.NProcInfo->isEnabled(), c.pathItemsEnabled) << c.process;
     EXPECT_EQ(menu.NEndProc->isEnabled(), c.pathItemsEnabled) << c.process;
     EXPECT_EQ(menu.NLocate->isEnabled(), c.pathItemsEnabled) << c.process;
@@ -158,7 +158,7 @@ TEST_F(WindowViewTest, TheSelectionFollowsTheModel) {
   // Down moves the focus and the selection to the next row.
   QTest::keyClick(window->VTS, Qt::Key_Down);
   EXPECT_EQ(form->VTS().FocusedRow()->index, static_cast<std::size_t>(row + 1));
-  EXPECT_TRUE(form->VTS().FocusedRow()->selected);
+  EXPECT_TRUE(form->VTS().IsSelected(form->VTS().FocusedRow()));
   EXPECT_EQ(form->VTS().SelectedCount(), 1u);
 }
 

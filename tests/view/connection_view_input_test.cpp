@@ -151,7 +151,7 @@ TEST_F(ViewTypingTest, AfterAPressOnARowTypingSelectsByPrefix) {
   EXPECT_EQ(Type("0", 100), Result::Found);
   EXPECT_EQ(Type("4", 200), Result::Found);
   EXPECT_EQ(FocusedIndex(), 3);
-  EXPECT_TRUE(view_.FocusedRow()->selected);
+  EXPECT_TRUE(view_.IsSelected(view_.FocusedRow()));
 }
 
 TEST_F(ViewTypingTest, APauseOfMoreThanTheTimeoutStartsANewText) {

@@ -40,7 +40,7 @@ class IncrementalSearchTest : public ::testing::Test {
     const ListRow* row = view_.FocusedRow();
     if (row == nullptr)
       return -1;
-    EXPECT_TRUE(row->selected);
+    EXPECT_TRUE(view_.IsSelected(row));
     EXPECT_EQ(view_.SelectedCount(), 1u);
     return static_cast<int>(row->index);
   }
@@ -80,8 +80,8 @@ TEST_F(IncrementalSearchTest, FoundRowBecomesTheOnlySelectedOne) {
   view_.FocusRow(view_.RowAt(1));
   EXPECT_EQ(Type("2", 1000), Result::Found);
   EXPECT_EQ(FocusedIndex(), 2);
-  EXPECT_FALSE(view_.RowAt(1)->selected);
-  EXPECT_TRUE(view_.RowAt(2)->selected);
+  EXPECT_FALSE(view_.IsSelected(view_.RowAt(1)));
+  EXPECT_TRUE(view_.IsSelected(view_.RowAt(2)));
   EXPECT_EQ(view_.SelectedRow(), view_.RowAt(2));
   EXPECT_EQ(view_.SelectedCount(), 1u);
 }

@@ -50,7 +50,7 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
       return static_cast<int>((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case SelectedRole:
-      return row->selected;
+      return form_.VTS().IsSelected(row);
     case TintRole:
       return static_cast<int>(form_.VTSGetTint(row));
     default:

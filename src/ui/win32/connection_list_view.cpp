@@ -381,7 +381,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
     return CDRF_SKIPDEFAULT;
   RowPainter::Row paint{};
   ListView_GetItemRect(list_, index, &paint.bounds, LVIR_BOUNDS);
-  paint.selected = row->selected;
+  paint.selected = form_.VTS().IsSelected(row);
   paint.tint = form_.VTSGetTint(row);
   for (int position = 0; position < columns_.Count(); ++position) {
     RECT item{};
