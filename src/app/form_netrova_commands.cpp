@@ -28,7 +28,8 @@ std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   std::string parent = owner.ParentName.str();
   if (!owner.ParentPID.empty())
     parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
-  std::string path = rec.ProgramDeleted ? rec.ProcessPath.str() + Tr(kDeletedProgramMark) : "";
+  std::string path =
+      rec.Process->ProgramDeleted ? rec.Process->ProcessPath.str() + Tr(kDeletedProgramMark) : "";
   std::vector<ProcInfoLine> lines = {{CaptionOf(Column::User), owner.User.str()},
                                      {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                      {CaptionOf(Column::ParentName), parent},
@@ -71,20 +72,21 @@ bool TFormNetrova::IsSystemProgramPath(const std::string& path) const {
 
 void TFormNetrova::NProcInfoClick() {
   const TMyRec* rec = FocusedRecord();
-  if (rec == nullptr || rec->ProcessPath.empty())
+  if (rec == nullptr || rec->Process->ProcessPath.empty())
     return;
   auto dialog = std::make_unique<TFormProcInfo>(surface_, services_);
-  dialog->SetLabExeCaption(rec->ProcessName.str());
-  dialog->SetLabExeDesCaption(rec->Description + "  ");
-  dialog->SetLabPIDCaption("PID:" + rec->PID);
-  dialog->SetLabcompCaption(rec->Company + " ");
-  dialog->SetEPathText(rec->ProcessPath.str());
+  dialog->SetLabExeCaption(rec->Process->ProcessName.str());
+  dialog->SetLabExeDesCaption(rec->Process->Description + "  ");
+  dialog->SetLabPIDCaption("PID:" + rec->Process->PID);
+  dialog->SetLabcompCaption(rec->Process->Company + " ");
+  dialog->SetEPathText(rec->Process->ProcessPath.str());
   std::vector<ProcInfoLine> more = MoreDetailsOf(*rec);
   for (ProcInfoLine& line : ProcessTrafficLines(SumProcessTraffic(RecordsOf(VTS_), *rec)))
     more.push_back(std::move(line));
   dialog->SetMoreDetails(std::move(more));
   // A remote host's program path names no file here: its details come from the stream alone.
-  dialog->DrawIcon(origin_.Remote() ? -1 : FLargeIcons.IconIndexForFile(rec->ProcessPath.str()));
+  dialog->DrawIcon(
+      origin_.Remote() ? -1 : FLargeIcons.IconIndexForFile(rec->Process->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.
@@ -94,14 +96,14 @@ void TFormNetrova::NEndProcClick() {
   const TMyRec* rec = FocusedRecord();
   if (rec == nullptr || origin_.Remote())
     return;
-  if (rec->ProcessPath.empty()) {
+  if (rec->Process->ProcessPath.empty()) {
     surface_.ShowMessage(FMsgSystemProcess);
     return;
   }
   // A timer refresh may free the row while the question is open: the texts are taken now.
-  const std::string pidText = rec->PID.str();
-  const std::string programPath = rec->ProcessPath.str();
-  const std::uint64_t startTime = rec->StartTime;
+  const std::string pidText = rec->Process->PID.str();
+  const std::string programPath = rec->Process->ProcessPath.str();
+  const std::uint64_t startTime = rec->Process->StartTime;
   rec = nullptr;
   if (IsSystemProgramPath(programPath) &&
       !surface_.AskYesNo(FMsgConfirmEndSystem, MessageIcon::Question, /*defaultNo=*/true))
@@ -129,8 +131,8 @@ void TFormNetrova::NLocateClick() {
   if (rec == nullptr || origin_.Remote())
     return;
   // A missing program file, or a directory of that name, gives nothing, not even a message.
-  if (services_.IsRegularFile(rec->ProcessPath.str()))
-    services_.ShowInFileManager(rec->ProcessPath.str());
+  if (services_.IsRegularFile(rec->Process->ProcessPath.str()))
+    services_.ShowInFileManager(rec->Process->ProcessPath.str());
 }
 
 void TFormNetrova::NPropertyClick() {
@@ -138,7 +140,7 @@ void TFormNetrova::NPropertyClick() {
   if (rec == nullptr || origin_.Remote())
     return;
   // The program file the file path column shows, without the mark of a deleted one.
-  services_.ShowFileProperties(rec->ProcessPath.str());
+  services_.ShowFileProperties(rec->Process->ProcessPath.str());
 }
 
 void TFormNetrova::NCloseConnClick() {

@@ -9,7 +9,8 @@ namespace halvane {
 namespace {
 
 bool SameProcess(const TMyRec& a, const TMyRec& b) {
-  return a.PID == b.PID && a.StartTime == b.StartTime;
+  return a.Process.SharesWith(b.Process) ||
+         (a.Process->PID == b.Process->PID && a.Process->StartTime == b.Process->StartTime);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/remote_rows.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "connlist/protocol_text.h"
@@ -17,16 +19,32 @@ File_Rec EndpointOf(TMyRec&& rec) {
   e.LocalPort = std::move(rec.LocalPort);
   e.RemoteIP = std::move(rec.RemoteIP);
   e.RemotePort = std::move(rec.RemotePort);
-  e.PID = std::move(rec.PID);
-  e.ProcessName = std::move(rec.ProcessName);
-  e.ProcessPath = std::move(rec.ProcessPath);
-  e.Description = std::move(rec.Description);
-  e.Company = std::move(rec.Company);
+  e.Process = std::move(rec.Process);
   e.Owner = std::move(rec.Owner);
   e.LocalService = std::move(rec.LocalService);
   e.RemoteService = std::move(rec.RemoteService);
   return e;
 }
+
+// The rows of one read that show the same process share one block.
+class SharedProcesses {
+ public:
+  void Share(ProcessRef& process) {
+    key_.clear();
+    for (const RecText* text : {&process->PID, &process->ProcessName, &process->ProcessPath,
+                                &process->Description, &process->Company}) {
+      key_.append(text->view());
+      key_.push_back('\0');
+    }
+    const auto [at, added] = blocks_.try_emplace(key_, process);
+    if (!added)
+      process = at->second;
+  }
+
+ private:
+  std::string key_;
+  std::unordered_map<std::string, ProcessRef> blocks_;
+};
 
 }  // namespace
 
@@ -92,8 +110,10 @@ void RemoteRows::ReadRows(FileRecArray& tcp, FileRecArray& udp) {
   udp.clear();
   if (source == nullptr)
     return;
+  SharedProcesses processes;
   for (const auto& [key, row] : source->Rows()) {
     TMyRec rec = ToRecord(row);
+    processes.Share(rec.Process);
     const bool isTcp = IsTcpProtocol(rec.Protocol.view());
     (isTcp ? tcp : udp).push_back(EndpointOf(std::move(rec)));
   }

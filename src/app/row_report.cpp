@@ -25,10 +25,10 @@ void AddField(std::string& report, const char* caption, const RecText& value) {
 std::string RowReport(const TMyRec& rec, const std::string& homeAddress) {
   std::string report;
   AddLine(report, kReportSeparator);
-  AddField(report, Tr("程序名称:"), rec.ProcessName);
-  AddField(report, Tr("程序说明:"), rec.Description);
-  AddField(report, Tr("路径:"), rec.ProcessPath);
-  AddField(report, "PID:", rec.PID);
+  AddField(report, Tr("程序名称:"), rec.Process->ProcessName);
+  AddField(report, Tr("程序说明:"), rec.Process->Description);
+  AddField(report, Tr("路径:"), rec.Process->ProcessPath);
+  AddField(report, "PID:", rec.Process->PID);
   AddField(report, Tr("网络协议:"), rec.Protocol);
   AddField(report, Tr("本机地址:"), rec.LocalIP);
   AddField(report, Tr("本地端口:"), rec.LocalPort);

@@ -18,15 +18,37 @@ constexpr const char* kIdlePidText = "0";  // the idle process
 // shows the system's text and PID 0 the idle process's; any other process whose file could not
 // be read says whose it is, when its account is known, and else nothing.
 RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
-  if (!e.ProcessPath.empty() || e.PID.empty())
-    return e.Description;
-  if (e.ProcessName == "System")
+  const ProcessRec& process = *e.Process;
+  if (!process.ProcessPath.empty() || process.PID.empty())
+    return process.Description;
+  if (process.ProcessName == "System")
     return texts_.DescSystem;
-  if (e.PID == kIdlePidText)
+  if (process.PID == kIdlePidText)
     return texts_.DescIdle;
   if (e.Owner && !e.Owner->User.empty())
     return UnreadableOwnerDescription(e.Owner->User.view());
   return RecText();
+}
+
+// Rows share the endpoint's block where they show its description; the rows of one block that
+// show another share one copy.
+ProcessRef ConnectionList::RowProcessOf(const File_Rec& e, RowProcesses& made) const {
+  const ProcessRec* endpoint = e.Process.get();
+  if (endpoint != nullptr && endpoint == made.lastEndpoint)
+    return made.lastRow;
+  ProcessRef row = e.Process;
+  RecText description = DescriptionOf(e);
+  if (!(description == e.Process->Description)) {
+    const auto [at, added] = made.byEndpoint.try_emplace(endpoint);
+    if (added) {
+      at->second = e.Process;
+      at->second.Edit().Description = std::move(description);
+    }
+    row = at->second;
+  }
+  made.lastEndpoint = endpoint;
+  made.lastRow = row;
+  return row;
 }
 
 // Who owns the endpoint beyond its image, and the names of its ports.
@@ -34,13 +56,13 @@ void ConnectionList::CopyOwnerDetails(const File_Rec& e, TMyRec& r) {
   r.Owner = e.Owner;
   r.LocalService = e.LocalService;
   r.RemoteService = e.RemoteService;
-  r.ProgramDeleted = e.ProgramDeleted;
 }
 
 // New rows, one per endpoint in array order. A program is counted before the loopback rule, so
 // a program whose only rows are hidden loopback connections still counts.
 void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark,
-                                bool onlyUnmatched, RowAdditions& additions) {
+                                bool onlyUnmatched, RowProcesses& processes,
+                                RowAdditions& additions) {
   const bool hideLoopback = !window_.ShowLocalChecked();
   for (File_Rec& e : endpoints) {
     if (onlyUnmatched && e.Matched == "ok")
@@ -55,18 +77,13 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
       r.RemoteIP = e.RemoteIP;
       r.RemotePort = e.RemotePort;
     }
-    r.PID = e.PID;
-    r.ProcessName = e.ProcessName;
-    r.ProcessPath = e.ProcessPath;
-    r.Description = DescriptionOf(e);
-    r.Company = e.Company;
-    r.StartTime = e.StartTime;
+    r.Process = RowProcessOf(e, processes);
     r.Mark = mark;
     CopyOwnerDetails(e, r);
     SetNewRowTraffic(e.Bytes, r);
     r.SocketId = e.SocketId;
-    if (!e.ProcessPath.empty())
-      programs_.Collect(r.ProcessName);
+    if (!r.Process->ProcessPath.empty())
+      programs_.Collect(r.Process->ProcessName);
     ++additions.addCount;
     additions.lastDropped = tcp && hideLoopback && IsLoopbackRow(r);
     if (!additions.lastDropped)
@@ -83,8 +100,9 @@ void ConnectionList::FillFromSnapshot() {
   noted_.reset();
   programs_.Clear();
   RowAdditions additions;
-  AddRowsFor(snapshot_.TcpRecs, true, "", false, additions);
-  AddRowsFor(snapshot_.UdpRecs, false, "", false, additions);
+  RowProcesses processes;
+  AddRowsFor(snapshot_.TcpRecs, true, "", false, processes, additions);
+  AddRowsFor(snapshot_.UdpRecs, false, "", false, processes, additions);
   // The selection falls on the row that was first before the final sort.
   ListRow* first = view_.MergeRows({}, std::move(additions));
   closedRows_ = 0;
@@ -241,8 +259,9 @@ void ConnectionList::MergeSnapshot() {
   rows = {};
   programs_ = std::move(pairing.programs);
   RowAdditions additions;
-  AddRowsFor(snapshot_.TcpRecs, true, "add", true, additions);
-  AddRowsFor(snapshot_.UdpRecs, false, "add", true, additions);
+  RowProcesses processes;
+  AddRowsFor(snapshot_.TcpRecs, true, "add", true, processes, additions);
+  AddRowsFor(snapshot_.UdpRecs, false, "add", true, processes, additions);
   view_.MergeRows(removed, std::move(additions));
   lastReadTime_ = snapshot_.ReadTime;
   ShowNetCount();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "connlist/list_view.h"
@@ -61,10 +62,19 @@ class ConnectionList {
     std::vector<RowTrafficUpdate> traffic;
   };
 
+  // The process blocks rows take, by the endpoint's block: the same one, or a copy with the
+  // description the row shows. Lives for one fill or merge.
+  struct RowProcesses {
+    const ProcessRec* lastEndpoint = nullptr;
+    ProcessRef lastRow;
+    std::unordered_map<const ProcessRec*, ProcessRef> byEndpoint;
+  };
+
   RecText DescriptionOf(const File_Rec& e) const;
+  ProcessRef RowProcessOf(const File_Rec& e, RowProcesses& made) const;
   static void CopyOwnerDetails(const File_Rec& e, TMyRec& r);
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
-                  RowAdditions& additions);
+                  RowProcesses& processes, RowAdditions& additions);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows, std::vector<RowTrafficUpdate>& traffic);
   std::optional<std::chrono::nanoseconds> SinceLastRead() const;

@@ -62,7 +62,7 @@ EndpointIndex::EndpointIndex(FileRecArray& endpoints, bool tcp) : endpoints_(end
   for (const File_Rec& e : endpoints) {
     const std::size_t start = keys_.size();
     keyStart_.push_back(static_cast<std::uint32_t>(start));
-    PackKey(e.PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort, keys_);
+    PackKey(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort, keys_);
     hashes.push_back(HashOf(std::string_view(keys_).substr(start)));
     states_.push_back(e.StateCode);
     taken_.push_back(e.Matched == "ok" ? kTakenBefore : kFree);
@@ -115,7 +115,7 @@ bool EndpointIndex::KeyAt(std::uint32_t at, const std::string& key) const {
 
 std::uint32_t EndpointIndex::FirstFree(const TMyRec& row) {
   rowKey_.clear();
-  PackKey(row.PID, row.LocalIP, row.LocalPort, row.RemoteIP, row.RemotePort, rowKey_);
+  PackKey(row.Process->PID, row.LocalIP, row.LocalPort, row.RemoteIP, row.RemotePort, rowKey_);
   Slot& slot = SlotOf(HashOf(rowKey_));  // a free slot has no chain: nothing found
   // Entries taken from the front of a chain are dropped from it, so many sockets sharing one
   // key cost no more than one each.

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "snapshot/owner_details.h"
+#include "snapshot/process_rec.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
@@ -15,21 +16,15 @@ struct TMyRec {
   RecText LocalPort;
   RecText RemoteIP;    // empty for UDP
   RecText RemotePort;  // empty for UDP
-  RecText PID;
-  RecText ProcessName;
-  RecText ProcessPath;  // empty: no known program file
-  RecText Description;
-  RecText Company;
+  // The owning process (PID, name, path, description, company, start time, whether its program
+  // was deleted), shared by the rows of one process that one snapshot added.
+  ProcessRef Process;
   RecText Mark;  // "add", "md" or empty
   // Who owns the endpoint beyond its image, shared by the rows of its process (null: unknown),
   // and the services database's names of its ports.
   OwnerDetailsRef Owner;
   RecText LocalService;
   RecText RemoteService;
-  // When the process of PID started (File_Rec::StartTime): with the PID and the program path it
-  // names the process a row command acts on.
-  std::uint64_t StartTime = 0;
-  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
   // The endpoint was gone at the last refresh: the row stays until the next one, State
   // kClosedRowState and no mark, to show what closed. It is no connection: it counts nowhere,
   // pairs with no endpoint and offers no command.

@@ -43,8 +43,8 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
     // A kept row loses its mark, and is marked "md" when its state changed.
     if (isTcp && (!r.Mark.empty() || TcpStateText(index.StateCodeOf(e)) != r.State))
       pairing.changed.push_back({i, e});
-    if (!r.ProcessPath.empty())
-      pairing.programs.Collect(r.ProcessName);
+    if (!r.Process->ProcessPath.empty())
+      pairing.programs.Collect(r.Process->ProcessName);
   }
   // The paired endpoints are marked once every row is paired, in array order.
   tcpIndex.MarkTaken();

@@ -10,7 +10,7 @@
 namespace halvane {
 
 // Name, path, then version strings of the path. A process is looked up once per snapshot: its
-// other endpoints copy what the first one found, so a server with thousands of connections
+// other endpoints share what the first one found, so a server with thousands of connections
 // costs one lookup, and every row of one process shows the same identity. Once the process is
 // known a row only reads what was found, so rows may be filled on two threads.
 void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid,
@@ -18,28 +18,24 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
   auto known = identities_.find(pid);
   if (known == identities_.end()) {
     known = identities_.try_emplace(pid).first;
-    ProcessIdentityText& id = known->second;
-    id.name = processes ? processes->GetProcessNameByPid(pid) : std::string();
+    auto process = std::make_shared<ProcessRec>();
+    AssignPidText(pid, process->PID);
+    process->ProcessName = processes ? processes->GetProcessNameByPid(pid) : std::string();
     const std::string path = identity_.GetProcessPathByPid(pid);
     std::string company;
-    id.description = identity_.GetFileVersionStrings(path, company);
-    id.path = path;
-    id.company = company;
-    id.startTime = identity_.ProcessStartTime(pid);
-    FillDetails(processes, pid, id);
+    process->Description = identity_.GetFileVersionStrings(path, company);
+    process->ProcessPath = path;
+    process->Company = company;
+    process->StartTime = identity_.ProcessStartTime(pid);
+    FillDetails(processes, pid, *process, known->second);
+    known->second.process = ProcessRef(std::move(process));
   }
-  const ProcessIdentityText& id = known->second;
-  rec.ProcessName = id.name;
-  rec.ProcessPath = id.path;
-  rec.Description = id.description;
-  rec.Company = id.company;
-  rec.StartTime = id.startTime;
-  rec.Owner = id.owner;
-  rec.ProgramDeleted = id.programDeleted;
+  rec.Process = known->second.process;
+  rec.Owner = known->second.owner;
 }
 
 void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uint32_t pid,
-                                     ProcessIdentityText& id) {
+                                     ProcessRec& process, ProcessIdentityText& id) {
   const ProcessDetails details = identity_.GetProcessDetails(pid);
   auto owner = std::make_shared<OwnerDetails>();
   owner->User = details.account;
@@ -52,7 +48,7 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
   owner->Started = details.started;
   owner->Service = details.service;
   id.owner = std::move(owner);
-  id.programDeleted = details.programDeleted;
+  process.ProgramDeleted = details.programDeleted;
 }
 
 // A row whose process could not be seen shows no PID and no identity, only which account runs
@@ -63,17 +59,13 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
     known = unreadableOwners_.try_emplace(uid).first;
     auto owner = std::make_shared<OwnerDetails>();
     owner->User = AccountText(uid, identity_.AccountName(uid));
-    known->second.description = UnreadableOwnerDescription(owner->User.view());
+    auto process = std::make_shared<ProcessRec>();
+    process->Description = UnreadableOwnerDescription(owner->User.view());
+    known->second.process = ProcessRef(std::move(process));
     known->second.owner = std::move(owner);
   }
-  rec.PID.clear();
-  rec.ProcessName.clear();
-  rec.ProcessPath.clear();
-  rec.Description = known->second.description;
-  rec.Company.clear();
-  rec.StartTime = 0;
+  rec.Process = known->second.process;
   rec.Owner = known->second.owner;
-  rec.ProgramDeleted = false;
 }
 
 void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,
@@ -92,7 +84,6 @@ void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row&
     FillUnreadableOwner(row.ownerUid, rec);
     return;
   }
-  AssignPidText(row.pid, rec.PID);
   FillIdentity(processes, row.pid, rec);
 }
 

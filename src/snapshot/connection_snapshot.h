@@ -63,17 +63,15 @@ class ConnectionSnapshot {
   void ReadPortServices();
   void ForgetLookups();
 
+  // What the endpoints of one process, or of one account whose processes could not be seen,
+  // share: for such an account the description says whose they are, and the owner details hold
+  // the account only.
   struct ProcessIdentityText {
-    RecText name, path, description, company;
-    std::uint64_t startTime = 0;
+    ProcessRef process;
     OwnerDetailsRef owner;
-    bool programDeleted = false;
   };
-  struct UnreadableOwnerText {
-    OwnerDetailsRef owner;  // the account only
-    RecText description;
-  };
-  void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessIdentityText& id);
+  void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessRec& process,
+                   ProcessIdentityText& id);
 
   IConnectionTables& tables_;
   IProcessIdentity& identity_;
@@ -81,7 +79,7 @@ class ConnectionSnapshot {
   std::atomic<bool> ipv4_{true};
   std::atomic<bool> ipv6_{true};
   std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;        // during one call only
-  std::unordered_map<std::uint32_t, UnreadableOwnerText> unreadableOwners_;  // by account, one call
+  std::unordered_map<std::uint32_t, ProcessIdentityText> unreadableOwners_;  // by account, one call
   std::string servicesText_;  // the services database the names below come from
   PortServices services_;
 };

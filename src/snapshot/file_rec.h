@@ -5,31 +5,26 @@
 
 #include "snapshot/matched_mark.h"
 #include "snapshot/owner_details.h"
+#include "snapshot/process_rec.h"
 #include "snapshot/raw_rows.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
 
 // One endpoint as read from the operating system, every value already in display text.
-// The identity texts of one process share their storage among all its endpoints.
+// The endpoints of one process share its identity block.
 // UDP elements keep StateCode 0 and empty RemoteIP/RemotePort.
 struct File_Rec {
   std::int32_t StateCode = 0;
-  bool Ipv6 = false;            // an IPv6 endpoint: its addresses are in the IPv6 text form
-  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
-  MatchedMark Matched;          // "ok" once a refresh paired it with a row
+  bool Ipv6 = false;    // an IPv6 endpoint: its addresses are in the IPv6 text form
+  MatchedMark Matched;  // "ok" once a refresh paired it with a row
   RecText LocalIP;
   RecText LocalPort;
   RecText RemoteIP;
   RecText RemotePort;
-  RecText PID;
-  RecText ProcessName;
-  RecText ProcessPath;
-  RecText Description;
-  RecText Company;
-  // When the owning process started, in the platform's own units (see
-  // IProcessIdentity::ProcessStartTime); 0 when unknown or when no process owns it.
-  std::uint64_t StartTime = 0;
+  // The owning process: PID, name, path, version texts, start time (0 when unknown or when no
+  // process owns it) and whether its program file was deleted.
+  ProcessRef Process;
   // The owner's account, command line, parent, start time and service; null when unknown.
   OwnerDetailsRef Owner;
   // The names the services database gives the local and the remote port; empty when none.

@@ -19,8 +19,8 @@ constexpr SortKind Tim = SortKind::Time;
 // clang-format off
 constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
 //  index                           column                   caption   width shown align fixed field  owner  cell  sorts kind  click  file   choose console name
-  {Index(Column::ProcessId),       Column::ProcessId,       "进程ID",   24,  false, L, false, &TMyRec::PID, nullptr, F, false, Num, true,  false,  true , false, "PID"},
-  {Index(Column::Process),         Column::Process,         "进程",     120, true,  L, false, &TMyRec::ProcessName, nullptr, F, true, Txt, true,  false,  false, true,  "ProcessName"},
+  {Index(Column::ProcessId),       Column::ProcessId,       "进程ID",   24,  false, L, false, &ProcessRec::PID, nullptr, F, false, Num, true,  false,  true , false, "PID"},
+  {Index(Column::Process),         Column::Process,         "进程",     120, true,  L, false, &ProcessRec::ProcessName, nullptr, F, true, Txt, true,  false,  false, true,  "ProcessName"},
   {Index(Column::SecurityLevel),   Column::SecurityLevel,   "安全等级", 80,  false, L, false, nullptr, nullptr, CellSource::NotEnabledText, false, Txt, true,  false,  false, false, nullptr},
   {Index(Column::Protocol),        Column::Protocol,        "协议",     60,  true,  L, false, &TMyRec::Protocol, nullptr, F, true, Txt, true,  false,  false, true,  "Protocol"},
   {Index(Column::LocalIp),         Column::LocalIp,         "本地IP",   100, true,  L, false, &TMyRec::LocalIP, nullptr, F, true, Adr, true,  false,  false, true,  "LocalIP"},
@@ -29,9 +29,9 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
   {Index(Column::RemotePort),      Column::RemotePort,      "目标端口", 110, true,  L, false, &TMyRec::RemotePort, nullptr, F, true, Num, true,  false,  false, true,  "RemotePort"},
   {Index(Column::State),           Column::State,           "状态",     80,  true,  L, false, &TMyRec::State, nullptr, F, true, Txt, true,  false,  false, true,  "State"},
   {Index(Column::Manage),          Column::Manage,          "管理",     40,  true,  C, true,  nullptr, nullptr, CellSource::Empty, false, Txt, false, false,  false, false, nullptr},
-  {Index(Column::FilePath),        Column::FilePath,        "文件路径", 260, false, L, false, &TMyRec::ProcessPath, nullptr, CellSource::ProgramPath, true, Txt, true,  true,  false,  true,  "ProcessPath"},
-  {Index(Column::FileDescription), Column::FileDescription, "文件说明", 150, false, L, false, &TMyRec::Description, nullptr, F, true, Txt, true,  true,  false,  true,  "Description"},
-  {Index(Column::Company),         Column::Company,         "公司",     80,  false, L, false, &TMyRec::Company, nullptr, F, true, Txt, true,  true,  false,  true,  "Company"},
+  {Index(Column::FilePath),        Column::FilePath,        "文件路径", 260, false, L, false, &ProcessRec::ProcessPath, nullptr, CellSource::ProgramPath, true, Txt, true,  true,  false,  true,  "ProcessPath"},
+  {Index(Column::FileDescription), Column::FileDescription, "文件说明", 150, false, L, false, &ProcessRec::Description, nullptr, F, true, Txt, true,  true,  false,  true,  "Description"},
+  {Index(Column::Company),         Column::Company,         "公司",     80,  false, L, false, &ProcessRec::Company, nullptr, F, true, Txt, true,  true,  false,  true,  "Company"},
   {Index(Column::Note),            Column::Note,            "备注",     50,  false, L, false, &TMyRec::Mark, nullptr, F, false, Txt, true,  false,  false, false, "Mark"},
   {Index(Column::User),            Column::User,            "用户",     90,  false, L, false, nullptr, &OwnerDetails::User, CellSource::Owner, true, Txt, true,  false,  true , false, "User"},
   {Index(Column::CommandLine),     Column::CommandLine,     "命令行",   260, false, L, false, nullptr, &OwnerDetails::CommandLine, CellSource::Owner, true, Txt, true,  false,  true , false, "CommandLine"},
@@ -88,8 +88,14 @@ static_assert(ShowsEachColumnOnce(), "the display order holds every column once"
 // detail where the record keeps its details, in their order.
 std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const TMyRec& record, const ColumnInfo* info) {
   const auto* base = reinterpret_cast<const char*>(&record);
-  if (info->field != nullptr)
-    return {reinterpret_cast<const char*>(&(record.*info->field)) - base, 0};
+  if (info->field.Own() != nullptr)
+    return {reinterpret_cast<const char*>(&(record.*info->field.Own())) - base, 0};
+  if (info->field.InProcess() != nullptr) {
+    static const ProcessRec kProcessProbe;
+    return {reinterpret_cast<const char*>(&record.Process) - base,
+            reinterpret_cast<const char*>(&(kProcessProbe.*info->field.InProcess())) -
+                reinterpret_cast<const char*>(&kProcessProbe)};
+  }
   static const OwnerDetails kOwnerProbe;
   return {reinterpret_cast<const char*>(&record.Owner) - base,
           reinterpret_cast<const char*>(&(kOwnerProbe.*info->owner)) -
@@ -129,7 +135,7 @@ const ColumnInfo& InfoOf(Column column) {
 const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info) {
   static const RecText kEmpty;
   if (info.field != nullptr)
-    return rec.*info.field;
+    return info.field.Of(rec);
   if (info.owner != nullptr && rec.Owner)
     return (*rec.Owner).*info.owner;
   return kEmpty;
@@ -137,7 +143,7 @@ const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info) {
 
 void SetColumnText(TMyRec& rec, const ColumnInfo& info, std::string_view text) {
   if (info.field != nullptr) {
-    rec.*info.field = text;
+    info.field.Set(rec, text);
     return;
   }
   if (info.owner == nullptr)

@@ -59,7 +59,30 @@ enum class CellSource {
   Empty,
 };
 
-using RecField = RecText TMyRec::*;
+// A text field of the record itself, or of its shared process block.
+class RecField {
+ public:
+  constexpr RecField(std::nullptr_t = nullptr) {}          // NOLINT: implicit on purpose
+  constexpr RecField(RecText TMyRec::*own) : own_(own) {}  // NOLINT
+  constexpr RecField(RecText ProcessRec::*process) : process_(process) {}  // NOLINT
+  constexpr bool operator==(std::nullptr_t) const { return own_ == nullptr && process_ == nullptr; }
+  friend constexpr bool operator==(const RecField& a, const RecField& b) = default;
+
+  const RecText& Of(const TMyRec& rec) const { return own_ ? rec.*own_ : (*rec.Process).*process_; }
+  // Writes the field; a process field goes into a block of the record's own.
+  void Set(TMyRec& rec, std::string_view text) const {
+    if (own_)
+      rec.*own_ = text;
+    else
+      rec.Process.Edit().*process_ = text;
+  }
+  RecText TMyRec::*Own() const { return own_; }
+  RecText ProcessRec::*InProcess() const { return process_; }
+
+ private:
+  RecText TMyRec::*own_ = nullptr;
+  RecText ProcessRec::*process_ = nullptr;
+};
 using OwnerField = RecText OwnerDetails::*;
 
 // Everything about one column: how it looks, what a cell shows, how rows compare by it and

@@ -14,7 +14,8 @@ std::string CellText(const TMyRec* rec, int column, const std::string& textNotEn
     case CellSource::Owner:
       return ColumnText(*rec, *info).str();
     case CellSource::ProgramPath:
-      return ColumnText(*rec, *info).str() + (rec->ProgramDeleted ? Tr(kDeletedProgramMark) : "");
+      return ColumnText(*rec, *info).str() +
+             (rec->Process->ProgramDeleted ? Tr(kDeletedProgramMark) : "");
     case CellSource::ByteCount:
       return ByteCountCell(ColumnText(*rec, *info));
     case CellSource::ByteRate:

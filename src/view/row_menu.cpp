@@ -54,7 +54,7 @@ const char* CloseBlockText(CloseBlock block) {
 void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec, ConnectionCloseAbility ability) {
   // Without a program file there is nothing to show, end, locate or inspect. A closed row offers
   // no command at all, copy neither; NCopy itself is left alone.
-  const bool enabled = !rec.ProcessPath.empty() && !rec.Closed;
+  const bool enabled = !rec.Process->ProcessPath.empty() && !rec.Closed;
   menu.NProcInfo = enabled;
   const bool onThisMachine = enabled && !menu.remoteRows;
   menu.NEndProc = onThisMachine;

@@ -37,12 +37,18 @@ std::string_view StringMember(const JsonValue& object, std::string_view name) {
 
 }  // namespace
 
+// The process fields go into one new block, the others into the record.
 TMyRec ToRecord(const StreamRow& row) {
   TMyRec rec;
+  ProcessRec process;
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-  for (std::size_t f = 0; f < fields.size() && f < row.fields.size(); ++f)
-    if (!row.fields[f].empty() || fields[f]->field != nullptr)
+  for (std::size_t f = 0; f < fields.size() && f < row.fields.size(); ++f) {
+    if (RecText ProcessRec::*inProcess = fields[f]->field.InProcess())
+      process.*inProcess = row.fields[f];
+    else if (!row.fields[f].empty() || fields[f]->field != nullptr)
       SetColumnText(rec, *fields[f], row.fields[f]);
+  }
+  rec.Process = ProcessRef(std::make_shared<const ProcessRec>(std::move(process)));
   return rec;
 }
 

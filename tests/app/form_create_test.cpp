@@ -89,7 +89,7 @@ TEST_F(FormCreateTest, SetsTheFieldsAndTexts) {
   EXPECT_EQ(Form().SmallIcons().Width(), 16);
   EXPECT_EQ(Form().SmallIcons().Height(), 16);
   // The path-less process rows carry the descriptions just set.
-  EXPECT_EQ(Form().VTS().RowAt(3)->record.Description, kDescSystemText);
+  EXPECT_EQ(Form().VTS().RowAt(3)->record.Process->Description, kDescSystemText);
 }
 
 TEST_F(FormCreateTest, StartsWithTheLayoutStates) {

@@ -142,7 +142,7 @@ TEST_F(EndProcessTest, TheRowFreedByATimerRefreshWhileAskingIsNotReadAgain) {
 
 TEST_F(EndProcessTest, APidTextThatIsNoNumberEndsTheCommandInTheErrorBox) {
   FocusOn("firefox");
-  RowOf("firefox")->record.PID = "14x0";
+  RowOf("firefox")->record.Process.Edit().PID = "14x0";
 
   EndProcess();
 

@@ -15,7 +15,7 @@ class FormFilterTest : public FormTest {
   std::vector<std::string> ShownNames() {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < Form().Shown().RowCount(); ++i)
-      names.push_back(Form().Shown().RowAt(i)->record.ProcessName.str());
+      names.push_back(Form().Shown().RowAt(i)->record.Process->ProcessName.str());
     return names;
   }
   void Type(const std::string& text) {

@@ -16,10 +16,10 @@ TMyRec RemoteRow(const char* localPort, const char* pid, const char* name) {
   rec.State = "监听";
   rec.LocalIP = "0.0.0.0";
   rec.LocalPort = localPort;
-  rec.PID = pid;
-  rec.ProcessName = name;
-  rec.ProcessPath = std::string("/srv/bin/") + name;
-  rec.Description = "remote program";
+  rec.Process.Edit().PID = pid;
+  rec.Process.Edit().ProcessName = name;
+  rec.Process.Edit().ProcessPath = std::string("/srv/bin/") + name;
+  rec.Process.Edit().Description = "remote program";
   return rec;
 }
 

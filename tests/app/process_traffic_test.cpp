@@ -7,8 +7,8 @@ namespace {
 
 TMyRec Row(const char* pid, std::uint64_t start, const char* sent, const char* received) {
   TMyRec rec;
-  rec.PID = pid;
-  rec.StartTime = start;
+  rec.Process.Edit().PID = pid;
+  rec.Process.Edit().StartTime = start;
   rec.BytesSent = sent;
   rec.BytesReceived = received;
   return rec;

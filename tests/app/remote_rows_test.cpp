@@ -18,9 +18,9 @@ TMyRec Row(const char* protocol, const char* state, const std::string& localPort
   rec.State = state;
   rec.LocalIP = "10.0.0.2";
   rec.LocalPort = localPort;
-  rec.PID = pid;
-  rec.ProcessName = "nginx";
-  rec.ProcessPath = "/usr/sbin/nginx";
+  rec.Process.Edit().PID = pid;
+  rec.Process.Edit().ProcessName = "nginx";
+  rec.Process.Edit().ProcessPath = "/usr/sbin/nginx";
   return rec;
 }
 
@@ -59,8 +59,8 @@ TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
   for (const File_Rec& rec : tcp) {
     EXPECT_EQ(rec.Ipv6, rec.LocalPort == "443");
     EXPECT_EQ(TcpStateText(rec.StateCode), rec.LocalPort == "443" ? "已建立" : "监听");
-    EXPECT_EQ(rec.ProcessPath, "/usr/sbin/nginx");
-    EXPECT_EQ(rec.PID, "7");
+    EXPECT_EQ(rec.Process->ProcessPath, "/usr/sbin/nginx");
+    EXPECT_EQ(rec.Process->PID, "7");
   }
   EXPECT_FALSE(rows.StopMessage());
 }

@@ -16,7 +16,7 @@ std::vector<TMyRec> NumberedRows(std::size_t count) {
   std::vector<TMyRec> rows(count);
   for (std::size_t i = 0; i < count; ++i) {
     rows[i].LocalPort = std::to_string(i);
-    rows[i].ProcessName = i % 7 == 0 ? "say \"hi\", row " + std::to_string(i) : "p";
+    rows[i].Process.Edit().ProcessName = i % 7 == 0 ? "say \"hi\", row " + std::to_string(i) : "p";
   }
   return rows;
 }

@@ -22,8 +22,8 @@ inline constexpr const char* kTestDescIdle = "DESC-IDLE";
 // One row in a form that shows key, state and mark at a glance:
 // "TCP 10 10.0.0.1:80>10.0.0.2:5000 [已建立] mark=add".
 inline std::string Summary(const TMyRec& r) {
-  return r.Protocol + " " + r.PID + " " + r.LocalIP + ":" + r.LocalPort + ">" + r.RemoteIP + ":" +
-         r.RemotePort + " [" + r.State + "] mark=" + r.Mark;
+  return r.Protocol + " " + r.Process->PID + " " + r.LocalIP + ":" + r.LocalPort + ">" +
+         r.RemoteIP + ":" + r.RemotePort + " [" + r.State + "] mark=" + r.Mark;
 }
 
 // The fill and the refresh over the real view model, the snapshot fed by fake tables.
@@ -63,7 +63,7 @@ class ConnectionListTest : public ::testing::Test {
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const TMyRec* r : Records())
-      names.push_back(r->ProcessName.str());
+      names.push_back(r->Process->ProcessName.str());
     return names;
   }
 

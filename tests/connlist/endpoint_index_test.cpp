@@ -12,7 +12,7 @@ File_Rec Endpoint(std::string pid, std::string localIp, std::string localPort,
                   std::string remoteIp = "", std::string remotePort = "", std::int32_t state = 5) {
   File_Rec rec;
   rec.StateCode = state;
-  rec.PID = std::move(pid);
+  rec.Process.Edit().PID = std::move(pid);
   rec.LocalIP = std::move(localIp);
   rec.LocalPort = std::move(localPort);
   rec.RemoteIP = std::move(remoteIp);
@@ -22,7 +22,7 @@ File_Rec Endpoint(std::string pid, std::string localIp, std::string localPort,
 
 TMyRec RowOf(const File_Rec& e) {
   TMyRec row;
-  row.PID = e.PID;
+  row.Process.Edit().PID = e.Process->PID;
   row.LocalIP = e.LocalIP;
   row.LocalPort = e.LocalPort;
   row.RemoteIP = e.RemoteIP;

@@ -36,10 +36,10 @@ TEST_F(FillTest, CopiesTheProcessFieldsOfTheEndpoint) {
   Fill({Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10)}, {Udp("0.0.0.0", 53, 10)});
 
   for (const TMyRec* r : Records()) {
-    EXPECT_EQ(r->ProcessName, "web.exe");
-    EXPECT_EQ(r->ProcessPath, "C:\\web.exe");
-    EXPECT_EQ(r->Description, "Web server");
-    EXPECT_EQ(r->Company, "Web Ltd");
+    EXPECT_EQ(r->Process->ProcessName, "web.exe");
+    EXPECT_EQ(r->Process->ProcessPath, "C:\\web.exe");
+    EXPECT_EQ(r->Process->Description, "Web server");
+    EXPECT_EQ(r->Process->Company, "Web Ltd");
   }
   const TMyRec& udp = view.RecordOf(RowOf("10", "53"))[0];
   EXPECT_EQ(udp.Protocol, "UDP");
@@ -56,9 +56,9 @@ TEST_F(FillTest, ARowWhoseProcessCannotBeSeenKeepsItsAccountDescription) {
   Fill({UnreadableTcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 0),
         Tcp(11, "10.0.0.1", 80, "10.0.0.2", 1, 0)});
 
-  EXPECT_EQ(view.RecordOf(RowOf("", "22"))->Description,
+  EXPECT_EQ(view.RecordOf(RowOf("", "22"))->Process->Description,
             "账户 root 的程序，需要管理员权限才能查看。");
-  EXPECT_EQ(view.RecordOf(RowOf("0", "80"))->Description, kTestDescIdle);
+  EXPECT_EQ(view.RecordOf(RowOf("0", "80"))->Process->Description, kTestDescIdle);
   EXPECT_EQ(window.appCount, "0");
 }
 
@@ -68,7 +68,7 @@ TEST_F(FillTest, RowsCarryTheStartTimeOfTheirProcess) {
   Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10)}, {Udp("0.0.0.0", 53, 10)});
 
   for (const TMyRec* r : Records())
-    EXPECT_EQ(r->StartTime, 98765u);
+    EXPECT_EQ(r->Process->StartTime, 98765u);
 }
 
 TEST_F(FillTest, UnknownStateCodesShowTheirNumber) {
@@ -131,7 +131,7 @@ TEST_P(FillSelection, SelectsTheRowThatTheRunningSortsLeftFirst) {
   EXPECT_EQ(Names(), c.finalOrder);
   const std::vector<ListRow*> selected = SelectedRows();
   ASSERT_EQ(selected.size(), 1u);
-  EXPECT_EQ(selected[0]->record.PID, c.selected);
+  EXPECT_EQ(selected[0]->record.Process->PID, c.selected);
   EXPECT_EQ(view.FocusedRow(), selected[0]);
 }
 

@@ -164,8 +164,9 @@ class MergeEquivalence {
     for (std::size_t i = 0; i < view.RowCount(); ++i) {
       const TMyRec& r = view.RowAt(i)->record;
       text += r.Protocol + "|" + r.State + "|" + r.LocalIP + ":" + r.LocalPort + "|" + r.RemoteIP +
-              ":" + r.RemotePort + "|" + r.PID + "|" + r.ProcessName + "|" + r.ProcessPath + "|" +
-              r.Description + "|" + r.Company + "|" + r.Mark + (r.Closed ? "|closed" : "");
+              ":" + r.RemotePort + "|" + r.Process->PID + "|" + r.Process->ProcessName + "|" +
+              r.Process->ProcessPath + "|" + r.Process->Description + "|" + r.Process->Company +
+              "|" + r.Mark + (r.Closed ? "|closed" : "");
       if (view.RowAt(i) == view.SelectedRow())
         text += " [selected]";
       if (view.RowAt(i) == view.FocusedRow())

@@ -184,9 +184,9 @@ TEST_P(PathlessDescription, SystemOnlyByItsExactName) {
   }
   ASSERT_EQ(view.RowCount(), 2u);
   for (const TMyRec* r : Records()) {
-    EXPECT_EQ(r->ProcessName, c.processName);
-    EXPECT_EQ(r->ProcessPath, "");
-    EXPECT_EQ(r->Description, c.description);
+    EXPECT_EQ(r->Process->ProcessName, c.processName);
+    EXPECT_EQ(r->Process->ProcessPath, "");
+    EXPECT_EQ(r->Process->Description, c.description);
   }
   EXPECT_EQ(window.appCount, "0");
 }
@@ -212,13 +212,14 @@ TEST_F(ConnectionListTest, AnUnreadableProcessSaysWhoseItIs) {
   identity.names[1200] = "svchost.exe";
   identity.details[1200].account = "NETWORK SERVICE";
   Fill({Tcp(2, "0.0.0.0", 135, "0.0.0.0", 0, 1200)});
-  EXPECT_EQ(view.RowAt(0)->record.Description, UnreadableOwnerDescription("NETWORK SERVICE"));
+  EXPECT_EQ(view.RowAt(0)->record.Process->Description,
+            UnreadableOwnerDescription("NETWORK SERVICE"));
 }
 
 TEST_F(ConnectionListTest, ProgramNamedSystemWithAFileKeepsItsOwnDescription) {
   identity.AddProcess(900, "System", "C:\\tools\\System", "A tool", "Tool Co");
   Fill({Tcp(2, "0.0.0.0", 1, "0.0.0.0", 0, 900)});
-  EXPECT_EQ(view.RowAt(0)->record.Description, "A tool");
+  EXPECT_EQ(view.RowAt(0)->record.Process->Description, "A tool");
   EXPECT_EQ(window.appCount, "1");
 }
 

@@ -120,10 +120,10 @@ TEST_F(RefreshMergeTest, NewRowCopiesTheProcessFieldsOfItsEndpoint) {
   identity.AddProcess(30, "new.exe", "C:\\new.exe", "New app", "New Co");
   Refresh({Tcp(5, "10.0.0.1", 1234, "10.0.0.9", 443, 30)}, {Udp("0.0.0.0", 9, 30)});
   for (const TMyRec* r : Records()) {
-    EXPECT_EQ(r->ProcessName, "new.exe");
-    EXPECT_EQ(r->ProcessPath, "C:\\new.exe");
-    EXPECT_EQ(r->Description, "New app");
-    EXPECT_EQ(r->Company, "New Co");
+    EXPECT_EQ(r->Process->ProcessName, "new.exe");
+    EXPECT_EQ(r->Process->ProcessPath, "C:\\new.exe");
+    EXPECT_EQ(r->Process->Description, "New app");
+    EXPECT_EQ(r->Process->Company, "New Co");
     EXPECT_EQ(r->Mark, "add");
   }
 }
@@ -181,11 +181,12 @@ TEST_F(RefreshMergeTest, EndpointsSharingAKeyKeepOneRowEach) {
   Fill({listener, listener}, {resolver, resolver});
   ASSERT_EQ(view.RowCount(), 4u);
 
-  for (int round = 0; round < 3; ++round) Refresh({listener, listener}, {resolver, resolver});
-  EXPECT_THAT(Rows(), UnorderedElementsAre("TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
-                                           "TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
-                                           "UDP 20 0.0.0.0:53>: [] mark=",
-                                           "UDP 20 0.0.0.0:53>: [] mark="));
+  for (int round = 0; round < 3; ++round)
+    Refresh({listener, listener}, {resolver, resolver});
+  EXPECT_THAT(Rows(),
+              UnorderedElementsAre("TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
+                                   "TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
+                                   "UDP 20 0.0.0.0:53>: [] mark=", "UDP 20 0.0.0.0:53>: [] mark="));
 
   // One of the two sockets of each key closes: one row of each goes with it.
   Refresh({listener}, {resolver});
@@ -226,10 +227,10 @@ TEST_F(RefreshMergeTest, SamePidAndKeyOfANewProcessKeepsTheOldIdentity) {
 
   ASSERT_EQ(view.RowCount(), 1u);
   const TMyRec& r = view.RowAt(0)->record;
-  EXPECT_EQ(r.ProcessName, "web.exe");
-  EXPECT_EQ(r.ProcessPath, "C:\\web.exe");
-  EXPECT_EQ(r.Description, "Web server");
-  EXPECT_EQ(r.Company, "Web Ltd");
+  EXPECT_EQ(r.Process->ProcessName, "web.exe");
+  EXPECT_EQ(r.Process->ProcessPath, "C:\\web.exe");
+  EXPECT_EQ(r.Process->Description, "Web server");
+  EXPECT_EQ(r.Process->Company, "Web Ltd");
   EXPECT_EQ(r.Mark, "");
 }
 
@@ -238,10 +239,10 @@ TEST_F(RefreshMergeTest, DescriptionIsNotRefreshedForAnExistingRow) {
   identity.versions["C:\\web.exe"] = {"Web server 2", "Web Ltd 2"};
   identity.versions["C:\\dns.exe"] = {"Resolver 2", "Net Co 2"};
   Refresh({established}, {resolver});
-  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Description, "Web server");
-  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Company, "Web Ltd");
-  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Description, "Resolver");
-  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Company, "Net Co");
+  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Process->Description, "Web server");
+  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Process->Company, "Web Ltd");
+  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Process->Description, "Resolver");
+  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Process->Company, "Net Co");
 }
 
 TEST_F(RefreshMergeTest, RefreshSortsTheMergedRowsAgain) {

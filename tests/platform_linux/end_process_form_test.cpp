@@ -72,8 +72,8 @@ class EndProcessFormTest : public ::testing::Test {
     const std::string pid = std::to_string(child.pid());
     const std::string port = std::to_string(child.port());
     return test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
-      return record.PID == pid && record.LocalPort == port && record.LocalIP == "127.0.0.1" &&
-             record.Protocol == "TCP" && !record.Closed;
+      return record.Process->PID == pid && record.LocalPort == port &&
+             record.LocalIP == "127.0.0.1" && record.Protocol == "TCP" && !record.Closed;
     });
   }
 
@@ -95,7 +95,7 @@ TEST_F(EndProcessFormTest, TheEndedProcessLeavesTheListWithTheRefreshThatFollows
   ASSERT_THAT(surface.errors, ::testing::IsEmpty());
   ListRow* row = ChildRow();
   ASSERT_NE(row, nullptr) << "the child's listening socket is not in the list";
-  EXPECT_FALSE(row->record.ProcessPath.empty());
+  EXPECT_FALSE(row->record.Process->ProcessPath.empty());
   form.VTS().FocusRow(row);
   ASSERT_TRUE(form.VTSGetPopupMenu(row));
   log.clear();
@@ -116,7 +116,7 @@ TEST_F(EndProcessFormTest, ARowWhosePidNowRunsAnotherProgramEndsNothing) {
   ListRow* row = ChildRow();
   ASSERT_NE(row, nullptr);
   // As if the row had been listed for another program that held this PID before.
-  row->record.ProcessPath = "/usr/bin/another-program";
+  row->record.Process.Edit().ProcessPath = "/usr/bin/another-program";
   form.VTS().FocusRow(row);
   log.clear();
 

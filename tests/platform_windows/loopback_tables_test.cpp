@@ -137,14 +137,14 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
   EXPECT_EQ(listening->LocalIP, "127.0.0.1");
   EXPECT_EQ(listening->RemoteIP, "0.0.0.0");
   EXPECT_TRUE(listening->Matched.empty());
-  if (listening->PID == "0" && RunningUnderWine()) {
+  if (listening->Process->PID == "0" && RunningUnderWine()) {
     std::printf("identity not checked: Wine reports PID 0 as the owner of the listener\n");
   } else {
-    EXPECT_EQ(listening->PID, std::to_string(GetCurrentProcessId()));
-    EXPECT_EQ(listening->ProcessName, "platform_windows_tests.exe");
-    EXPECT_EQ(listening->ProcessPath, testing_windows::OwnProgramPath());
-    EXPECT_EQ(listening->Description, "Halvane Windows back-end tests");
-    EXPECT_EQ(listening->Company, "Halvane 测试组");
+    EXPECT_EQ(listening->Process->PID, std::to_string(GetCurrentProcessId()));
+    EXPECT_EQ(listening->Process->ProcessName, "platform_windows_tests.exe");
+    EXPECT_EQ(listening->Process->ProcessPath, testing_windows::OwnProgramPath());
+    EXPECT_EQ(listening->Process->Description, "Halvane Windows back-end tests");
+    EXPECT_EQ(listening->Process->Company, "Halvane 测试组");
   }
 
   const std::string udpPort = std::to_string(udpPort_);

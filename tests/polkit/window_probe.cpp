@@ -40,7 +40,7 @@ const TMyRec* AwaitRow(TFormNetrova& form, const std::string& port, std::int32_t
   while (clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const TMyRec* row = RowOfPort(form, port, state);
-    if (!form.RefreshRunning() && row && (!row->PID.empty() || form.AccessNoteShown()))
+    if (!form.RefreshRunning() && row && (!row->Process->PID.empty() || form.AccessNoteShown()))
       return row;
     QThread::msleep(20);
   }
@@ -68,13 +68,14 @@ int main(int argc, char** argv) {
     std::cout << "row=none\n";
     return 1;
   }
-  std::cout << "pid=" << row->PID.str() << "\nname=" << row->ProcessName.str()
-            << "\npath=" << row->ProcessPath.str() << "\ndescription=" << row->Description.str()
-            << '\n';
+  std::cout << "pid=" << row->Process->PID.str() << "\nname=" << row->Process->ProcessName.str()
+            << "\npath=" << row->Process->ProcessPath.str()
+            << "\ndescription=" << row->Process->Description.str() << '\n';
   if (end) {
     const TerminateResult result = assembly.Services().TerminateProcess(
-        static_cast<std::uint32_t>(std::stoul(row->PID.empty() ? "0" : row->PID.str())),
-        row->ProcessPath.str(), row->StartTime);
+        static_cast<std::uint32_t>(
+            std::stoul(row->Process->PID.empty() ? "0" : row->Process->PID.str())),
+        row->Process->ProcessPath.str(), row->Process->StartTime);
     std::cout << "ended=" << (result == TerminateResult::Ended) << '\n';
   }
   if (close) {

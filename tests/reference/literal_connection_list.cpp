@@ -11,12 +11,14 @@ constexpr const char* kProgramMarker = "@$!";
 constexpr const char* kLoopback = "127.0.0.1";
 
 bool SameTcpKey(const TMyRec& row, const File_Rec& rec) {
-  return row.PID == rec.PID && row.LocalIP == rec.LocalIP && row.LocalPort == rec.LocalPort &&
-         row.RemoteIP == rec.RemoteIP && row.RemotePort == rec.RemotePort;
+  return row.Process->PID == rec.Process->PID && row.LocalIP == rec.LocalIP &&
+         row.LocalPort == rec.LocalPort && row.RemoteIP == rec.RemoteIP &&
+         row.RemotePort == rec.RemotePort;
 }
 
 bool SameUdpKey(const TMyRec& row, const File_Rec& rec) {
-  return row.PID == rec.PID && row.LocalIP == rec.LocalIP && row.LocalPort == rec.LocalPort;
+  return row.Process->PID == rec.Process->PID && row.LocalIP == rec.LocalIP &&
+         row.LocalPort == rec.LocalPort;
 }
 
 }  // namespace
@@ -48,22 +50,22 @@ ListRow* LiteralConnectionList::AddRowFrom(File_Rec& e, bool tcp, const char* ma
     r.RemoteIP = e.RemoteIP;
     r.RemotePort = e.RemotePort;
   }
-  r.PID = e.PID;
-  r.ProcessName = e.ProcessName;
-  r.ProcessPath = e.ProcessPath;
-  if (!e.ProcessPath.empty())
-    r.Description = e.Description;
-  else if (r.ProcessName == "System")
-    r.Description = texts_.DescSystem;
-  else if (r.PID == "0")
-    r.Description = texts_.DescIdle;
+  r.Process.Edit().PID = e.Process->PID;
+  r.Process.Edit().ProcessName = e.Process->ProcessName;
+  r.Process.Edit().ProcessPath = e.Process->ProcessPath;
+  if (!e.Process->ProcessPath.empty())
+    r.Process.Edit().Description = e.Process->Description;
+  else if (r.Process->ProcessName == "System")
+    r.Process.Edit().Description = texts_.DescSystem;
+  else if (r.Process->PID == "0")
+    r.Process.Edit().Description = texts_.DescIdle;
   else if (e.Owner && !e.Owner->User.empty())
-    r.Description = UnreadableOwnerDescription(e.Owner->User.view());
-  r.Company = e.Company;
+    r.Process.Edit().Description = UnreadableOwnerDescription(e.Owner->User.view());
+  r.Process.Edit().Company = e.Process->Company;
   r.Mark = mark;
   // Counted before the loopback rule, so hidden loopback rows still count as programs.
-  if (!e.ProcessPath.empty())
-    CollectProgram(r.ProcessName.str());
+  if (!e.Process->ProcessPath.empty())
+    CollectProgram(r.Process->ProcessName.str());
   if (tcp && !window_.ShowLocalChecked() && IsLoopback(r)) {
     view_.DeleteRow(row);
     return nullptr;
@@ -126,8 +128,8 @@ bool LiteralConnectionList::ExamineRow(ListRow* row) {
       break;
     }
   }
-  if (found && !r.ProcessPath.empty())
-    CollectProgram(r.ProcessName.str());
+  if (found && !r.Process->ProcessPath.empty())
+    CollectProgram(r.Process->ProcessName.str());
   return found;
 }
 

@@ -152,7 +152,7 @@ class RemoteWindowE2E : public ::testing::Test {
     const std::string pid = std::to_string(::getpid());
     for (std::size_t i = 0; i < form.VTS().RowCount(); ++i) {
       const TMyRec& rec = form.VTS().RowAt(i)->record;
-      if (rec.LocalPort == std::to_string(port) && rec.PID == pid && !rec.Closed)
+      if (rec.LocalPort == std::to_string(port) && rec.Process->PID == pid && !rec.Closed)
         return true;
     }
     return false;

@@ -47,8 +47,8 @@ TEST_F(ReadConnectionTablesTest, TakesOneProcessSnapshotBeforeTheTablesAndLooksU
                                         "name 20", "path 20", "version C:\\b.exe",  //
                                         "name 30", "path 30", "version C:\\c.exe",  //
                                         "close snapshot"));
-  EXPECT_EQ(snapshot.UdpRecs[1].ProcessName, "b.exe");
-  EXPECT_EQ(snapshot.UdpRecs[1].Company, "B Inc");
+  EXPECT_EQ(snapshot.UdpRecs[1].Process->ProcessName, "b.exe");
+  EXPECT_EQ(snapshot.UdpRecs[1].Process->Company, "B Inc");
 }
 
 TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
@@ -64,11 +64,11 @@ TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
   EXPECT_EQ(r.LocalPort, "50123");
   EXPECT_EQ(r.RemoteIP, "93.184.216.34");
   EXPECT_EQ(r.RemotePort, "443");
-  EXPECT_EQ(r.PID, "2147483649");
-  EXPECT_EQ(r.ProcessName, "svc.exe");
-  EXPECT_EQ(r.ProcessPath, "C:\\svc.exe");
-  EXPECT_EQ(r.Description, "Service");
-  EXPECT_EQ(r.Company, "Svc Corp");
+  EXPECT_EQ(r.Process->PID, "2147483649");
+  EXPECT_EQ(r.Process->ProcessName, "svc.exe");
+  EXPECT_EQ(r.Process->ProcessPath, "C:\\svc.exe");
+  EXPECT_EQ(r.Process->Description, "Service");
+  EXPECT_EQ(r.Process->Company, "Svc Corp");
   EXPECT_EQ(r.Matched, "");
 }
 
@@ -125,12 +125,12 @@ TEST_F(ReadConnectionTablesTest, UdpElementsHaveStateZeroAndNoRemoteEnd) {
   }
   EXPECT_EQ(snapshot.UdpRecs[0].LocalIP, "127.0.0.1");
   EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "53");
-  EXPECT_EQ(snapshot.UdpRecs[0].PID, "30");
-  EXPECT_EQ(snapshot.UdpRecs[0].ProcessName, "dns.exe");
-  EXPECT_EQ(snapshot.UdpRecs[0].Description, "DNS");
-  EXPECT_EQ(snapshot.UdpRecs[0].Company, "Net Co");
-  EXPECT_EQ(snapshot.UdpRecs[1].PID, "31");
-  EXPECT_EQ(snapshot.UdpRecs[1].ProcessName, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->PID, "30");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->ProcessName, "dns.exe");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Description, "DNS");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Company, "Net Co");
+  EXPECT_EQ(snapshot.UdpRecs[1].Process->PID, "31");
+  EXPECT_EQ(snapshot.UdpRecs[1].Process->ProcessName, "");
 }
 
 TEST_F(ReadConnectionTablesTest, SeveralRowsOfOneProcessShareOneLookupPerSnapshot) {
@@ -147,14 +147,14 @@ TEST_F(ReadConnectionTablesTest, SeveralRowsOfOneProcessShareOneLookupPerSnapsho
   // Nothing is kept between snapshots: the next call looks the process up again.
   identity.AddProcess(7, "web2.exe", "C:\\web2.exe", "Web 2", "Web Ltd");
   snapshot.ReadConnectionTables();
-  EXPECT_EQ(snapshot.TcpRecs[2].ProcessPath, "C:\\web2.exe");
+  EXPECT_EQ(snapshot.TcpRecs[2].Process->ProcessPath, "C:\\web2.exe");
   identity.AddProcess(7, "web.exe", "C:\\web.exe", "Web", "Web Ltd");
   snapshot.ReadConnectionTables();
   for (const File_Rec& r : snapshot.TcpRecs) {
-    EXPECT_EQ(r.ProcessName, "web.exe");
-    EXPECT_EQ(r.ProcessPath, "C:\\web.exe");
-    EXPECT_EQ(r.Description, "Web");
-    EXPECT_EQ(r.Company, "Web Ltd");
+    EXPECT_EQ(r.Process->ProcessName, "web.exe");
+    EXPECT_EQ(r.Process->ProcessPath, "C:\\web.exe");
+    EXPECT_EQ(r.Process->Description, "Web");
+    EXPECT_EQ(r.Process->Company, "Web Ltd");
   }
 }
 
@@ -167,9 +167,9 @@ TEST_F(ReadConnectionTablesTest, CompanyOfOneRowDoesNotLeakIntoTheNext) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[1].Company, "");
-  EXPECT_EQ(snapshot.TcpRecs[1].Description, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Company, "");
+  EXPECT_EQ(snapshot.TcpRecs[1].Process->Company, "");
+  EXPECT_EQ(snapshot.TcpRecs[1].Process->Description, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Company, "");
   EXPECT_THAT(identity.log, ::testing::Not(::testing::Contains("company not emptied")));
 }
 
@@ -180,10 +180,10 @@ TEST_F(ReadConnectionTablesTest, ProcessThatCannotBeOpenedIsStillRecorded) {
   snapshot.ReadConnectionTables();
 
   ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  EXPECT_EQ(snapshot.TcpRecs[0].ProcessName, "System");
-  EXPECT_EQ(snapshot.TcpRecs[0].ProcessPath, "");
-  EXPECT_EQ(snapshot.TcpRecs[0].Description, "");
-  EXPECT_EQ(snapshot.TcpRecs[0].Company, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->ProcessName, "System");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->ProcessPath, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Description, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Company, "");
   EXPECT_THAT(identity.log, ::testing::Contains("version "));
 }
 
@@ -195,10 +195,10 @@ TEST_F(ReadConnectionTablesTest, ProcessStartedAfterTheSnapshotHasNoNameButTheRe
   snapshot.ReadConnectionTables();
 
   const File_Rec& r = snapshot.TcpRecs[0];
-  EXPECT_EQ(r.ProcessName, "");
-  EXPECT_EQ(r.ProcessPath, "C:\\late.exe");
-  EXPECT_EQ(r.Description, "Late");
-  EXPECT_EQ(r.Company, "Late Co");
+  EXPECT_EQ(r.Process->ProcessName, "");
+  EXPECT_EQ(r.Process->ProcessPath, "C:\\late.exe");
+  EXPECT_EQ(r.Process->Description, "Late");
+  EXPECT_EQ(r.Process->Company, "Late Co");
 }
 
 TEST_F(ReadConnectionTablesTest, WithoutAProcessSnapshotNamesAreEmptyAndTheRestFilled) {
@@ -210,11 +210,11 @@ TEST_F(ReadConnectionTablesTest, WithoutAProcessSnapshotNamesAreEmptyAndTheRestF
   snapshot.ReadConnectionTables();
 
   for (const File_Rec* r : {&snapshot.TcpRecs.at(0), &snapshot.UdpRecs.at(0)}) {
-    EXPECT_EQ(r->ProcessName, "");
-    EXPECT_EQ(r->ProcessPath, "C:\\x.exe");
-    EXPECT_EQ(r->Description, "X");
-    EXPECT_EQ(r->Company, "X Co");
-    EXPECT_EQ(r->PID, "9");
+    EXPECT_EQ(r->Process->ProcessName, "");
+    EXPECT_EQ(r->Process->ProcessPath, "C:\\x.exe");
+    EXPECT_EQ(r->Process->Description, "X");
+    EXPECT_EQ(r->Process->Company, "X Co");
+    EXPECT_EQ(r->Process->PID, "9");
   }
   EXPECT_EQ(snapshot.TcpRecs[0].LocalPort, "1000");
   EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "67");
@@ -239,11 +239,11 @@ TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
   const File_Rec& r = snapshot.TcpRecs[0];
   EXPECT_EQ(r.StateCode, 2);
   EXPECT_EQ(r.LocalPort, "8");
-  EXPECT_EQ(r.PID, "2");
-  EXPECT_EQ(r.ProcessName, "");
-  EXPECT_EQ(r.ProcessPath, "");
-  EXPECT_EQ(r.Description, "");
-  EXPECT_EQ(r.Company, "");
+  EXPECT_EQ(r.Process->PID, "2");
+  EXPECT_EQ(r.Process->ProcessName, "");
+  EXPECT_EQ(r.Process->ProcessPath, "");
+  EXPECT_EQ(r.Process->Description, "");
+  EXPECT_EQ(r.Process->Company, "");
   EXPECT_EQ(r.Matched, "");
   EXPECT_THAT(snapshot.UdpRecs, IsEmpty());
 }
@@ -267,8 +267,10 @@ TEST_F(ReadConnectionTablesTest, MatchedIsEmptyAgainAfterARefreshMarkedTheSameEn
 void Scribble(FileRecArray& recs) {
   for (File_Rec& r : recs) {
     r.StateCode = 77;
-    for (RecText* text : {&r.LocalIP, &r.LocalPort, &r.RemoteIP, &r.RemotePort, &r.PID,
-                          &r.ProcessName, &r.ProcessPath, &r.Description, &r.Company}) {
+    ProcessRec& process = r.Process.Edit();
+    for (RecText* text :
+         {&r.LocalIP, &r.LocalPort, &r.RemoteIP, &r.RemotePort, &process.PID, &process.ProcessName,
+          &process.ProcessPath, &process.Description, &process.Company}) {
       *text = "a text far longer than any field of the next snapshot holds";
     }
     r.Matched = "ok";
@@ -281,11 +283,13 @@ void ExpectSameRecs(const FileRecArray& got, const FileRecArray& want) {
     const File_Rec& a = got[i];
     const File_Rec& b = want[i];
     EXPECT_EQ(a.StateCode, b.StateCode) << i;
-    EXPECT_EQ(std::tie(a.LocalIP, a.LocalPort, a.RemoteIP, a.RemotePort, a.PID),
-              std::tie(b.LocalIP, b.LocalPort, b.RemoteIP, b.RemotePort, b.PID))
+    EXPECT_EQ(std::tie(a.LocalIP, a.LocalPort, a.RemoteIP, a.RemotePort, a.Process->PID),
+              std::tie(b.LocalIP, b.LocalPort, b.RemoteIP, b.RemotePort, b.Process->PID))
         << i;
-    EXPECT_EQ(std::tie(a.ProcessName, a.ProcessPath, a.Description, a.Company, a.Matched),
-              std::tie(b.ProcessName, b.ProcessPath, b.Description, b.Company, b.Matched))
+    EXPECT_EQ(std::tie(a.Process->ProcessName, a.Process->ProcessPath, a.Process->Description,
+                       a.Process->Company, a.Matched),
+              std::tie(b.Process->ProcessName, b.Process->ProcessPath, b.Process->Description,
+                       b.Process->Company, b.Matched))
         << i;
   }
 }
@@ -313,7 +317,7 @@ TEST_F(ReadConnectionTablesTest, NextSnapshotWritesOverEveryFieldOfTheElementsIt
   fresh.ReadConnectionTables();
   ExpectSameRecs(snapshot.TcpRecs, fresh.TcpRecs);
   ExpectSameRecs(snapshot.UdpRecs, fresh.UdpRecs);
-  EXPECT_EQ(snapshot.UdpRecs[2].ProcessName, "a.exe");
+  EXPECT_EQ(snapshot.UdpRecs[2].Process->ProcessName, "a.exe");
   EXPECT_EQ(snapshot.UdpRecs[0].RemoteIP, "");
 }
 
@@ -342,14 +346,14 @@ TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly
   snapshot.ReadConnectionTables();
 
   for (const File_Rec& r : {snapshot.TcpRecs[0], snapshot.TcpRecs[1], snapshot.UdpRecs[0]}) {
-    EXPECT_EQ(r.PID, "");
-    EXPECT_EQ(r.ProcessName, "");
-    EXPECT_EQ(r.ProcessPath, "");
-    EXPECT_EQ(r.Company, "");
-    EXPECT_EQ(r.StartTime, 0u);
+    EXPECT_EQ(r.Process->PID, "");
+    EXPECT_EQ(r.Process->ProcessName, "");
+    EXPECT_EQ(r.Process->ProcessPath, "");
+    EXPECT_EQ(r.Process->Company, "");
+    EXPECT_EQ(r.Process->StartTime, 0u);
   }
-  EXPECT_EQ(snapshot.TcpRecs[0].Description, "账户 root 的程序，需要管理员权限才能查看。");
-  EXPECT_EQ(snapshot.UdpRecs[0].Description, "账户 4242 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Description, "账户 root 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Description, "账户 4242 的程序，需要管理员权限才能查看。");
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table", "account 0",
                                         "account 4242", "close snapshot"));
 }
@@ -378,8 +382,8 @@ TEST_F(ReadConnectionTablesTest, ALargeTableGivesEveryRowItsOwnerAfterOneLookupE
                               : i % 5 < 2 ? "B"
                                           : "A";
     ASSERT_EQ(rec.LocalPort, std::to_string(i % 60000 + 1)) << i;
-    ASSERT_EQ(rec.Description, description) << i;
-    ASSERT_EQ(rec.PID, i % 5 == 4 ? "" : i % 5 < 2 ? "20" : "10") << i;
+    ASSERT_EQ(rec.Process->Description, description) << i;
+    ASSERT_EQ(rec.Process->PID, i % 5 == 4 ? "" : i % 5 < 2 ? "20" : "10") << i;
   }
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table",    //
                                         "name 20", "path 20", "version /bin/b",  //
@@ -398,10 +402,10 @@ TEST_F(ReadConnectionTablesTest, EveryRowOfAProcessCarriesItsStartTime) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[0].StartTime, 123456u);
-  EXPECT_EQ(snapshot.TcpRecs[1].StartTime, 0u);  // a process not known
-  EXPECT_EQ(snapshot.UdpRecs[0].StartTime, 123456u);
-  EXPECT_EQ(snapshot.UdpRecs[1].StartTime, 7u);
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->StartTime, 123456u);
+  EXPECT_EQ(snapshot.TcpRecs[1].Process->StartTime, 0u);  // a process not known
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->StartTime, 123456u);
+  EXPECT_EQ(snapshot.UdpRecs[1].Process->StartTime, 7u);
 }
 
 TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithTheParentsName) {

@@ -16,9 +16,9 @@ inline TMyRec ListeningRow(const std::string& port) {
   rec.LocalPort = port;
   rec.RemoteIP = "0.0.0.0";
   rec.RemotePort = "0";
-  rec.PID = "812";
-  rec.ProcessName = "nginx";
-  rec.ProcessPath = "/usr/sbin/nginx";
+  rec.Process.Edit().PID = "812";
+  rec.Process.Edit().ProcessName = "nginx";
+  rec.Process.Edit().ProcessPath = "/usr/sbin/nginx";
   return rec;
 }
 

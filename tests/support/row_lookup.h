@@ -28,14 +28,15 @@ ListRow* RowWhere(const IListView& view, Matches matches) {
 
 // The first row of the process of that name in display order, or null.
 inline ListRow* RowOfProcess(const IListView& view, std::string_view processName) {
-  return RowWhere(view, [&](const TMyRec& record) { return record.ProcessName == processName; });
+  return RowWhere(view,
+                  [&](const TMyRec& record) { return record.Process->ProcessName == processName; });
 }
 
 // The first row of the process with that PID and that local port, or null.
 inline ListRow* RowOfPidAndPort(const IListView& view, std::string_view pid,
                                 std::string_view localPort) {
   return RowWhere(view, [&](const TMyRec& record) {
-    return record.PID == pid && record.LocalPort == localPort;
+    return record.Process->PID == pid && record.LocalPort == localPort;
   });
 }
 

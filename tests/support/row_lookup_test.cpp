@@ -22,8 +22,8 @@ void Append(AppendingViewModel& view, const std::vector<Row>& rows) {
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const Row& row : rows) {
     TMyRec& record = *view.RecordOf(view.AddRow());
-    record.PID = row.pid;
-    record.ProcessName = row.process;
+    record.Process.Edit().PID = row.pid;
+    record.Process.Edit().ProcessName = row.process;
     record.LocalPort = row.localPort;
   }
 }

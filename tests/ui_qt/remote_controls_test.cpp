@@ -11,7 +11,7 @@ namespace {
 
 TMyRec RowOfProgram(const char* path) {
   TMyRec rec;
-  rec.ProcessPath = path;
+  rec.Process.Edit().ProcessPath = path;
   return rec;
 }
 

@@ -52,7 +52,7 @@ TEST_F(WindowFilterTest, TheSelectionFollowsTheFilter) {
   QTest::keyClicks(window->PTop->EFilter, QStringLiteral("firefox"));
   ASSERT_EQ(window->VTS->model()->rowCount(), 1);
   EXPECT_TRUE(window->VTS->selectionModel()->isRowSelected(0, QModelIndex()));
-  EXPECT_EQ(form->VTS().SelectedRow()->record.ProcessName, "firefox");
+  EXPECT_EQ(form->VTS().SelectedRow()->record.Process->ProcessName, "firefox");
 }
 
 }  // namespace

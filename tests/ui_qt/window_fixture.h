@@ -202,7 +202,7 @@ class WindowTest : public ::testing::Test {
   int RowOfProcess(const QString& name) const {
     const std::optional<std::size_t> row =
         test_support::PositionWhere(form->VTS(), [&](const TMyRec& record) {
-          return QString::fromStdString(VisibleText(record.ProcessName.view())) == name;
+          return QString::fromStdString(VisibleText(record.Process->ProcessName.view())) == name;
         });
     const int shown = window->VTS->model()->rowCount();
     return row && *row < static_cast<std::size_t>(shown) ? static_cast<int>(*row) : -1;

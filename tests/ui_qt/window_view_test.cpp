@@ -175,7 +175,7 @@ TEST_F(WindowViewTest, TypingSearchesThePidsAfterTheFirstClick) {
   now += 1000;  // a pause ends the search text typed before
   QTest::keyClicks(window->VTS, "8");
   ASSERT_NE(form->VTS().FocusedRow(), nullptr);
-  EXPECT_EQ(form->VTS().FocusedRow()->record.ProcessName, "sshd");
+  EXPECT_EQ(form->VTS().FocusedRow()->record.Process->ProcessName, "sshd");
   EXPECT_LE(selectedBefore, 1u);
 }
 

@@ -82,11 +82,11 @@ TMyRec TcpRow() {
   rec.LocalPort = "49152";
   rec.RemoteIP = "127.0.0.1";
   rec.RemotePort = "8080";
-  rec.PID = "4242";
-  rec.ProcessName = "网络.exe";
-  rec.ProcessPath = "D:\\程序\\网络.exe";
-  rec.Description = "网络 程序";
-  rec.Company = "Halvane Example";
+  rec.Process.Edit().PID = "4242";
+  rec.Process.Edit().ProcessName = "网络.exe";
+  rec.Process.Edit().ProcessPath = "D:\\程序\\网络.exe";
+  rec.Process.Edit().Description = "网络 程序";
+  rec.Process.Edit().Company = "Halvane Example";
   return rec;
 }
 

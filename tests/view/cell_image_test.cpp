@@ -32,8 +32,8 @@ class ProcessIconTest : public ::testing::Test {
  protected:
   TMyRec Rec(std::string path) {
     TMyRec rec;
-    rec.ProcessName = "prog";
-    rec.ProcessPath = std::move(path);
+    rec.Process.Edit().ProcessName = "prog";
+    rec.Process.Edit().ProcessPath = std::move(path);
     return rec;
   }
 

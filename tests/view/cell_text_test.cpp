@@ -12,17 +12,17 @@ const std::string kNotEnabled = "未启用";
 
 TMyRec FullRecord() {
   TMyRec rec;
-  rec.PID = "1234";
-  rec.ProcessName = "浏览器.exe";
+  rec.Process.Edit().PID = "1234";
+  rec.Process.Edit().ProcessName = "浏览器.exe";
   rec.Protocol = "TCP";
   rec.LocalIP = "127.0.0.1";
   rec.LocalPort = "8080";
   rec.RemoteIP = "10.0.0.2";
   rec.RemotePort = "443";
   rec.State = "ESTABLISHED";
-  rec.ProcessPath = "/usr/lib/firefox/firefox";
-  rec.Description = "Web browser";
-  rec.Company = "Mozilla";
+  rec.Process.Edit().ProcessPath = "/usr/lib/firefox/firefox";
+  rec.Process.Edit().Description = "Web browser";
+  rec.Process.Edit().Company = "Mozilla";
   rec.Mark = "add";
   return rec;
 }

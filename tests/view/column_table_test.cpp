@@ -57,7 +57,7 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   EXPECT_EQ(CellText(&rec, kManageColumn, kNotEnabled), "");
   // A program whose file was deleted while it runs keeps its path, marked.
   TMyRec deleted = rec;
-  deleted.ProgramDeleted = true;
+  deleted.Process.Edit().ProgramDeleted = true;
   EXPECT_EQ(CellText(&deleted, Index(Column::FilePath), kNotEnabled),
             std::string("ProcessPath") + kDeletedProgramMark);
   EXPECT_EQ(CellText(&deleted, Index(Column::Process), kNotEnabled), "ProcessName");

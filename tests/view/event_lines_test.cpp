@@ -22,13 +22,13 @@ TEST(EventLines, CalendarTimeReadsAsOsqueryWritesIt) {
 TMyRec Row(const char* state) {
   TMyRec rec;
   rec.Protocol = "TCP";
-  rec.PID = "42";
+  rec.Process.Edit().PID = "42";
   rec.LocalIP = "10.0.0.2";
   rec.LocalPort = "5000";
   rec.RemoteIP = "10.0.0.9";
   rec.RemotePort = "443";
   rec.State = state;
-  rec.ProcessName = "curl";
+  rec.Process.Edit().ProcessName = "curl";
   rec.Mark = "add";
   return rec;
 }

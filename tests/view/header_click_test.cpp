@@ -18,8 +18,8 @@ using view_test::PidsInOrder;
 
 TMyRec Rec(std::string pid, std::string name, std::string protocol) {
   TMyRec rec;
-  rec.PID = std::move(pid);
-  rec.ProcessName = std::move(name);
+  rec.Process.Edit().PID = std::move(pid);
+  rec.Process.Edit().ProcessName = std::move(name);
   rec.Protocol = std::move(protocol);
   return rec;
 }

@@ -139,9 +139,9 @@ TEST_F(IncrementalSearchTest, NoFocusColumnMatchesNothing) {
 TEST(IncrementalSearch, ComparesCaseSensitively) {
   AppendingViewModel view;
   TMyRec upper = RecWithPid("1");
-  upper.ProcessName = "Chrome.exe";
+  upper.Process.Edit().ProcessName = "Chrome.exe";
   TMyRec lower = RecWithPid("2");
-  lower.ProcessName = "chrome.exe";
+  lower.Process.Edit().ProcessName = "chrome.exe";
   AppendRowsInOrder(view, {upper, lower});
   IncrementalSearch search;
   EXPECT_EQ(search.KeyTyped(view, "c", 0, 1, kNotEnabled), IncrementalSearch::Result::Found);

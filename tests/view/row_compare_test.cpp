@@ -58,7 +58,7 @@ TEST(CompareFoldedValue, IsTheDifferenceOfTheFirstDifferingBytes) {
 }
 
 // Records equal in every field but one, for each field.
-using Field = RecText TMyRec::*;
+using Field = RecField;
 
 struct ColumnCase {
   int column;
@@ -66,14 +66,15 @@ struct ColumnCase {
 };
 
 TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
-  const Field fields[] = {&TMyRec::Protocol,    &TMyRec::State,       &TMyRec::LocalIP,
-                          &TMyRec::LocalPort,   &TMyRec::RemoteIP,    &TMyRec::RemotePort,
-                          &TMyRec::PID,         &TMyRec::ProcessName, &TMyRec::ProcessPath,
-                          &TMyRec::Description, &TMyRec::Company,     &TMyRec::Mark};
+  const Field fields[] = {
+      &TMyRec::Protocol,        &TMyRec::State,           &TMyRec::LocalIP,
+      &TMyRec::LocalPort,       &TMyRec::RemoteIP,        &TMyRec::RemotePort,
+      &ProcessRec::PID,         &ProcessRec::ProcessName, &ProcessRec::ProcessPath,
+      &ProcessRec::Description, &ProcessRec::Company,     &TMyRec::Mark};
   const ColumnCase columns[] = {{-2, nullptr},
                                 {-1, nullptr},
                                 {0, nullptr},
-                                {1, &TMyRec::ProcessName},
+                                {1, &ProcessRec::ProcessName},
                                 {2, nullptr},
                                 {3, &TMyRec::Protocol},
                                 {4, &TMyRec::LocalIP},
@@ -82,17 +83,19 @@ TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
                                 {7, &TMyRec::RemotePort},
                                 {8, &TMyRec::State},
                                 {9, nullptr},
-                                {10, &TMyRec::ProcessPath},
-                                {11, &TMyRec::Description},
-                                {12, &TMyRec::Company},
+                                {10, &ProcessRec::ProcessPath},
+                                {11, &ProcessRec::Description},
+                                {12, &ProcessRec::Company},
                                 {13, nullptr},
                                 {14, nullptr}};
   for (const Field field : fields) {
     TMyRec low, high;
-    for (const Field f : fields)
-      low.*f = high.*f = "same";
-    low.*field = "a";
-    high.*field = "B";
+    for (const Field f : fields) {
+      f.Set(low, "same");
+      f.Set(high, "same");
+    }
+    field.Set(low, "a");
+    field.Set(high, "B");
     for (const ColumnCase& c : columns) {
       const int expected = c.field == field ? -1 : 0;
       EXPECT_EQ(Sign(CompareRows(&low, &high, c.column)), expected) << "column " << c.column;
@@ -134,7 +137,7 @@ TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
 
 TEST(CompareRowsTest, MissingRecordGivesZero) {
   TMyRec rec;
-  rec.ProcessName = "a.exe";
+  rec.Process.Edit().ProcessName = "a.exe";
   EXPECT_EQ(CompareRows(nullptr, &rec, 1), 0);
   EXPECT_EQ(CompareRows(&rec, nullptr, 1), 0);
   EXPECT_EQ(CompareRows(nullptr, nullptr, 1), 0);

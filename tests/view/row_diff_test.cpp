@@ -12,7 +12,7 @@ namespace {
 TMyRec Row(const std::string& pid, const std::string& port, const std::string& state = "LISTEN") {
   TMyRec rec;
   rec.Protocol = "TCP";
-  rec.PID = pid;
+  rec.Process.Edit().PID = pid;
   rec.LocalIP = "127.0.0.1";
   rec.LocalPort = port;
   rec.State = state;

@@ -33,11 +33,11 @@ TMyRec MakeRow(const RowTexts& t) {
   rec.LocalPort = t.localPort;
   rec.RemoteIP = t.remoteIp;
   rec.RemotePort = t.remotePort;
-  rec.PID = t.pid;
-  rec.ProcessName = t.name;
-  rec.ProcessPath = t.path;
-  rec.Description = t.description;
-  rec.Company = t.company;
+  rec.Process.Edit().PID = t.pid;
+  rec.Process.Edit().ProcessName = t.name;
+  rec.Process.Edit().ProcessPath = t.path;
+  rec.Process.Edit().Description = t.description;
+  rec.Process.Edit().Company = t.company;
   if (t.user != nullptr) {
     auto owner = std::make_shared<OwnerDetails>();
     owner->User = t.user;
@@ -88,7 +88,7 @@ std::string MatchingNames(const RowFilter& filter, const std::vector<int>& searc
   std::string names;
   for (const TMyRec& rec : Rows())
     if (MatchesFilter(filter, rec, searched))
-      names += (names.empty() ? "" : " ") + rec.ProcessName.str();
+      names += (names.empty() ? "" : " ") + rec.Process->ProcessName.str();
   return names;
 }
 

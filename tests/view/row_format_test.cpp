@@ -17,11 +17,11 @@ TMyRec SampleRow() {
   r.LocalPort = "80";
   r.RemoteIP = "0.0.0.0";
   r.RemotePort = "0";
-  r.PID = "42";
-  r.ProcessName = "nginx";
-  r.ProcessPath = "/usr/sbin/nginx";
-  r.Description = "small, \"powerful\" server";
-  r.Company = "Ng\nInc";
+  r.Process.Edit().PID = "42";
+  r.Process.Edit().ProcessName = "nginx";
+  r.Process.Edit().ProcessPath = "/usr/sbin/nginx";
+  r.Process.Edit().Description = "small, \"powerful\" server";
+  r.Process.Edit().Company = "Ng\nInc";
   r.Mark = "add";
   auto owner = std::make_shared<OwnerDetails>();
   owner->User = "www-data";
@@ -54,7 +54,7 @@ TEST(RowFormat, CsvQuotesPerRfc4180AndCarriesEveryField) {
 
 TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
   TMyRec r = SampleRow();
-  r.ProcessPath = "/tmp/a\\b\x01\xff";
+  r.Process.Edit().ProcessPath = "/tmp/a\\b\x01\xff";
   const std::string json = FormatJsonLines({&r});
   EXPECT_NE(json.find("\"ProcessPath\": \"/tmp/a\\\\b\\u0001\xEF\xBF\xBD\""), std::string::npos)
       << json;
@@ -75,7 +75,7 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
 TEST(RowFormat, TableAlignsWideCharactersAndShowsChosenColumns) {
   TMyRec a = SampleRow();
   TMyRec b = SampleRow();
-  b.ProcessName = "a-much-longer-name";
+  b.Process.Edit().ProcessName = "a-much-longer-name";
   b.State = "已建立";
   const std::string table = FormatTable({&a, &b});
   std::vector<std::string> lines;

@@ -14,8 +14,8 @@ constexpr ConnectionCloseAbility kAllowed{true, true};
 
 TMyRec RecWithPath(std::string path) {
   TMyRec rec;
-  rec.ProcessName = "x.exe";
-  rec.ProcessPath = std::move(path);
+  rec.Process.Edit().ProcessName = "x.exe";
+  rec.Process.Edit().ProcessPath = std::move(path);
   return rec;
 }
 

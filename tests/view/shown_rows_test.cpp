@@ -14,7 +14,7 @@ using view_test::RecWithPid;
 std::vector<std::string> ShownPids(const ShownRows& shown) {
   std::vector<std::string> pids;
   for (std::size_t i = 0; i < shown.RowCount(); ++i)
-    pids.push_back(shown.RowAt(i)->record.PID.str());
+    pids.push_back(shown.RowAt(i)->record.Process->PID.str());
   return pids;
 }
 
@@ -24,7 +24,9 @@ class ShownRowsTest : public ::testing::Test {
     AppendRowsInOrder(view, {RecWithPid("1"), RecWithPid("22"), RecWithPid("3"), RecWithPid("24")});
   }
   static ShownRows::Keep PidStartsWith(char c) {
-    return [c](const TMyRec& rec) { return !rec.PID.empty() && rec.PID.str()[0] == c; };
+    return [c](const TMyRec& rec) {
+      return !rec.Process->PID.empty() && rec.Process->PID.str()[0] == c;
+    };
   }
 
   AppendingViewModel view;

@@ -25,7 +25,7 @@ class RandomLists {
     for (const ColumnInfo* field : RecordFieldColumns())
       SetColumnText(rec, *field, Pick(kTexts));
     rec.Protocol = Pick(kProtocols);
-    rec.PID = Pick(kPids);
+    rec.Process.Edit().PID = Pick(kPids);
     rec.LocalIP = "127.0.0.1";
     rec.LocalPort = std::to_string(Number(3));
     rec.RemoteIP = Pick(kAddresses);

@@ -25,7 +25,7 @@ TMyRec RandomRecord(std::mt19937& random, int id) {
   TMyRec rec;
   for (const ColumnInfo* field : RecordFieldColumns())
     SetColumnText(rec, *field, view_test::RandomCell(random, field->sortKind, false));
-  rec.PID = std::to_string(id);
+  rec.Process.Edit().PID = std::to_string(id);
   return rec;
 }
 
@@ -71,7 +71,7 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
         }
         ListRow* expectedFirst = oneByOne.FirstRow();
         const std::string expectedFirstPid =
-            expectedFirst ? expectedFirst->record.PID.str() : "none";
+            expectedFirst ? expectedFirst->record.Process->PID.str() : "none";
         oneByOne.SortRows();
 
         AppendingViewModel merged;
@@ -88,7 +88,7 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
                                     std::to_string(column) +
                                     (direction == SortDirection::Ascending ? " asc" : " desc");
         ASSERT_EQ(view_test::PidsInOrder(merged), view_test::PidsInOrder(oneByOne)) << context;
-        EXPECT_EQ(first ? first->record.PID : "none", expectedFirstPid) << context;
+        EXPECT_EQ(first ? first->record.Process->PID : "none", expectedFirstPid) << context;
       }
     }
   }
@@ -113,7 +113,7 @@ RowAdditions AdditionsOf(const std::vector<TMyRec>& records) {
 std::vector<ListRow*> RowsToRemove(ConnectionViewModel& view) {
   std::vector<ListRow*> rows;
   for (std::size_t i = 0; i < view.RowCount(); ++i)
-    if (std::stoi(view.RowAt(i)->record.PID.str()) % 3 == 0)
+    if (std::stoi(view.RowAt(i)->record.Process->PID.str()) % 3 == 0)
       rows.push_back(view.RowAt(i));
   return rows;
 }

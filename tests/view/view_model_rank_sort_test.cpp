@@ -29,7 +29,8 @@ std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool 
     for (const ColumnInfo* field : RecordFieldColumns())
       SetColumnText(records[i], *field,
                     view_test::RandomCell(random, field->sortKind, withZeroBytes));
-    records[i].PID = std::to_string(i);  // PID never orders rows: it tells the rows apart
+    records[i].Process.Edit().PID =
+        std::to_string(i);  // PID never orders rows: it tells the rows apart
   }
   return records;
 }
@@ -49,7 +50,7 @@ std::vector<std::string> ComparisonSortPids(std::vector<TMyRec> records, int col
   });
   std::vector<std::string> pids;
   for (const TMyRec& rec : records)
-    pids.push_back(rec.PID.str());
+    pids.push_back(rec.Process->PID.str());
   return pids;
 }
 

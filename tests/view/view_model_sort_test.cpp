@@ -21,8 +21,8 @@ void AddRows(AppendingViewModel& view, const std::vector<std::string>& rows) {
   for (const std::string& row : rows) {
     TMyRec& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
-    rec.ProcessName = row.substr(0, slash);
-    rec.PID = slash == std::string::npos ? "" : row.substr(slash + 1);
+    rec.Process.Edit().ProcessName = row.substr(0, slash);
+    rec.Process.Edit().PID = slash == std::string::npos ? "" : row.substr(slash + 1);
   }
   view.SetSortColumn(column);
 }
@@ -31,7 +31,7 @@ std::vector<std::string> Order(const ConnectionViewModel& view) {
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
     const TMyRec& rec = view.RowAt(i)->record;
-    rows.push_back(rec.ProcessName + "/" + rec.PID);
+    rows.push_back(rec.Process->ProcessName + "/" + rec.Process->PID);
   }
   return rows;
 }
@@ -94,14 +94,14 @@ std::vector<std::string> SortedByLocalPort(const std::vector<std::string>& rows,
     TMyRec& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
     rec.LocalPort = row.substr(0, slash);
-    rec.PID = row.substr(slash + 1);
+    rec.Process.Edit().PID = row.substr(slash + 1);
   }
   view.SetDirection(direction);
   view.SetSortColumn(Index(Column::LocalPort));
   std::vector<std::string> order;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
     const TMyRec& rec = view.RowAt(i)->record;
-    order.push_back(rec.LocalPort + "/" + rec.PID);
+    order.push_back(rec.LocalPort + "/" + rec.Process->PID);
   }
   return order;
 }
@@ -152,7 +152,7 @@ TEST_P(AddedRowPlacement, PlacesTheRowByItsEmptyRecord) {
 
   ASSERT_EQ(view.RowCount(), c.rows.size() + 1);
   EXPECT_EQ(view.RowAt(c.position), added);
-  EXPECT_EQ(view.RecordOf(added)->ProcessName, "");
+  EXPECT_EQ(view.RecordOf(added)->Process->ProcessName, "");
   std::vector<std::string> others = Order(view);
   others.erase(others.begin() + static_cast<std::ptrdiff_t>(c.position));
   EXPECT_EQ(others, c.rows) << "the other rows keep their order";

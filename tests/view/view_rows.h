@@ -21,13 +21,13 @@ inline void AppendRowsInOrder(AppendingViewModel& view, const std::vector<TMyRec
 inline std::vector<std::string> PidsInOrder(const ConnectionViewModel& view) {
   std::vector<std::string> pids;
   for (std::size_t i = 0; i < view.RowCount(); ++i)
-    pids.push_back(view.RowAt(i)->record.PID.str());
+    pids.push_back(view.RowAt(i)->record.Process->PID.str());
   return pids;
 }
 
 inline TMyRec RecWithPid(std::string pid) {
   TMyRec rec;
-  rec.PID = std::move(pid);
+  rec.Process.Edit().PID = std::move(pid);
   return rec;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "snapshot/rec_text.h"
+
+namespace halvane {
+
+// What a record shows of the process that owns its endpoint: one block per process and snapshot,
+// shared by all its records, so a row carries one pointer where it would carry five texts.
+struct ProcessRec {
+  RecText PID;
+  RecText ProcessName;
+  RecText ProcessPath;  // empty: no known program file
+  RecText Description;
+  RecText Company;
+  // When the process started, in the platform's own units (IProcessIdentity::ProcessStartTime);
+  // with the PID and the program path it names the process a row command acts on. 0: unknown.
+  std::uint64_t StartTime = 0;
+  bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
+};
+
+// A record's shared ProcessRec. Reads through it never fail: an empty handle reads as a process
+// with every field empty. Edit gives a copy of the block for this record alone.
+class ProcessRef {
+ public:
+  ProcessRef() = default;
+  explicit ProcessRef(std::shared_ptr<const ProcessRec> process) : process_(std::move(process)) {}
+
+  const ProcessRec* operator->() const { return &**this; }
+  const ProcessRec& operator*() const { return process_ ? *process_ : Empty(); }
+  // Whether both share one block (or both are empty handles).
+  bool SharesWith(const ProcessRef& other) const { return process_ == other.process_; }
+  bool empty() const { return process_ == nullptr; }
+  // The block itself, to tell blocks apart; null for an empty handle.
+  const ProcessRec* get() const { return process_.get(); }
+
+  // A block of this record's own, a copy of what it read before, to change.
+  ProcessRec& Edit() {
+    auto copy = std::make_shared<ProcessRec>(**this);
+    ProcessRec& own = *copy;
+    process_ = std::move(copy);
+    return own;
+  }
+
+ private:
+  static const ProcessRec& Empty() {
+    static const ProcessRec kEmpty;
+    return kEmpty;
+  }
+  std::shared_ptr<const ProcessRec> process_;
+};
+
+}  // namespace halvane
