@@ -62,6 +62,10 @@ TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
     EXPECT_EQ(rec.Process->ProcessPath, "/usr/sbin/nginx");
     EXPECT_EQ(rec.Process->PID, "7");
   }
+  // The endpoints of one process share its block; another process has its own.
+  EXPECT_TRUE(tcp[0].Process.SharesWith(tcp[1].Process));
+  EXPECT_FALSE(tcp[0].Process.SharesWith(udp[0].Process));
+  EXPECT_EQ(udp[0].Process->PID, "9");
   EXPECT_FALSE(rows.StopMessage());
 }
 

@@ -48,6 +48,24 @@ TEST_F(FillTest, CopiesTheProcessFieldsOfTheEndpoint) {
   EXPECT_EQ(udp.RemotePort, "");
 }
 
+// The rows of one process share one block, and so do the rows of a pathless process that show a
+// description of their own: a hundred thousand rows of one server carry one copy of its texts.
+TEST_F(FillTest, RowsOfOneProcessShareOneProcessBlock) {
+  identity.AddProcess(10, "web.exe", "C:\\web.exe", "Web server", "Web Ltd");
+  Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10), Tcp(5, "10.0.0.1", 80, "10.0.0.2", 1, 0),
+        Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10), Tcp(11, "10.0.0.1", 80, "10.0.0.2", 2, 0)},
+       {Udp("0.0.0.0", 53, 10)});
+
+  const TMyRec& web = *view.RecordOf(RowOf("10", "53"));
+  const TMyRec& idle = *view.RecordOf(RowOf("0", "80"));
+  for (const TMyRec* r : Records()) {
+    const TMyRec& same = r->Process->PID == "10" ? web : idle;
+    EXPECT_TRUE(r->Process.SharesWith(same.Process)) << r->RemotePort.view();
+  }
+  EXPECT_FALSE(web.Process.SharesWith(idle.Process));
+  EXPECT_EQ(idle.Process->Description, kTestDescIdle);
+}
+
 // A row whose process cannot be seen keeps the snapshot's description, which names its account,
 // while a socket no process holds (PID 0) still shows the idle process's text. Neither counts as
 // a program.
