@@ -6,6 +6,7 @@
 
 #include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
+#include "view/row_diff.h"
 
 namespace halvane {
 namespace {
@@ -31,11 +32,9 @@ class SharedProcesses {
  public:
   void Share(ProcessRef& process) {
     key_.clear();
-    for (const RecText* text : {&process->PID, &process->ProcessName, &process->ProcessPath,
-                                &process->Description, &process->Company}) {
-      key_.append(text->view());
-      key_.push_back('\0');
-    }
+    PackTexts({process->PID, process->ProcessName, process->ProcessPath, process->Description,
+               process->Company},
+              key_);
     const auto [at, added] = blocks_.try_emplace(key_, process);
     if (!added)
       process = at->second;

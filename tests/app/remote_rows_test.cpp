@@ -69,6 +69,24 @@ TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
   EXPECT_FALSE(rows.StopMessage());
 }
 
+// Texts that run together the same way still name two processes.
+TEST(RemoteRows, ProcessesWhoseTextsJoinAlikeKeepTheirOwnTexts) {
+  using namespace std::string_literals;
+  TMyRec first = Row("TCP", "监听", "80", "7");
+  first.Process.Edit().ProcessName = "x"s;
+  first.Process.Edit().ProcessPath = "\0y"s;
+  TMyRec second = Row("TCP", "监听", "81", "7");
+  second.Process.Edit().ProcessName = "x\0"s;
+  second.Process.Edit().ProcessPath = "y"s;
+  RemoteRows rows;
+  rows.Feed(StreamOf({{first, second}}));
+  FileRecArray tcp, udp;
+  rows.ReadRows(tcp, udp);
+  ASSERT_EQ(tcp.size(), 2u);
+  for (const File_Rec& rec : tcp)
+    EXPECT_EQ(rec.Process->ProcessName, rec.LocalPort == "80" ? "x"s : "x\0"s);
+}
+
 TEST(RemoteRows, ANewStreamKeepsTheLastRowsUntilItsFirstRefreshIsComplete) {
   RemoteRows rows;
   rows.Feed(StreamOf({{Row("TCP", "监听", "80", "7")}}));
