@@ -71,7 +71,7 @@ void MeasureLiveSystem(StepReporter& reporter, int runs, bool showLocal, LiveSou
   // (untimed), then what the GUI thread does.
   for (int i = 0; i < runs; ++i) {
     session->harness.list.NoteRowsForPairing();
-    session->snapshot.ReadConnectionTables();
+    session->snapshot.ReadTablesOnly();
     session->harness.list.PairNotedRows();
     reporter.Timed(kGuiShareStep, [&] {
       session->harness.list.MergeSnapshot();

@@ -49,7 +49,7 @@ void RefreshControl::StartTableRead() {
     runner_->Start([this, ticket, list] {
       std::exception_ptr readError;
       try {
-        snapshot_.ReadConnectionTables();
+        snapshot_.ReadTablesOnly();
         list->PairNotedRows();
       } catch (...) {
         readError = std::current_exception();

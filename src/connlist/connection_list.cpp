@@ -115,10 +115,13 @@ void ConnectionList::FillFromSnapshot() {
   lastReadTime_ = snapshot_.ReadTime;
 }
 
+// The rows are paired with the tables as read, before they become endpoints: only the
+// endpoints no row takes are filled, so a refresh that changes little holds little more than
+// its rows.
 void ConnectionList::RefreshConnectionList() {
-  // A pairing noted for another read does not hold for this one.
-  noted_.reset();
-  snapshot_.ReadConnectionTables();
+  NoteRowsForPairing();
+  snapshot_.ReadTablesOnly();
+  PairNotedRows();
   MergeSnapshot();
 }
 
@@ -144,11 +147,37 @@ void ConnectionList::NoteRowsForPairing() {
 void ConnectionList::PairNotedRows() {
   if (!noted_)
     return;
+  if (snapshot_.HoldsTables()) {
+    PairNotedRowsWithTables();
+    return;
+  }
   noted_->pairing =
       PairRows(noted_->records, noted_->showLocal, snapshot_.TcpRecs, snapshot_.UdpRecs);
   noted_->traffic =
       KeptRowTrafficUpdates(noted_->pairing, noted_->records, snapshot_.TcpRecs, SinceLastRead());
   noted_->paired = true;
+}
+
+// Pairs the noted rows with the held tables' endpoints, then fills the arrays with the
+// endpoints left over: all the merge adds.
+void ConnectionList::PairNotedRowsWithTables() {
+  const auto keysOf = [this](bool tcp) {
+    return [this, tcp](std::size_t at, EndpointKey& key) { snapshot_.HeldKeyAt(tcp, at, key); };
+  };
+  std::vector<std::uint8_t> tcpTaken, udpTaken;
+  {
+    EndpointIndex tcpIndex(snapshot_.HeldCount(true), true, keysOf(true));
+    EndpointIndex udpIndex(snapshot_.HeldCount(false), false, keysOf(false));
+    noted_->pairing = PairRows(noted_->records, noted_->showLocal, tcpIndex, udpIndex);
+    tcpTaken = tcpIndex.TakenHere();
+    udpTaken = udpIndex.TakenHere();
+  }
+  noted_->traffic = KeptRowTrafficUpdates(
+      noted_->pairing, noted_->records,
+      [this](std::uint32_t at) { return snapshot_.HeldTrafficAt(at); }, SinceLastRead());
+  snapshot_.FillEndpoints(&tcpTaken, &udpTaken);
+  noted_->paired = true;
+  noted_->endpointsLeftOver = true;
 }
 
 // The pairing made while the tables were read, with the traffic worked out then, when the rows,
@@ -163,9 +192,14 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
       traffic = std::move(noted->traffic);
       return std::move(noted->pairing);
     }
+    // The arrays hold only the endpoints that pairing left: every endpoint is needed now.
+    if (noted->endpointsLeftOver)
+      snapshot_.FillEndpoints();
     for (FileRecArray* endpoints : {&snapshot_.TcpRecs, &snapshot_.UdpRecs})
       for (File_Rec& e : *endpoints)
         e.Matched.clear();
+  } else if (snapshot_.HoldsTables()) {
+    snapshot_.FillEndpoints();
   }
   const std::vector<const TMyRec*> records = RecordsInOrder(rows);
   RowPairing pairing =
@@ -185,7 +219,7 @@ std::optional<std::chrono::nanoseconds> ConnectionList::SinceLastRead() const {
 void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
   for (const RowPairing::Change& change : pairing.changed) {
     TMyRec& r = *view_.RecordOf(rows[change.row]);
-    std::string state = TcpStateText(snapshot_.TcpRecs[change.endpoint].StateCode);
+    std::string state = TcpStateText(change.stateCode);
     if (state == r.State) {
       r.Mark.clear();
     } else {

@@ -45,9 +45,11 @@ class ConnectionList {
 
   // A refresh that reads the tables on another thread can pair the rows there as well:
   // NoteRowsForPairing on the GUI thread before the read starts, PairNotedRows on the reading
-  // thread after ReadConnectionTables, then MergeSnapshot on the GUI thread. Between the first
-  // and the last, only the view's order, the selection and the loopback option may change; the
-  // merge pairs the rows itself when the order or the option did.
+  // thread after ReadConnectionTables or ReadTablesOnly, then MergeSnapshot on the GUI thread.
+  // After ReadTablesOnly the rows are paired with the tables as read and only the endpoints left
+  // over are filled. Between the first and the last, only the view's order, the selection and
+  // the loopback option may change; the merge pairs the rows itself when the order or the option
+  // did (filling every endpoint first).
   void NoteRowsForPairing();
   void PairNotedRows();
 
@@ -58,6 +60,8 @@ class ConnectionList {
     std::vector<ListRow*> rows;
     std::vector<const TMyRec*> records;
     bool paired = false;
+    // The arrays hold only the endpoints the pairing left (paired with the held tables).
+    bool endpointsLeftOver = false;
     RowPairing pairing;
     std::vector<RowTrafficUpdate> traffic;
   };
@@ -75,6 +79,7 @@ class ConnectionList {
   static void CopyOwnerDetails(const File_Rec& e, TMyRec& r);
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowProcesses& processes, RowAdditions& additions);
+  void PairNotedRowsWithTables();
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows, std::vector<RowTrafficUpdate>& traffic);
   std::optional<std::chrono::nanoseconds> SinceLastRead() const;

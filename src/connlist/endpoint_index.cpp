@@ -48,29 +48,53 @@ char* PackField(char* at, std::string_view field) {
 
 }  // namespace
 
-EndpointIndex::EndpointIndex(FileRecArray& endpoints, bool tcp) : endpoints_(endpoints), tcp_(tcp) {
+EndpointIndex::EndpointIndex(FileRecArray& endpoints, bool tcp)
+    : endpoints_(&endpoints), tcp_(tcp) {
+  AddKeys(endpoints.size(), [&endpoints](std::size_t at, EndpointKey& key) {
+    const File_Rec& e = endpoints[at];
+    key.texts[0] = e.Process->PID;
+    key.texts[1] = e.LocalIP;
+    key.texts[2] = e.LocalPort;
+    key.texts[3] = e.RemoteIP;
+    key.texts[4] = e.RemotePort;
+    key.state = e.StateCode;
+  });
+  for (std::size_t i = 0; i < endpoints.size(); ++i)
+    if (endpoints[i].Matched == "ok")
+      taken_[i] = kTakenBefore;
+}
+
+EndpointIndex::EndpointIndex(std::size_t count, bool tcp,
+                             const std::function<void(std::size_t, EndpointKey&)>& keyAt)
+    : tcp_(tcp) {
+  AddKeys(count, keyAt);
+}
+
+void EndpointIndex::AddKeys(std::size_t count,
+                            const std::function<void(std::size_t, EndpointKey&)>& keyAt) {
   std::size_t capacity = 16;
-  while (capacity < endpoints.size() * 2)
+  while (capacity < count * 2)
     capacity *= 2;
   slots_.resize(capacity);
-  keyStart_.reserve(endpoints.size() + 1);
-  states_.reserve(endpoints.size());
-  taken_.reserve(endpoints.size());
-  keys_.reserve(endpoints.size() * (tcp ? 40 : 24));
+  keyStart_.reserve(count + 1);
+  states_.reserve(count);
+  taken_.assign(count, kFree);
+  keys_.reserve(count * (tcp_ ? 40 : 24));
   std::vector<std::uint64_t> hashes;
-  hashes.reserve(endpoints.size());
-  for (const File_Rec& e : endpoints) {
+  hashes.reserve(count);
+  EndpointKey key;
+  for (std::size_t i = 0; i < count; ++i) {
+    keyAt(i, key);
     const std::size_t start = keys_.size();
     keyStart_.push_back(static_cast<std::uint32_t>(start));
-    PackKey(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort, keys_);
+    PackKey(key.texts[0], key.texts[1], key.texts[2], key.texts[3], key.texts[4], keys_);
     hashes.push_back(HashOf(std::string_view(keys_).substr(start)));
-    states_.push_back(e.StateCode);
-    taken_.push_back(e.Matched == "ok" ? kTakenBefore : kFree);
+    states_.push_back(key.state);
   }
   keyStart_.push_back(static_cast<std::uint32_t>(keys_.size()));
   // Chained from the last endpoint to the first, each chain runs in array order.
-  next_.assign(endpoints.size(), kNone);
-  for (std::size_t i = endpoints.size(); i-- > 0;) {
+  next_.assign(count, kNone);
+  for (std::size_t i = count; i-- > 0;) {
     Slot& slot = SlotOf(hashes[i]);
     slot.tag = TagOf(hashes[i]);
     next_[i] = slot.first;
@@ -134,9 +158,18 @@ std::uint32_t EndpointIndex::FirstFree(const TMyRec& row) {
 }
 
 void EndpointIndex::MarkTaken() {
+  if (endpoints_ == nullptr)
+    return;
   for (std::size_t i = 0; i < taken_.size(); ++i)
     if (taken_[i] == kTakenHere)
-      endpoints_[i].Matched = "ok";
+      (*endpoints_)[i].Matched = "ok";
+}
+
+std::vector<std::uint8_t> EndpointIndex::TakenHere() const {
+  std::vector<std::uint8_t> taken(taken_.size());
+  for (std::size_t i = 0; i < taken_.size(); ++i)
+    taken[i] = taken_[i] == kTakenHere ? 1 : 0;
+  return taken;
 }
 
 }  // namespace halvane

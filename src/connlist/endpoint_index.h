@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "connlist/my_rec.h"
+#include "snapshot/connection_snapshot.h"
 #include "snapshot/file_rec.h"
 
 namespace halvane {
@@ -22,6 +24,11 @@ class EndpointIndex {
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
   EndpointIndex(FileRecArray& endpoints, bool tcp);
+  // Over endpoints that are no array yet: `count` of them, `keyAt` giving each one's key (an
+  // endpoint counts as taken only once Take takes it). MarkTaken has nothing to mark; TakenHere
+  // tells which were taken.
+  EndpointIndex(std::size_t count, bool tcp,
+                const std::function<void(std::size_t, EndpointKey&)>& keyAt);
 
   // The array position of the first endpoint of the row's key not yet taken, or kNone.
   std::uint32_t FirstFree(const TMyRec& row);
@@ -29,6 +36,8 @@ class EndpointIndex {
   std::int32_t StateCodeOf(std::uint32_t at) const { return states_[at]; }
   // Sets Matched to "ok" on every endpoint taken through Take.
   void MarkTaken();
+  // Per endpoint: non-zero when Take took it.
+  std::vector<std::uint8_t> TakenHere() const;
 
  private:
   // The endpoints of one hash tag, chained in array order through next_. A tag is never 0, so
@@ -45,7 +54,9 @@ class EndpointIndex {
   static std::uint32_t TagOf(std::uint64_t hash);
   bool KeyAt(std::uint32_t at, const std::string& key) const;
 
-  FileRecArray& endpoints_;
+  void AddKeys(std::size_t count, const std::function<void(std::size_t, EndpointKey&)>& keyAt);
+
+  FileRecArray* endpoints_ = nullptr;  // null: the index was made from keys alone
   bool tcp_;
   std::vector<Slot> slots_;          // open addressing by hash
   std::vector<std::uint32_t> next_;  // per endpoint: the next one of the same hash, or kNone

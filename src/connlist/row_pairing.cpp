@@ -21,6 +21,15 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
                     FileRecArray& udp) {
   EndpointIndex tcpIndex(tcp, true);
   EndpointIndex udpIndex(udp, false);
+  RowPairing pairing = PairRows(rows, showLocal, tcpIndex, udpIndex);
+  // The paired endpoints are marked once every row is paired, in array order.
+  tcpIndex.MarkTaken();
+  udpIndex.MarkTaken();
+  return pairing;
+}
+
+RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, EndpointIndex& tcpIndex,
+                    EndpointIndex& udpIndex) {
   RowPairing pairing;
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
     const TMyRec& r = *rows[i];
@@ -38,17 +47,15 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
       continue;
     }
     index.Take(e);
+    const std::int32_t state = index.StateCodeOf(e);
     if (isTcp)
-      pairing.keptTcp.push_back({i, e});
+      pairing.keptTcp.push_back({i, e, state});
     // A kept row loses its mark, and is marked "md" when its state changed.
-    if (isTcp && (!r.Mark.empty() || TcpStateText(index.StateCodeOf(e)) != r.State))
-      pairing.changed.push_back({i, e});
+    if (isTcp && (!r.Mark.empty() || TcpStateText(state) != r.State))
+      pairing.changed.push_back({i, e, state});
     if (!r.Process->ProcessPath.empty())
       pairing.programs.Collect(r.Process->ProcessName);
   }
-  // The paired endpoints are marked once every row is paired, in array order.
-  tcpIndex.MarkTaken();
-  udpIndex.MarkTaken();
   return pairing;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "connlist/endpoint_index.h"
 #include "connlist/my_rec.h"
 #include "connlist/program_count.h"
 #include "snapshot/file_rec.h"
@@ -19,6 +20,7 @@ struct RowPairing {
   struct Change {
     std::uint32_t row;
     std::uint32_t endpoint;
+    std::int32_t stateCode;  // the endpoint's
   };
   std::vector<Change> changed;
   // Every TCP row kept, with its endpoint's position: the merge writes their traffic.
@@ -33,6 +35,9 @@ struct RowPairing {
 // endpoint.
 RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, FileRecArray& tcp,
                     FileRecArray& udp);
+// The same over indexes made from keys alone: the endpoints taken are the indexes' TakenHere.
+RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, EndpointIndex& tcpIndex,
+                    EndpointIndex& udpIndex);
 
 // Whether the loopback option hides the row: both of its addresses are 127.0.0.1, or both ::1.
 bool IsLoopbackRow(const TMyRec& rec);

@@ -60,17 +60,29 @@ void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
     const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
     std::optional<std::chrono::nanoseconds> interval) {
+  return KeptRowTrafficUpdates(
+      pairing, records,
+      [&tcp](std::uint32_t at) {
+        return EndpointTraffic{tcp[at].Bytes, tcp[at].SocketId};
+      },
+      interval);
+}
+
+std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
+    const RowPairing& pairing, const std::vector<const TMyRec*>& records,
+    const std::function<EndpointTraffic(std::uint32_t)>& trafficAt,
+    std::optional<std::chrono::nanoseconds> interval) {
   // Room for every kept row at once: a refresh after the first fill changes them all (each rate
   // appears), and growing by doubling would hold the old and the new array together. Room not
   // written to takes no memory.
   std::vector<RowTrafficUpdate> updates;
   updates.reserve(pairing.keptTcp.size());
   for (const RowPairing::Change& kept : pairing.keptTcp) {
-    const File_Rec& endpoint = tcp[kept.endpoint];
+    const EndpointTraffic endpoint = trafficAt(kept.endpoint);
     const TMyRec& rec = *records[kept.row];
-    RowTrafficUpdate update = KeptRowTraffic(endpoint.Bytes, interval, rec);
+    RowTrafficUpdate update = KeptRowTraffic(endpoint.bytes, interval, rec);
     update.row = kept.row;
-    update.socketId = endpoint.SocketId;
+    update.socketId = endpoint.socketId;
     if (ChangesRow(update, rec))
       updates.push_back(std::move(update));
   }

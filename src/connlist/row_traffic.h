@@ -1,11 +1,13 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "connlist/my_rec.h"
 #include "connlist/row_pairing.h"
+#include "snapshot/connection_snapshot.h"
 #include "snapshot/raw_rows.h"
 
 namespace halvane {
@@ -33,6 +35,11 @@ struct RowTrafficUpdate {
 // and the merge writes only the rows that change.
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
     const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
+    std::optional<std::chrono::nanoseconds> interval);
+// The same with each endpoint's traffic given by position.
+std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
+    const RowPairing& pairing, const std::vector<const TMyRec*>& records,
+    const std::function<EndpointTraffic(std::uint32_t)>& trafficAt,
     std::optional<std::chrono::nanoseconds> interval);
 
 // Writes one update into its row.

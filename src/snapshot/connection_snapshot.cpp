@@ -120,26 +120,45 @@ std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
 
 }  // namespace
 
+// The positions [0, count) that `leftOut` (null: none) does not name.
+std::vector<std::uint32_t> PositionsKept(std::size_t count,
+                                         const std::vector<std::uint8_t>* leftOut) {
+  std::vector<std::uint32_t> positions;
+  if (leftOut == nullptr) {
+    positions.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+      positions[i] = static_cast<std::uint32_t>(i);
+    return positions;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (i >= leftOut->size() || (*leftOut)[i] == 0)
+      positions.push_back(static_cast<std::uint32_t>(i));
+  return positions;
+}
+
 // The arrays keep the elements of the last snapshot and every field is written over. Each owner
 // is looked up first, once, in the order of the rows; the rows are then filled (on two threads
 // when they are many) from what was looked up.
 void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
-                                     IpFamilies families) {
+                                     IpFamilies families,
+                                     const std::vector<std::uint8_t>* leftOut) {
   const std::size_t v4 = families.ipv4 ? tables.tcp.size() : 0;
   const std::size_t v6 = families.ipv6 ? tables.tcp6.size() : 0;
-  TcpRecs.resize(v4 + v6);
+  const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
+  TcpRecs.resize(positions.size());
   File_Rec looked;
-  const auto lookUpOwners = [&](const auto& rows, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto& row = rows[i];
-      const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
-                                             : identities_.contains(row.pid);
-      if (!known)
-        FillOwner(processes, row, looked);
-    }
+  const auto lookUpOwner = [&](const auto& row) {
+    const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
+                                           : identities_.contains(row.pid);
+    if (!known)
+      FillOwner(processes, row, looked);
   };
-  lookUpOwners(tables.tcp, v4);
-  lookUpOwners(tables.tcp6, v6);
+  for (const std::uint32_t at : positions) {
+    if (at < v4)
+      lookUpOwner(tables.tcp[at]);
+    else
+      lookUpOwner(tables.tcp6[at - v4]);
+  }
   const auto fillIpv4 = [&](const RawTcpRow& row, File_Rec& rec) {
     rec.StateCode = row.state;
     rec.Ipv6 = false;
@@ -153,12 +172,13 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     rec.Bytes = row.bytes;
     rec.SocketId = row.socketId;
   };
-  FillInTwoHalves(v4 + v6, [&](std::size_t from, std::size_t to) {
+  FillInTwoHalves(positions.size(), [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      if (i < v4)
-        fillIpv4(tables.tcp[i], TcpRecs[i]);
+      const std::uint32_t at = positions[i];
+      if (at < v4)
+        fillIpv4(tables.tcp[at], TcpRecs[i]);
       else
-        FillTcp6Rec(processes, tables, tables.tcp6[i - v4], TcpRecs[i]);
+        FillTcp6Rec(processes, tables, tables.tcp6[at - v4], TcpRecs[i]);
     }
   });
 }
@@ -179,12 +199,19 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
 }
 
 void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
-                                     IpFamilies families) {
+                                     IpFamilies families,
+                                     const std::vector<std::uint8_t>* leftOut) {
   const std::size_t v4 = families.ipv4 ? tables.udp.size() : 0;
   const std::size_t v6 = families.ipv6 ? tables.udp6.size() : 0;
-  UdpRecs.resize(v4 + v6);
-  for (std::size_t i = 0; i < v4; ++i) {
-    const RawUdpRow& row = tables.udp[i];
+  const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
+  UdpRecs.resize(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const std::uint32_t at = positions[i];
+    if (at >= v4) {
+      FillUdp6Rec(processes, tables, tables.udp6[at - v4], UdpRecs[i]);
+      continue;
+    }
+    const RawUdpRow& row = tables.udp[at];
     File_Rec& rec = UdpRecs[i];
     rec.StateCode = 0;
     rec.Ipv6 = false;
@@ -198,8 +225,6 @@ void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const Ra
     rec.Bytes.reset();
     rec.SocketId = 0;
   }
-  for (std::size_t i = 0; i < v6; ++i)
-    FillUdp6Rec(processes, tables, tables.udp6[i], UdpRecs[v4 + i]);
 }
 
 void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
@@ -218,23 +243,107 @@ void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const Ra
 }
 
 void ConnectionSnapshot::ReadConnectionTables() {
+  ReadTablesOnly();
+  FillEndpoints();
+  held_.reset();
+}
+
+void ConnectionSnapshot::ReadTablesOnly() {
+  held_.reset();
   if (rows_ != nullptr) {
     ReadFromRowSource();
     return;
   }
   // One process snapshot serves every name lookup of both tables.
-  const std::unique_ptr<IProcessSnapshot> processes = identity_.CreateProcessSnapshot();
-  ForgetLookups();
-  const IpFamilies families = Families();
-  RawTables tables = tables_.ReadTables();
-  ReadTime = tables.readTime;
+  auto held = std::make_unique<HeldTables>();
+  held->processes = identity_.CreateProcessSnapshot();
+  held->families = Families();
+  held->tables = tables_.ReadTables();
+  ReadTime = held->tables.readTime;
   ReadPortServices();
-  FillTcpRecs(processes.get(), tables, families);
-  // Each raw table goes as soon as its array is filled.
-  tables.tcp = {};
-  tables.tcp6 = {};
-  FillUdpRecs(processes.get(), tables, families);
+  TcpRecs.clear();
+  UdpRecs.clear();
+  held_ = std::move(held);
+}
+
+void ConnectionSnapshot::FillEndpoints(const std::vector<std::uint8_t>* tcpLeftOut,
+                                       const std::vector<std::uint8_t>* udpLeftOut) {
+  if (!held_)
+    return;
   ForgetLookups();
+  FillTcpRecs(held_->processes.get(), held_->tables, held_->families, tcpLeftOut);
+  FillUdpRecs(held_->processes.get(), held_->tables, held_->families, udpLeftOut);
+  ForgetLookups();
+}
+
+std::size_t ConnectionSnapshot::HeldCount(bool tcp) const {
+  if (!held_)
+    return 0;
+  const RawTables& t = held_->tables;
+  const IpFamilies f = held_->families;
+  return tcp ? (f.ipv4 ? t.tcp.size() : 0) + (f.ipv6 ? t.tcp6.size() : 0)
+             : (f.ipv4 ? t.udp.size() : 0) + (f.ipv6 ? t.udp6.size() : 0);
+}
+
+namespace {
+
+template <typename Row>
+void HeldPid(const Row& row, EndpointKey& key) {
+  if (row.ownerUnreadable)
+    key.texts[0].clear();
+  else
+    AssignPidText(row.pid, key.texts[0]);
+}
+
+}  // namespace
+
+// The texts the arrays would hold for the endpoint's key: the PID (empty when its process could
+// not be seen), the local address and port, and for TCP the remote ones.
+void ConnectionSnapshot::HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) const {
+  const RawTables& t = held_->tables;
+  const std::size_t v4 =
+      tcp ? (held_->families.ipv4 ? t.tcp.size() : 0) : (held_->families.ipv4 ? t.udp.size() : 0);
+  if (tcp && at < v4) {
+    const RawTcpRow& row = t.tcp[at];
+    HeldPid(row, key);
+    AssignIpv4Text(row.localAddr, key.texts[1]);
+    AssignPortText(row.localPort, key.texts[2]);
+    AssignIpv4Text(row.remoteAddr, key.texts[3]);
+    AssignPortText(row.remotePort, key.texts[4]);
+    key.state = row.state;
+  } else if (tcp) {
+    const RawTcp6Row& row = t.tcp6[at - v4];
+    HeldPid(row, key);
+    key.texts[1] = ZoneText(t, row.local);
+    AssignPortText(row.local.port, key.texts[2]);
+    key.texts[3] = ZoneText(t, row.remote);
+    AssignPortText(row.remote.port, key.texts[4]);
+    key.state = row.state;
+  } else if (at < v4) {
+    const RawUdpRow& row = t.udp[at];
+    HeldPid(row, key);
+    AssignIpv4Text(row.localAddr, key.texts[1]);
+    AssignPortText(row.localPort, key.texts[2]);
+    key.state = 0;
+  } else {
+    const RawUdp6Row& row = t.udp6[at - v4];
+    HeldPid(row, key);
+    key.texts[1] = ZoneText(t, row.local);
+    AssignPortText(row.local.port, key.texts[2]);
+    key.state = 0;
+  }
+  if (!tcp) {
+    key.texts[3].clear();
+    key.texts[4].clear();
+  }
+}
+
+EndpointTraffic ConnectionSnapshot::HeldTrafficAt(std::size_t at) const {
+  const RawTables& t = held_->tables;
+  const std::size_t v4 = held_->families.ipv4 ? t.tcp.size() : 0;
+  if (at < v4)
+    return {t.tcp[at].bytes, t.tcp[at].socketId};
+  return {t.tcp6[at - v4].bytes, t.tcp6[at - v4].socketId};
 }
 
 // Rows of a source keep their own texts; only the families are chosen here. They carry no
@@ -265,6 +374,7 @@ void ConnectionSnapshot::ForgetLookups() {
 }
 
 void ConnectionSnapshot::ReleaseTables() {
+  held_.reset();
   FileRecArray().swap(TcpRecs);
   FileRecArray().swap(UdpRecs);
 }

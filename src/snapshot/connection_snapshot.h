@@ -1,9 +1,12 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "snapshot/file_rec.h"
 #include "snapshot/port_services.h"
@@ -11,6 +14,19 @@
 #include "snapshot/table_sources.h"
 
 namespace halvane {
+
+// An endpoint's key as the arrays would hold it: the PID (empty when its process could not be
+// seen), the local address and port, and for TCP the remote address and port; and its state.
+struct EndpointKey {
+  RecText texts[5];
+  std::int32_t state = 0;
+};
+
+// A TCP endpoint's traffic so far and its socket (File_Rec::Bytes, File_Rec::SocketId).
+struct EndpointTraffic {
+  std::optional<TcpByteCounts> bytes;
+  std::uint64_t socketId = 0;
+};
 
 // Which address families a read keeps.
 struct IpFamilies {
@@ -29,6 +45,21 @@ class ConnectionSnapshot {
   void SetRowSource(IRowSource* rows) { rows_ = rows; }
 
   void ReadConnectionTables();
+
+  // The same read in steps, for a list that pairs its rows with the endpoints first:
+  // ReadTablesOnly reads the tables and holds them, with the arrays empty (rows of a source go
+  // into the arrays at once and nothing is held); FillEndpoints fills the arrays from what is
+  // held, leaving out the endpoints whose position `tcpLeftOut` or `udpLeftOut` marks non-zero
+  // (positions count IPv4 endpoints, then IPv6 ones, of the families read). The tables stay
+  // held, so the arrays can be filled again, until ReleaseTables.
+  void ReadTablesOnly();
+  void FillEndpoints(const std::vector<std::uint8_t>* tcpLeftOut = nullptr,
+                     const std::vector<std::uint8_t>* udpLeftOut = nullptr);
+  bool HoldsTables() const { return held_ != nullptr; }
+  // What the held tables give, by position.
+  std::size_t HeldCount(bool tcp) const;
+  void HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) const;
+  EndpointTraffic HeldTrafficAt(std::size_t at) const;  // TCP only
   // The families the next reads keep (both at first). May be set while a read runs on another
   // thread: that read keeps what it began with.
   void SetFamilies(IpFamilies families) {
@@ -47,8 +78,10 @@ class ConnectionSnapshot {
   std::optional<std::chrono::nanoseconds> ReadTime;
 
  private:
-  void FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families);
-  void FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families);
+  void FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families,
+                   const std::vector<std::uint8_t>* leftOut);
+  void FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families,
+                   const std::vector<std::uint8_t>* leftOut);
   void FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
                    const RawTcp6Row& row, File_Rec& rec);
   void FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
@@ -73,8 +106,17 @@ class ConnectionSnapshot {
   void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessRec& process,
                    ProcessIdentityText& id);
 
+  // Tables read and not yet turned into endpoints, with the process snapshot and the families
+  // they were read with.
+  struct HeldTables {
+    std::unique_ptr<IProcessSnapshot> processes;
+    RawTables tables;
+    IpFamilies families;
+  };
+
   IConnectionTables& tables_;
   IProcessIdentity& identity_;
+  std::unique_ptr<HeldTables> held_;
   IRowSource* rows_ = nullptr;
   std::atomic<bool> ipv4_{true};
   std::atomic<bool> ipv6_{true};

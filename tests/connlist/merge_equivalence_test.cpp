@@ -68,10 +68,14 @@ class MergeEquivalence {
     for (int step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
       NewSnapshot();
       if (Below(2)) {
-        // As the window does it: rows noted, tables read and rows paired on the reading thread,
-        // the user changing the view meanwhile, then the merge.
+        // As the window does it: rows noted, tables read and rows paired on the reading thread
+        // (with the tables as read, or with every endpoint filled first), the user changing the
+        // view meanwhile, then the merge.
         fastList_.NoteRowsForPairing();
-        fast_.snapshot.ReadConnectionTables();
+        if (Below(2))
+          fast_.snapshot.ReadTablesOnly();
+        else
+          fast_.snapshot.ReadConnectionTables();
         fastList_.PairNotedRows();
         ChangeTheWindow();
         literalList_.RefreshConnectionList();

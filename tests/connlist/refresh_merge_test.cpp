@@ -275,11 +275,16 @@ TEST_F(RefreshMergeTest, RefreshGivesTheViewTheKeyboardFocusAndRepaintsItOnce) {
   EXPECT_EQ(view.RepaintCount(), repaintsAfterFill + 2);
 }
 
+// A new endpoint of a process already listed is looked up again in the refresh's own process
+// snapshot; the rows kept keep what they show and need no lookup.
 TEST_F(RefreshMergeTest, EachRefreshReadsANewSnapshot) {
   Fill({listener});
   identity.log.clear();
   Refresh({listener});
   EXPECT_EQ(std::count(identity.log.begin(), identity.log.end(), "snapshot"), 1);
+  EXPECT_EQ(std::count(identity.log.begin(), identity.log.end(), "name 10"), 0);
+  Refresh({listener, established});
+  EXPECT_EQ(std::count(identity.log.begin(), identity.log.end(), "snapshot"), 2);
   EXPECT_EQ(std::count(identity.log.begin(), identity.log.end(), "name 10"), 1);
 }
 

@@ -481,3 +481,57 @@ TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
 
 }  // namespace
 }  // namespace halvane
+
+namespace halvane {
+namespace {
+
+// The keys of held tables are the texts the filled endpoints hold, position by position, for
+// both families, zones and owners that could not be seen, with each family left out in turn;
+// a fill that leaves positions out holds the others in their order.
+TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem) {
+  identity.AddProcess(10, "a.exe", "C:\\a.exe", "A", "A Inc");
+  tables.tcp = {Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10),
+                UnreadableTcp(5, "10.0.0.1", 22, "10.0.0.2", 5000, 0)};
+  tables.tcp6 = {fakes::Tcp6(5, "fe80::1", 443, "2001:db8::2", 61000, 10)};
+  tables.tcp6[0].local.scope = 3;
+  tables.interfaceNames = {{3, "eth0"}};
+  tables.udp = {Udp("0.0.0.0", 53, 10), UnreadableUdp("0.0.0.0", 67, 0)};
+  tables.udp6 = {fakes::Udp6("::", 5353, 10)};
+  for (const IpFamilies families :
+       {IpFamilies{true, true}, IpFamilies{true, false}, IpFamilies{false, true}}) {
+    snapshot.SetFamilies(families);
+    snapshot.ReadTablesOnly();
+    ASSERT_TRUE(snapshot.HoldsTables());
+    EXPECT_TRUE(snapshot.TcpRecs.empty());
+    snapshot.FillEndpoints();
+    for (const bool tcp : {true, false}) {
+      const FileRecArray& recs = tcp ? snapshot.TcpRecs : snapshot.UdpRecs;
+      ASSERT_EQ(snapshot.HeldCount(tcp), recs.size());
+      for (std::size_t i = 0; i < recs.size(); ++i) {
+        EndpointKey key;
+        snapshot.HeldKeyAt(tcp, i, key);
+        const File_Rec& e = recs[i];
+        EXPECT_EQ(std::tie(key.texts[0], key.texts[1], key.texts[2], key.texts[3], key.texts[4]),
+                  std::tie(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort))
+            << tcp << i;
+        EXPECT_EQ(key.state, e.StateCode);
+        if (tcp)
+          EXPECT_EQ(snapshot.HeldTrafficAt(i).socketId, e.SocketId);
+      }
+    }
+  }
+  snapshot.SetFamilies({true, true});
+  snapshot.ReadTablesOnly();
+  const std::vector<std::uint8_t> tcpLeftOut = {1, 0, 1}, udpLeftOut = {0, 1};
+  snapshot.FillEndpoints(&tcpLeftOut, &udpLeftOut);
+  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
+  EXPECT_EQ(snapshot.TcpRecs[0].LocalPort, "22");
+  ASSERT_EQ(snapshot.UdpRecs.size(), 2u);
+  EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "53");
+  EXPECT_EQ(snapshot.UdpRecs[1].LocalPort, "5353");
+  snapshot.ReleaseTables();
+  EXPECT_FALSE(snapshot.HoldsTables());
+}
+
+}  // namespace
+}  // namespace halvane
