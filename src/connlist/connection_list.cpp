@@ -148,7 +148,8 @@ void ConnectionList::PairNotedRows() {
   if (!noted_)
     return;
   if (snapshot_.HoldsTables()) {
-    PairNotedRowsWithTables();
+    noted_->pairing = PairWithHeldTables(noted_->records, noted_->showLocal, noted_->traffic);
+    noted_->paired = true;
     return;
   }
   noted_->pairing =
@@ -158,31 +159,35 @@ void ConnectionList::PairNotedRows() {
   noted_->paired = true;
 }
 
-// Pairs the noted rows with the held tables' endpoints, then fills the arrays with the
-// endpoints left over: all the merge adds.
-void ConnectionList::PairNotedRowsWithTables() {
+// Pairs the rows with the held tables' endpoints and works out the kept rows' traffic, then
+// fills the arrays with the endpoints left over: all the merge adds. Filled again each time, so
+// the rows may be paired again with the same tables.
+RowPairing ConnectionList::PairWithHeldTables(const std::vector<const TMyRec*>& records,
+                                              bool showLocal,
+                                              std::vector<RowTrafficUpdate>& traffic) {
   const auto keysOf = [this](bool tcp) {
     return [this, tcp](std::size_t at, EndpointKey& key) { snapshot_.HeldKeyAt(tcp, at, key); };
   };
   std::vector<std::uint8_t> tcpTaken, udpTaken;
+  RowPairing pairing;
   {
     EndpointIndex tcpIndex(snapshot_.HeldCount(true), true, keysOf(true));
     EndpointIndex udpIndex(snapshot_.HeldCount(false), false, keysOf(false));
-    noted_->pairing = PairRows(noted_->records, noted_->showLocal, tcpIndex, udpIndex);
+    pairing = PairRows(records, showLocal, tcpIndex, udpIndex);
     tcpTaken = tcpIndex.TakenHere();
     udpTaken = udpIndex.TakenHere();
   }
-  noted_->traffic = KeptRowTrafficUpdates(
-      noted_->pairing, noted_->records,
-      [this](std::uint32_t at) { return snapshot_.HeldTrafficAt(at); }, SinceLastRead());
+  traffic = KeptRowTrafficUpdates(
+      pairing, records, [this](std::uint32_t at) { return snapshot_.HeldTrafficAt(at); },
+      SinceLastRead());
   snapshot_.FillEndpoints(&tcpTaken, &udpTaken);
-  noted_->paired = true;
-  noted_->endpointsLeftOver = true;
+  return pairing;
 }
 
 // The pairing made while the tables were read, with the traffic worked out then, when the rows,
 // their order and the loopback option are still what they were then. Otherwise the rows are
-// paired now, after the marks that pairing left on the endpoints are taken off again.
+// paired now: with the tables still held, or after the marks that pairing left on the
+// endpoints are taken off again.
 RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
                                           std::vector<RowTrafficUpdate>& traffic) {
   const std::unique_ptr<NotedRows> noted = std::move(noted_);
@@ -192,16 +197,13 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
       traffic = std::move(noted->traffic);
       return std::move(noted->pairing);
     }
-    // The arrays hold only the endpoints that pairing left: every endpoint is needed now.
-    if (noted->endpointsLeftOver)
-      snapshot_.FillEndpoints();
     for (FileRecArray* endpoints : {&snapshot_.TcpRecs, &snapshot_.UdpRecs})
       for (File_Rec& e : *endpoints)
         e.Matched.clear();
-  } else if (snapshot_.HoldsTables()) {
-    snapshot_.FillEndpoints();
   }
   const std::vector<const TMyRec*> records = RecordsInOrder(rows);
+  if (snapshot_.HoldsTables())
+    return PairWithHeldTables(records, window_.ShowLocalChecked(), traffic);
   RowPairing pairing =
       PairRows(records, window_.ShowLocalChecked(), snapshot_.TcpRecs, snapshot_.UdpRecs);
   traffic = KeptRowTrafficUpdates(pairing, records, snapshot_.TcpRecs, SinceLastRead());

@@ -49,7 +49,7 @@ class ConnectionList {
   // After ReadTablesOnly the rows are paired with the tables as read and only the endpoints left
   // over are filled. Between the first and the last, only the view's order, the selection and
   // the loopback option may change; the merge pairs the rows itself when the order or the option
-  // did (filling every endpoint first).
+  // did.
   void NoteRowsForPairing();
   void PairNotedRows();
 
@@ -60,8 +60,6 @@ class ConnectionList {
     std::vector<ListRow*> rows;
     std::vector<const TMyRec*> records;
     bool paired = false;
-    // The arrays hold only the endpoints the pairing left (paired with the held tables).
-    bool endpointsLeftOver = false;
     RowPairing pairing;
     std::vector<RowTrafficUpdate> traffic;
   };
@@ -79,7 +77,8 @@ class ConnectionList {
   static void CopyOwnerDetails(const File_Rec& e, TMyRec& r);
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowProcesses& processes, RowAdditions& additions);
-  void PairNotedRowsWithTables();
+  RowPairing PairWithHeldTables(const std::vector<const TMyRec*>& records, bool showLocal,
+                                std::vector<RowTrafficUpdate>& traffic);
   std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows, std::vector<RowTrafficUpdate>& traffic);
   std::optional<std::chrono::nanoseconds> SinceLastRead() const;
