@@ -24,7 +24,7 @@ std::string CaptionOf(Column column) {
 // The owner's details for the dialog's further part, captioned as their columns are.
 std::vector<ProcInfoLine> MoreDetailsOf(const TMyRec& rec) {
   static const OwnerDetails kUnknown;
-  const OwnerDetails& owner = rec.Owner ? *rec.Owner : kUnknown;
+  const OwnerDetails& owner = rec.Process->Owner ? *rec.Process->Owner : kUnknown;
   std::string parent = owner.ParentName.str();
   if (!owner.ParentPID.empty())
     parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";

@@ -21,7 +21,6 @@ File_Rec EndpointOf(TMyRec&& rec) {
   e.RemoteIP = std::move(rec.RemoteIP);
   e.RemotePort = std::move(rec.RemotePort);
   e.Process = std::move(rec.Process);
-  e.Owner = std::move(rec.Owner);
   e.LocalService = std::move(rec.LocalService);
   e.RemoteService = std::move(rec.RemoteService);
   return e;
@@ -35,6 +34,11 @@ class SharedProcesses {
     PackTexts({process->PID, process->ProcessName, process->ProcessPath, process->Description,
                process->Company},
               key_);
+    key_.push_back(process->Owner ? '1' : '0');
+    if (const OwnerDetails* owner = process->Owner.get())
+      PackTexts({owner->User, owner->CommandLine, owner->ParentPID, owner->ParentName,
+                 owner->Started, owner->Service},
+                key_);
     const auto [at, added] = blocks_.try_emplace(key_, process);
     if (!added)
       process = at->second;

@@ -25,8 +25,8 @@ RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
     return texts_.DescSystem;
   if (process.PID == kIdlePidText)
     return texts_.DescIdle;
-  if (e.Owner && !e.Owner->User.empty())
-    return UnreadableOwnerDescription(e.Owner->User.view());
+  if (process.Owner && !process.Owner->User.empty())
+    return UnreadableOwnerDescription(process.Owner->User.view());
   return RecText();
 }
 
@@ -51,9 +51,8 @@ ProcessRef ConnectionList::RowProcessOf(const File_Rec& e, RowProcesses& made) c
   return row;
 }
 
-// Who owns the endpoint beyond its image, and the names of its ports.
+// The names of the endpoint's ports.
 void ConnectionList::CopyOwnerDetails(const File_Rec& e, TMyRec& r) {
-  r.Owner = e.Owner;
   r.LocalService = e.LocalService;
   r.RemoteService = e.RemoteService;
 }

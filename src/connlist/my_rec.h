@@ -17,12 +17,10 @@ struct TMyRec {
   RecText RemoteIP;    // empty for UDP
   RecText RemotePort;  // empty for UDP
   // The owning process (PID, name, path, description, company, start time, whether its program
-  // was deleted), shared by the rows of one process that one snapshot added.
+  // was deleted, who runs it), shared by the rows of one process that one snapshot added.
   ProcessRef Process;
   RecText Mark;  // "add", "md" or empty
-  // Who owns the endpoint beyond its image, shared by the rows of its process (null: unknown),
-  // and the services database's names of its ports.
-  OwnerDetailsRef Owner;
+  // The services database's names of its ports.
   RecText LocalService;
   RecText RemoteService;
   // The endpoint was gone at the last refresh: the row stays until the next one, State

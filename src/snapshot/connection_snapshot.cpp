@@ -27,15 +27,14 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
     process->ProcessPath = path;
     process->Company = company;
     process->StartTime = identity_.ProcessStartTime(pid);
-    FillDetails(processes, pid, *process, known->second);
-    known->second.process = ProcessRef(std::move(process));
+    FillDetails(processes, pid, *process);
+    known->second = ProcessRef(std::move(process));
   }
-  rec.Process = known->second.process;
-  rec.Owner = known->second.owner;
+  rec.Process = known->second;
 }
 
 void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uint32_t pid,
-                                     ProcessRec& process, ProcessIdentityText& id) {
+                                     ProcessRec& process) {
   const ProcessDetails details = identity_.GetProcessDetails(pid);
   auto owner = std::make_shared<OwnerDetails>();
   owner->User = details.account;
@@ -47,7 +46,7 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
   }
   owner->Started = details.started;
   owner->Service = details.service;
-  id.owner = std::move(owner);
+  process.Owner = std::move(owner);
   process.ProgramDeleted = details.programDeleted;
 }
 
@@ -61,11 +60,10 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
     owner->User = AccountText(uid, identity_.AccountName(uid));
     auto process = std::make_shared<ProcessRec>();
     process->Description = UnreadableOwnerDescription(owner->User.view());
-    known->second.process = ProcessRef(std::move(process));
-    known->second.owner = std::move(owner);
+    process->Owner = std::move(owner);
+    known->second = ProcessRef(std::move(process));
   }
-  rec.Process = known->second.process;
-  rec.Owner = known->second.owner;
+  rec.Process = known->second;
 }
 
 void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,

@@ -96,15 +96,7 @@ class ConnectionSnapshot {
   void ReadPortServices();
   void ForgetLookups();
 
-  // What the endpoints of one process, or of one account whose processes could not be seen,
-  // share: for such an account the description says whose they are, and the owner details hold
-  // the account only.
-  struct ProcessIdentityText {
-    ProcessRef process;
-    OwnerDetailsRef owner;
-  };
-  void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessRec& process,
-                   ProcessIdentityText& id);
+  void FillDetails(const IProcessSnapshot* processes, std::uint32_t pid, ProcessRec& process);
 
   // Tables read and not yet turned into endpoints, with the process snapshot and the families
   // they were read with.
@@ -120,8 +112,10 @@ class ConnectionSnapshot {
   IRowSource* rows_ = nullptr;
   std::atomic<bool> ipv4_{true};
   std::atomic<bool> ipv6_{true};
-  std::unordered_map<std::uint32_t, ProcessIdentityText> identities_;        // during one call only
-  std::unordered_map<std::uint32_t, ProcessIdentityText> unreadableOwners_;  // by account, one call
+  // The blocks of one read: by PID, and by account for processes that could not be seen (their
+  // description says whose they are, their owner details hold the account only).
+  std::unordered_map<std::uint32_t, ProcessRef> identities_;  // during one call only
+  std::unordered_map<std::uint32_t, ProcessRef> unreadableOwners_;
   std::string servicesText_;  // the services database the names below come from
   PortServices services_;
 };

@@ -23,10 +23,8 @@ struct File_Rec {
   RecText RemoteIP;
   RecText RemotePort;
   // The owning process: PID, name, path, version texts, start time (0 when unknown or when no
-  // process owns it) and whether its program file was deleted.
+  // process owns it), whether its program file was deleted, and its owner details.
   ProcessRef Process;
-  // The owner's account, command line, parent, start time and service; null when unknown.
-  OwnerDetailsRef Owner;
   // The names the services database gives the local and the remote port; empty when none.
   RecText LocalService;
   RecText RemoteService;

@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "snapshot/owner_details.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
 
 // What a record shows of the process that owns its endpoint: one block per process and snapshot,
-// shared by all its records, so a row carries one pointer where it would carry five texts.
+// shared by all its records, so a row carries one pointer where it would carry six fields.
 struct ProcessRec {
   RecText PID;
   RecText ProcessName;
@@ -18,6 +19,9 @@ struct ProcessRec {
   // with the PID and the program path it names the process a row command acts on. 0: unknown.
   std::uint64_t StartTime = 0;
   bool ProgramDeleted = false;  // the program file was deleted or replaced while it runs
+  // Who runs it beyond its image: account, command line, parent, start time, service; null
+  // when unknown.
+  OwnerDetailsRef Owner;
 };
 
 // A record's shared ProcessRec. Reads through it never fail: an empty handle reads as a process

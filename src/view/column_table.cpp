@@ -84,8 +84,9 @@ constexpr bool ShowsEachColumnOnce() {
 }
 static_assert(ShowsEachColumnOnce(), "the display order holds every column once");
 
-// Where a field lies in a record, to order the fields as the record declares them: an owner
-// detail where the record keeps its details, in their order.
+// Where a field lies in a record, to order the fields as the record declares them: a process
+// field where the record keeps its process, in the block's order; an owner detail right after
+// the mark, in the details' order.
 std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const TMyRec& record, const ColumnInfo* info) {
   const auto* base = reinterpret_cast<const char*>(&record);
   if (info->field.Own() != nullptr)
@@ -97,7 +98,7 @@ std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const TMyRec& record, const
                 reinterpret_cast<const char*>(&kProcessProbe)};
   }
   static const OwnerDetails kOwnerProbe;
-  return {reinterpret_cast<const char*>(&record.Owner) - base,
+  return {reinterpret_cast<const char*>(&record.Mark) + 1 - base,
           reinterpret_cast<const char*>(&(kOwnerProbe.*info->owner)) -
               reinterpret_cast<const char*>(&kOwnerProbe)};
 }
@@ -136,8 +137,8 @@ const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info) {
   static const RecText kEmpty;
   if (info.field != nullptr)
     return info.field.Of(rec);
-  if (info.owner != nullptr && rec.Owner)
-    return (*rec.Owner).*info.owner;
+  if (info.owner != nullptr && rec.Process->Owner)
+    return (*rec.Process->Owner).*info.owner;
   return kEmpty;
 }
 
@@ -148,10 +149,10 @@ void SetColumnText(TMyRec& rec, const ColumnInfo& info, std::string_view text) {
   }
   if (info.owner == nullptr)
     return;
-  auto owner =
-      rec.Owner ? std::make_shared<OwnerDetails>(*rec.Owner) : std::make_shared<OwnerDetails>();
+  auto owner = rec.Process->Owner ? std::make_shared<OwnerDetails>(*rec.Process->Owner)
+                                  : std::make_shared<OwnerDetails>();
   (*owner).*info.owner = text;
-  rec.Owner = std::move(owner);
+  rec.Process.Edit().Owner = std::move(owner);
 }
 
 const std::vector<const ColumnInfo*>& RecordFieldColumns() {

@@ -37,17 +37,26 @@ std::string_view StringMember(const JsonValue& object, std::string_view name) {
 
 }  // namespace
 
-// The process fields go into one new block, the others into the record.
+// The process fields and the owner details go into one new block (owner details only when one
+// is not empty), the others into the record.
 TMyRec ToRecord(const StreamRow& row) {
   TMyRec rec;
   ProcessRec process;
+  OwnerDetails owner;
+  bool ownerKnown = false;
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   for (std::size_t f = 0; f < fields.size() && f < row.fields.size(); ++f) {
-    if (RecText ProcessRec::*inProcess = fields[f]->field.InProcess())
+    if (RecText ProcessRec::*inProcess = fields[f]->field.InProcess()) {
       process.*inProcess = row.fields[f];
-    else if (!row.fields[f].empty() || fields[f]->field != nullptr)
+    } else if (fields[f]->owner != nullptr) {
+      owner.*fields[f]->owner = row.fields[f];
+      ownerKnown = ownerKnown || !row.fields[f].empty();
+    } else if (!row.fields[f].empty() || fields[f]->field != nullptr) {
       SetColumnText(rec, *fields[f], row.fields[f]);
+    }
   }
+  if (ownerKnown)
+    process.Owner = std::make_shared<const OwnerDetails>(std::move(owner));
   rec.Process = ProcessRef(std::make_shared<const ProcessRec>(std::move(process)));
   return rec;
 }

@@ -78,13 +78,21 @@ TEST(RemoteRows, ProcessesWhoseTextsJoinAlikeKeepTheirOwnTexts) {
   TMyRec second = Row("TCP", "监听", "81", "7");
   second.Process.Edit().ProcessName = "x\0"s;
   second.Process.Edit().ProcessPath = "y"s;
+  // The same process texts run by another account.
+  TMyRec third = first;
+  third.LocalPort = "82";
+  auto owner = std::make_shared<OwnerDetails>();
+  owner->User = "www-data";
+  third.Process.Edit().Owner = owner;
   RemoteRows rows;
-  rows.Feed(StreamOf({{first, second}}));
+  rows.Feed(StreamOf({{first, second, third}}));
   FileRecArray tcp, udp;
   rows.ReadRows(tcp, udp);
-  ASSERT_EQ(tcp.size(), 2u);
-  for (const File_Rec& rec : tcp)
-    EXPECT_EQ(rec.Process->ProcessName, rec.LocalPort == "80" ? "x"s : "x\0"s);
+  ASSERT_EQ(tcp.size(), 3u);
+  for (const File_Rec& rec : tcp) {
+    EXPECT_EQ(rec.Process->ProcessName, rec.LocalPort == "81" ? "x\0"s : "x"s);
+    EXPECT_EQ(rec.Process->Owner != nullptr, rec.LocalPort == "82") << rec.LocalPort.view();
+  }
 }
 
 TEST(RemoteRows, ANewStreamKeepsTheLastRowsUntilItsFirstRefreshIsComplete) {

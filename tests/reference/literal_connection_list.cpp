@@ -59,8 +59,8 @@ ListRow* LiteralConnectionList::AddRowFrom(File_Rec& e, bool tcp, const char* ma
     r.Process.Edit().Description = texts_.DescSystem;
   else if (r.Process->PID == "0")
     r.Process.Edit().Description = texts_.DescIdle;
-  else if (e.Owner && !e.Owner->User.empty())
-    r.Process.Edit().Description = UnreadableOwnerDescription(e.Owner->User.view());
+  else if (e.Process->Owner && !e.Process->Owner->User.empty())
+    r.Process.Edit().Description = UnreadableOwnerDescription(e.Process->Owner->User.view());
   r.Process.Edit().Company = e.Process->Company;
   r.Mark = mark;
   // Counted before the loopback rule, so hidden loopback rows still count as programs.

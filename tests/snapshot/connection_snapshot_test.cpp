@@ -426,21 +426,21 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
   snapshot.ReadConnectionTables();
 
   // The rows of one process share one block of details.
-  ASSERT_TRUE(snapshot.TcpRecs[0].Owner);
-  EXPECT_EQ(snapshot.TcpRecs[0].Owner, snapshot.TcpRecs[1].Owner);
+  ASSERT_TRUE(snapshot.TcpRecs[0].Process->Owner);
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner, snapshot.TcpRecs[1].Process->Owner);
   for (const File_Rec& rec : snapshot.TcpRecs) {
-    EXPECT_EQ(rec.Owner->User, "root");
-    EXPECT_EQ(rec.Owner->CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
-    EXPECT_EQ(rec.Owner->ParentPID, "1");
-    EXPECT_EQ(rec.Owner->ParentName, "systemd");
-    EXPECT_EQ(rec.Owner->Started, "2026-12-13 05:00:01");
-    EXPECT_EQ(rec.Owner->Service, "ssh.service");
+    EXPECT_EQ(rec.Process->Owner->User, "root");
+    EXPECT_EQ(rec.Process->Owner->CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
+    EXPECT_EQ(rec.Process->Owner->ParentPID, "1");
+    EXPECT_EQ(rec.Process->Owner->ParentName, "systemd");
+    EXPECT_EQ(rec.Process->Owner->Started, "2026-12-13 05:00:01");
+    EXPECT_EQ(rec.Process->Owner->Service, "ssh.service");
   }
   // A process without details, or whose parent is unknown, shows them empty.
-  ASSERT_TRUE(snapshot.UdpRecs[0].Owner);
-  EXPECT_EQ(snapshot.UdpRecs[0].Owner->User, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Owner->ParentPID, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Owner->ParentName, "");
+  ASSERT_TRUE(snapshot.UdpRecs[0].Process->Owner);
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->User, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->ParentPID, "");
+  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->ParentName, "");
 }
 
 TEST_F(ReadConnectionTablesTest, PortsAreNamedFromTheServicesDatabaseByProtocol) {
@@ -474,9 +474,9 @@ TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[0].Owner->User, "alice");
-  EXPECT_EQ(snapshot.TcpRecs[1].Owner->User, "4242");
-  EXPECT_EQ(snapshot.TcpRecs[0].Owner->CommandLine, "");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner->User, "alice");
+  EXPECT_EQ(snapshot.TcpRecs[1].Process->Owner->User, "4242");
+  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner->CommandLine, "");
 }
 
 }  // namespace

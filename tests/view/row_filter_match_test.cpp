@@ -42,7 +42,7 @@ TMyRec MakeRow(const RowTexts& t) {
     auto owner = std::make_shared<OwnerDetails>();
     owner->User = t.user;
     owner->CommandLine = std::string(t.path) + " --serve";
-    rec.Owner = std::move(owner);
+    rec.Process.Edit().Owner = std::move(owner);
   }
   return rec;
 }

@@ -30,7 +30,7 @@ TMyRec SampleRow() {
   owner->ParentName = "systemd";
   owner->Started = "2026-12-13 05:00:01";
   owner->Service = "nginx.service";
-  r.Owner = owner;
+  r.Process.Edit().Owner = owner;
   r.LocalService = "http";
   r.BytesSent = "1572864";
   r.BytesReceived = "2048";

@@ -120,7 +120,7 @@ TEST(StreamReader, ReadsLinesCutAnywhereAndCarriageReturns) {
   const TMyRec rec = ToRecord(reader.Rows().begin()->second);
   EXPECT_EQ(rec.State, "监听");
   EXPECT_EQ(rec.RemotePort, "9");
-  EXPECT_FALSE(rec.Owner);  // no owner detail was given
+  EXPECT_FALSE(rec.Process->Owner);  // no owner detail was given
   StreamReader crlf;
   crlf.Feed(R"({"type":"header","protocol":1})"
             "\r\n");
