@@ -52,7 +52,7 @@ ProcessRef ConnectionList::RowProcessOf(const File_Rec& e, RowProcesses& made) c
 }
 
 // The names of the endpoint's ports.
-void ConnectionList::CopyOwnerDetails(const File_Rec& e, TMyRec& r) {
+void ConnectionList::CopyPortServices(const File_Rec& e, TMyRec& r) {
   r.LocalService = e.LocalService;
   r.RemoteService = e.RemoteService;
 }
@@ -78,7 +78,7 @@ void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* m
     }
     r.Process = RowProcessOf(e, processes);
     r.Mark = mark;
-    CopyOwnerDetails(e, r);
+    CopyPortServices(e, r);
     SetNewRowTraffic(e.Bytes, r);
     r.SocketId = e.SocketId;
     if (!r.Process->ProcessPath.empty())

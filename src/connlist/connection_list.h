@@ -74,7 +74,7 @@ class ConnectionList {
 
   RecText DescriptionOf(const File_Rec& e) const;
   ProcessRef RowProcessOf(const File_Rec& e, RowProcesses& made) const;
-  static void CopyOwnerDetails(const File_Rec& e, TMyRec& r);
+  static void CopyPortServices(const File_Rec& e, TMyRec& r);
   void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowProcesses& processes, RowAdditions& additions);
   RowPairing PairWithHeldTables(const std::vector<const TMyRec*>& records, bool showLocal,

@@ -52,11 +52,11 @@ EndpointIndex::EndpointIndex(FileRecArray& endpoints, bool tcp)
     : endpoints_(&endpoints), tcp_(tcp) {
   AddKeys(endpoints.size(), [&endpoints](std::size_t at, EndpointKey& key) {
     const File_Rec& e = endpoints[at];
-    key.texts[0] = e.Process->PID;
-    key.texts[1] = e.LocalIP;
-    key.texts[2] = e.LocalPort;
-    key.texts[3] = e.RemoteIP;
-    key.texts[4] = e.RemotePort;
+    key.pid = e.Process->PID;
+    key.localIp = e.LocalIP;
+    key.localPort = e.LocalPort;
+    key.remoteIp = e.RemoteIP;
+    key.remotePort = e.RemotePort;
     key.state = e.StateCode;
   });
   for (std::size_t i = 0; i < endpoints.size(); ++i)
@@ -87,7 +87,7 @@ void EndpointIndex::AddKeys(std::size_t count,
     keyAt(i, key);
     const std::size_t start = keys_.size();
     keyStart_.push_back(static_cast<std::uint32_t>(start));
-    PackKey(key.texts[0], key.texts[1], key.texts[2], key.texts[3], key.texts[4], keys_);
+    PackKey(key.pid, key.localIp, key.localPort, key.remoteIp, key.remotePort, keys_);
     hashes.push_back(HashOf(std::string_view(keys_).substr(start)));
     states_.push_back(key.state);
   }

@@ -110,6 +110,19 @@ void FillInTwoHalves(std::size_t count, const Fill& fill) {
   upper.get();
 }
 
+// How many IPv4 and IPv6 rows of a table the families keep: an endpoint's position counts the
+// IPv4 ones first, then the IPv6 ones.
+struct FamilyCounts {
+  std::size_t v4;
+  std::size_t v6;
+};
+
+FamilyCounts CountsOf(bool tcp, const RawTables& t, IpFamilies families) {
+  if (tcp)
+    return {families.ipv4 ? t.tcp.size() : 0, families.ipv6 ? t.tcp6.size() : 0};
+  return {families.ipv4 ? t.udp.size() : 0, families.ipv6 ? t.udp6.size() : 0};
+}
+
 std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
   const auto name = tables.interfaceNames.find(end.scope);
   return Ipv6Text(end.addr, end.scope,
@@ -140,8 +153,9 @@ std::vector<std::uint32_t> PositionsKept(std::size_t count,
 void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
                                      IpFamilies families,
                                      const std::vector<std::uint8_t>* leftOut) {
-  const std::size_t v4 = families.ipv4 ? tables.tcp.size() : 0;
-  const std::size_t v6 = families.ipv6 ? tables.tcp6.size() : 0;
+  const FamilyCounts counts = CountsOf(true, tables, families);
+  const std::size_t v4 = counts.v4;
+  const std::size_t v6 = counts.v6;
   const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
   TcpRecs.resize(positions.size());
   File_Rec looked;
@@ -199,8 +213,9 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
 void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
                                      IpFamilies families,
                                      const std::vector<std::uint8_t>* leftOut) {
-  const std::size_t v4 = families.ipv4 ? tables.udp.size() : 0;
-  const std::size_t v6 = families.ipv6 ? tables.udp6.size() : 0;
+  const FamilyCounts counts = CountsOf(false, tables, families);
+  const std::size_t v4 = counts.v4;
+  const std::size_t v6 = counts.v6;
   const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
   UdpRecs.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -277,10 +292,8 @@ void ConnectionSnapshot::FillEndpoints(const std::vector<std::uint8_t>* tcpLeftO
 std::size_t ConnectionSnapshot::HeldCount(bool tcp) const {
   if (!held_)
     return 0;
-  const RawTables& t = held_->tables;
-  const IpFamilies f = held_->families;
-  return tcp ? (f.ipv4 ? t.tcp.size() : 0) + (f.ipv6 ? t.tcp6.size() : 0)
-             : (f.ipv4 ? t.udp.size() : 0) + (f.ipv6 ? t.udp6.size() : 0);
+  const FamilyCounts counts = CountsOf(tcp, held_->tables, held_->families);
+  return counts.v4 + counts.v6;
 }
 
 namespace {
@@ -288,9 +301,9 @@ namespace {
 template <typename Row>
 void HeldPid(const Row& row, EndpointKey& key) {
   if (row.ownerUnreadable)
-    key.texts[0].clear();
+    key.pid.clear();
   else
-    AssignPidText(row.pid, key.texts[0]);
+    AssignPidText(row.pid, key.pid);
 }
 
 }  // namespace
@@ -299,46 +312,45 @@ void HeldPid(const Row& row, EndpointKey& key) {
 // not be seen), the local address and port, and for TCP the remote ones.
 void ConnectionSnapshot::HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) const {
   const RawTables& t = held_->tables;
-  const std::size_t v4 =
-      tcp ? (held_->families.ipv4 ? t.tcp.size() : 0) : (held_->families.ipv4 ? t.udp.size() : 0);
+  const std::size_t v4 = CountsOf(tcp, t, held_->families).v4;
   if (tcp && at < v4) {
     const RawTcpRow& row = t.tcp[at];
     HeldPid(row, key);
-    AssignIpv4Text(row.localAddr, key.texts[1]);
-    AssignPortText(row.localPort, key.texts[2]);
-    AssignIpv4Text(row.remoteAddr, key.texts[3]);
-    AssignPortText(row.remotePort, key.texts[4]);
+    AssignIpv4Text(row.localAddr, key.localIp);
+    AssignPortText(row.localPort, key.localPort);
+    AssignIpv4Text(row.remoteAddr, key.remoteIp);
+    AssignPortText(row.remotePort, key.remotePort);
     key.state = row.state;
   } else if (tcp) {
     const RawTcp6Row& row = t.tcp6[at - v4];
     HeldPid(row, key);
-    key.texts[1] = ZoneText(t, row.local);
-    AssignPortText(row.local.port, key.texts[2]);
-    key.texts[3] = ZoneText(t, row.remote);
-    AssignPortText(row.remote.port, key.texts[4]);
+    key.localIp = ZoneText(t, row.local);
+    AssignPortText(row.local.port, key.localPort);
+    key.remoteIp = ZoneText(t, row.remote);
+    AssignPortText(row.remote.port, key.remotePort);
     key.state = row.state;
   } else if (at < v4) {
     const RawUdpRow& row = t.udp[at];
     HeldPid(row, key);
-    AssignIpv4Text(row.localAddr, key.texts[1]);
-    AssignPortText(row.localPort, key.texts[2]);
+    AssignIpv4Text(row.localAddr, key.localIp);
+    AssignPortText(row.localPort, key.localPort);
     key.state = 0;
   } else {
     const RawUdp6Row& row = t.udp6[at - v4];
     HeldPid(row, key);
-    key.texts[1] = ZoneText(t, row.local);
-    AssignPortText(row.local.port, key.texts[2]);
+    key.localIp = ZoneText(t, row.local);
+    AssignPortText(row.local.port, key.localPort);
     key.state = 0;
   }
   if (!tcp) {
-    key.texts[3].clear();
-    key.texts[4].clear();
+    key.remoteIp.clear();
+    key.remotePort.clear();
   }
 }
 
 EndpointTraffic ConnectionSnapshot::HeldTrafficAt(std::size_t at) const {
   const RawTables& t = held_->tables;
-  const std::size_t v4 = held_->families.ipv4 ? t.tcp.size() : 0;
+  const std::size_t v4 = CountsOf(true, t, held_->families).v4;
   if (at < v4)
     return {t.tcp[at].bytes, t.tcp[at].socketId};
   return {t.tcp6[at - v4].bytes, t.tcp6[at - v4].socketId};

@@ -18,7 +18,11 @@ namespace halvane {
 // An endpoint's key as the arrays would hold it: the PID (empty when its process could not be
 // seen), the local address and port, and for TCP the remote address and port; and its state.
 struct EndpointKey {
-  RecText texts[5];
+  RecText pid;
+  RecText localIp;
+  RecText localPort;
+  RecText remoteIp;
+  RecText remotePort;
   std::int32_t state = 0;
 };
 

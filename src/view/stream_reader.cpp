@@ -51,7 +51,7 @@ TMyRec ToRecord(const StreamRow& row) {
     } else if (fields[f]->owner != nullptr) {
       owner.*fields[f]->owner = row.fields[f];
       ownerKnown = ownerKnown || !row.fields[f].empty();
-    } else if (!row.fields[f].empty() || fields[f]->field != nullptr) {
+    } else {
       SetColumnText(rec, *fields[f], row.fields[f]);
     }
   }

@@ -511,12 +511,13 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
         EndpointKey key;
         snapshot.HeldKeyAt(tcp, i, key);
         const File_Rec& e = recs[i];
-        EXPECT_EQ(std::tie(key.texts[0], key.texts[1], key.texts[2], key.texts[3], key.texts[4]),
+        EXPECT_EQ(std::tie(key.pid, key.localIp, key.localPort, key.remoteIp, key.remotePort),
                   std::tie(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort))
             << tcp << i;
         EXPECT_EQ(key.state, e.StateCode);
-        if (tcp)
+        if (tcp) {
           EXPECT_EQ(snapshot.HeldTrafficAt(i).socketId, e.SocketId);
+        }
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "platform/linux/deb822.h"
 
+#include "platform/linux/text_lines.h"
 #include "snapshot/ascii_case.h"
 
 namespace halvane {
@@ -23,22 +24,15 @@ bool IsFieldName(std::string_view name) {
   return true;
 }
 
-// Splits the bytes into lines without their terminators; feeds them to `take`.
+// Feeds the lines to `take` without their terminators, "\r\n" as well as "\n".
 template <typename Take>
-void ForEachLine(std::string_view bytes, Take take) {
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    }
-    std::string_view line = bytes.substr(start, end - start);
+void ForEachLineOfEither(std::string_view bytes, Take take) {
+  ForEachLine(bytes, [&take](std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     }
     take(line);
-    start = end + 1;
-  }
+  });
 }
 
 void AppendContinuation(std::string& value, std::string_view line) {
@@ -89,7 +83,7 @@ bool Deb822Paragraph::Has(std::string_view name) const {
 std::vector<Deb822Paragraph> ParseDeb822(std::string_view bytes) {
   std::vector<Deb822Paragraph> paragraphs;
   bool in_paragraph = false;
-  ForEachLine(bytes, [&](std::string_view line) {
+  ForEachLineOfEither(bytes, [&](std::string_view line) {
     if (TrimBlanks(line).empty()) {
       in_paragraph = false;
       return;

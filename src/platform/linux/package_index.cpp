@@ -7,6 +7,7 @@
 
 #include "platform/linux/dpkg_status.h"
 #include "platform/linux/root_files.h"
+#include "platform/linux/text_lines.h"
 
 namespace halvane {
 
@@ -47,18 +48,11 @@ std::unordered_map<std::string, std::size_t> PackagesByListName(
 // Calls `take` with each absolute path a .list text names, in its order.
 template <typename Take>
 void ForEachListedPath(std::string_view text, Take take) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view line = text.substr(start, end - start);
+  ForEachLine(text, [&take](std::string_view line) {
     if (line.size() > 1 && line.front() == '/') {
       take(line);
     }
-    start = end + 1;
-  }
+  });
 }
 
 bool IsMetainfoFile(std::string_view system_path) {
