@@ -155,8 +155,7 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
                                      const std::vector<std::uint8_t>* leftOut) {
   const FamilyCounts counts = CountsOf(true, tables, families);
   const std::size_t v4 = counts.v4;
-  const std::size_t v6 = counts.v6;
-  const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
+  const std::vector<std::uint32_t> positions = PositionsKept(counts.v4 + counts.v6, leftOut);
   TcpRecs.resize(positions.size());
   File_Rec looked;
   const auto lookUpOwner = [&](const auto& row) {
@@ -215,8 +214,7 @@ void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const Ra
                                      const std::vector<std::uint8_t>* leftOut) {
   const FamilyCounts counts = CountsOf(false, tables, families);
   const std::size_t v4 = counts.v4;
-  const std::size_t v6 = counts.v6;
-  const std::vector<std::uint32_t> positions = PositionsKept(v4 + v6, leftOut);
+  const std::vector<std::uint32_t> positions = PositionsKept(counts.v4 + counts.v6, leftOut);
   UdpRecs.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const std::uint32_t at = positions[i];
