@@ -269,7 +269,8 @@ void ConnectionSnapshot::ReadTablesOnly() {
   auto held = std::make_unique<HeldTables>();
   held->processes = identity_.CreateProcessSnapshot();
   held->families = Families();
-  held->tables = tables_.ReadTables();
+  // The descriptions' indexes are read on the core the read leaves free first.
+  held->tables = tables_.ReadTablesBeside([this] { identity_.ReadAhead(); });
   ReadTime = held->tables.readTime;
   ReadPortServices();
   TcpRecs.clear();

@@ -44,9 +44,7 @@ void RecText::Assign(std::string_view text) {
   SetShared(block);
 }
 
-void RecText::Release() noexcept {
-  if (!IsShared())
-    return;
+void RecText::ReleaseShared() noexcept {
   Block* block = SharedBlock();
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     block->~Block();
@@ -54,32 +52,8 @@ void RecText::Release() noexcept {
   }
 }
 
-RecText::RecText(const RecText& other) noexcept {
-  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-  if (IsShared())
-    SharedBlock()->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-RecText::RecText(RecText&& other) noexcept {
-  std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-  other.SetInline({});
-}
-
-RecText& RecText::operator=(const RecText& other) noexcept {
-  if (this != &other) {
-    RecText copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
-}
-
-RecText& RecText::operator=(RecText&& other) noexcept {
-  if (this != &other) {
-    Release();
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.SetInline({});
-  }
-  return *this;
+void RecText::AddReference() const noexcept {
+  SharedBlock()->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 RecText& RecText::operator=(std::string_view text) {
@@ -88,27 +62,9 @@ RecText& RecText::operator=(std::string_view text) {
   return *this = std::move(fresh);
 }
 
-std::string_view RecText::view() const noexcept {
-  if (IsShared()) {
-    Block* block = SharedBlock();
-    return {block->Text(), block->size};
-  }
-  return {bytes_, size()};
-}
-
-const char* RecText::c_str() const noexcept {
-  return IsShared() ? SharedBlock()->Text() : bytes_;
-}
-
-std::size_t RecText::size() const noexcept {
-  if (IsShared())
-    return SharedBlock()->size;
-  return kInlineCapacity - static_cast<unsigned char>(bytes_[kInlineCapacity]);
-}
-
-void RecText::clear() noexcept {
-  Release();
-  SetInline({});
+std::string_view RecText::SharedView() const noexcept {
+  Block* block = SharedBlock();
+  return {block->Text(), block->size};
 }
 
 bool RecText::SharesStorageWith(const RecText& other) const noexcept {

@@ -15,27 +15,53 @@ class RecText {
  public:
   static constexpr std::size_t kInlineCapacity = 15;
 
-  RecText() noexcept { SetInline({}); }
+  RecText() noexcept { SetEmpty(); }
   RecText(std::string_view text) { Assign(text); }  // NOLINT: implicit on purpose
   RecText(const std::string& text) : RecText(std::string_view(text)) {}
   RecText(const char* text) : RecText(std::string_view(text)) {}
-  RecText(const RecText& other) noexcept;
-  RecText(RecText&& other) noexcept;
-  RecText& operator=(const RecText& other) noexcept;
-  RecText& operator=(RecText&& other) noexcept;
+  // Copies, moves and reads of a text kept in place are inline: a row is made of a dozen texts.
+  RecText(const RecText& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    if (IsShared())
+      AddReference();
+  }
+  RecText(RecText&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.SetEmpty();
+  }
+  RecText& operator=(const RecText& other) noexcept {
+    if (this != &other) {
+      RecText copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  RecText& operator=(RecText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.SetEmpty();
+    }
+    return *this;
+  }
   RecText& operator=(std::string_view text);
   RecText& operator=(const std::string& text) { return *this = std::string_view(text); }
   RecText& operator=(const char* text) { return *this = std::string_view(text); }
   ~RecText() { Release(); }
 
-  std::string_view view() const noexcept;
+  std::string_view view() const noexcept {
+    return IsShared() ? SharedView() : std::string_view(bytes_, InlineSize());
+  }
   operator std::string_view() const noexcept { return view(); }  // NOLINT
   std::string str() const { return std::string(view()); }
   // Always followed by a 0 byte.
-  const char* c_str() const noexcept;
-  std::size_t size() const noexcept;
+  const char* c_str() const noexcept { return IsShared() ? SharedView().data() : bytes_; }
+  std::size_t size() const noexcept { return IsShared() ? SharedView().size() : InlineSize(); }
   bool empty() const noexcept { return size() == 0; }
-  void clear() noexcept;
+  void clear() noexcept {
+    Release();
+    SetEmpty();
+  }
 
   // Whether both share one block: then they are equal without looking at the bytes.
   bool SharesStorageWith(const RecText& other) const noexcept;
@@ -60,11 +86,24 @@ class RecText {
   bool IsShared() const noexcept {
     return bytes_[kInlineCapacity] == static_cast<char>(kSharedTag);
   }
+  std::size_t InlineSize() const noexcept {
+    return kInlineCapacity - static_cast<unsigned char>(bytes_[kInlineCapacity]);
+  }
+  void SetEmpty() noexcept {
+    std::memset(bytes_, 0, kInlineCapacity);
+    bytes_[kInlineCapacity] = static_cast<char>(kInlineCapacity);
+  }
+  void Release() noexcept {
+    if (IsShared())
+      ReleaseShared();
+  }
   Block* SharedBlock() const noexcept;
+  std::string_view SharedView() const noexcept;
+  void AddReference() const noexcept;
+  void ReleaseShared() noexcept;
   void SetInline(std::string_view text) noexcept;
   void SetShared(Block* block) noexcept;
   void Assign(std::string_view text);
-  void Release() noexcept;
 
   // In place: the text, 0 bytes, and in the last byte 15 minus the length (so a 15-byte text is
   // followed by a 0 byte too). Shared: the block's address, 0 bytes, and kSharedTag in the last

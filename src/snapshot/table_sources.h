@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ class IConnectionTables {
  public:
   virtual ~IConnectionTables() = default;
   virtual RawTables ReadTables() = 0;
+  // The same read, starting `beside` once while it is under way: as soon as one of its parts
+  // leaves a core free, and at the latest before it returns. It is the caller's work that needs
+  // a core of its own for a while and nothing of the read (it may run on another thread). A
+  // source read in one step starts it first.
+  virtual RawTables ReadTablesBeside(const std::function<void()>& beside) {
+    beside();
+    return ReadTables();
+  }
   // The text of the system's services database (the "services" file: "name port/protocol"
   // lines); empty when there is none.
   virtual std::string ServicesDatabase() = 0;
@@ -77,6 +86,10 @@ class IProcessIdentity {
   virtual std::uint64_t ProcessStartTime(std::uint32_t pid) = 0;
   // The account, command line, parent and service of the process.
   virtual ProcessDetails GetProcessDetails(std::uint32_t pid) = 0;
+  // Starts reading what the next descriptions need, where that takes a while (the index of the
+  // installed packages), on a thread of its own; the lookups then take what it read. Safe to
+  // call from another thread while this identity is not otherwise in use.
+  virtual void ReadAhead() {}
 };
 
 }  // namespace halvane

@@ -94,6 +94,9 @@ class FakeProcessIdentity : public IProcessIdentity {
     return it == details.end() ? ProcessDetails{} : it->second;
   }
 
+  // Counted, not logged: it comes with every read of the tables.
+  void ReadAhead() override { ++readAheads; }
+
   std::map<std::uint32_t, std::string> names;  // what a snapshot taken now lists
   std::map<std::uint32_t, std::string> paths;
   std::map<std::string, VersionStrings> versions;
@@ -101,6 +104,7 @@ class FakeProcessIdentity : public IProcessIdentity {
   std::map<std::uint32_t, std::uint64_t> startTimes;
   std::map<std::uint32_t, ProcessDetails> details;
   bool snapshotAvailable = true;
+  int readAheads = 0;
   CallLog log;
 };
 

@@ -9,6 +9,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -315,6 +316,17 @@ TEST_P(RunningSystemTest, ListsTheUdpSocketWithThisProcess) {
               Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
   EXPECT_THAT(RowTexts(tables_.ReadTables().udp),
               Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
+}
+
+// The caller's work beside a read starts once in each read and has run when the read returns,
+// whichever part of the read ends first; the first read loads the iterators as well.
+TEST_P(RunningSystemTest, WorkBesideAReadStartsOnceBeforeItEnds) {
+  for (int read = 1; read <= 2; ++read) {
+    std::atomic<int> started = 0;
+    const RawTables tables = tables_.ReadTablesBeside([&started] { ++started; });
+    EXPECT_EQ(started, 1) << "read " << read;
+    EXPECT_THAT(RowTexts(tables.udp), Contains(LoopbackEnd(udpPort_) + " pid " + Pid()));
+  }
 }
 
 TEST_P(RunningSystemTest, ListsAnIpv6ClientOfAnIpv4ServerAsIpv4) {

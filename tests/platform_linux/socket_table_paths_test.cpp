@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,11 @@ Place PlaceOf(int family, const char* text, std::uint16_t port) {
   return place;
 }
 
+std::uint64_t InodeOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? status.st_ino : 0;
+}
+
 std::uint16_t PortOf(int fd) {
   sockaddr_storage storage{};
   socklen_t length = sizeof storage;
@@ -75,7 +81,7 @@ class LoopbackSockets {
     }
     const Place place = PlaceOf(family, address, 0);
     EXPECT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&place.storage), place.length), 0);
-    ports_.insert(PortOf(fd.get()));
+    Keep(fd.get());
     return fd.get();
   }
 
@@ -91,12 +97,14 @@ class LoopbackSockets {
     const Place place = PlaceOf(family, address, PortOf(to));
     EXPECT_EQ(::connect(fd.get(), reinterpret_cast<const sockaddr*>(&place.storage), place.length),
               0);
-    ports_.insert(PortOf(fd.get()));
+    Keep(fd.get());
     return fd.get();
   }
 
   int Accepted(int listener) {
-    return fds_.emplace_back(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)).get();
+    const int fd = fds_.emplace_back(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)).get();
+    inodes_.insert(InodeOf(fd));
+    return fd;
   }
 
   void Close(int fd) {
@@ -110,10 +118,22 @@ class LoopbackSockets {
   bool Ours(std::uint16_t localPort, std::uint16_t remotePort) const {
     return ports_.contains(localPort) && (remotePort == 0 || ports_.contains(remotePort));
   }
+  // A socket with a file is the test's own when it is one of the test's files: another
+  // program's socket may be bound to one of the test's ports on another address. One without
+  // (time-wait) has both ends.
+  bool Ours(const SocketEntry& e) const {
+    return e.inode != 0 ? inodes_.contains(e.inode) : Ours(e.localPort, e.remotePort);
+  }
 
  private:
+  void Keep(int fd) {
+    ports_.insert(PortOf(fd));
+    inodes_.insert(InodeOf(fd));
+  }
+
   std::vector<UniqueFd> fds_;
   std::set<std::uint16_t> ports_;
+  std::set<std::uint64_t> inodes_;
 };
 
 // Sends `size` bytes from one connected socket to the other and reads them there.
@@ -161,8 +181,7 @@ auto KeyOf(const SocketEntry& e) {
 
 std::vector<SocketEntry> OursSorted(std::vector<SocketEntry> entries,
                                     const LoopbackSockets& sockets) {
-  std::erase_if(entries,
-                [&](const SocketEntry& e) { return !sockets.Ours(e.localPort, e.remotePort); });
+  std::erase_if(entries, [&](const SocketEntry& e) { return !sockets.Ours(e); });
   std::sort(entries.begin(), entries.end(),
             [](const SocketEntry& a, const SocketEntry& b) { return KeyOf(a) < KeyOf(b); });
   return entries;
@@ -258,13 +277,19 @@ std::uint16_t LocalPortOf(const auto& r) {
   return r.local.port;
 }
 
+// A row held by a process is the test's when this process holds it.
+template <typename Row>
+bool OursRow(const Row& r, const LoopbackSockets& sockets) {
+  return (r.pid == 0 || r.pid == static_cast<std::uint32_t>(::getpid())) &&
+         sockets.Ours(LocalPortOf(r), RemotePortOf(r));
+}
+
 // Whether both tables hold the same rows of the test's sockets, field by field.
 template <typename Row>
 void ExpectSameRows(std::vector<Row> a, std::vector<Row> b, const LoopbackSockets& sockets,
                     const char* table) {
   for (std::vector<Row>* rows : {&a, &b}) {
-    std::erase_if(*rows,
-                  [&](const Row& r) { return !sockets.Ours(LocalPortOf(r), RemotePortOf(r)); });
+    std::erase_if(*rows, [&](const Row& r) { return !OursRow(r, sockets); });
     std::sort(rows->begin(), rows->end(),
               [](const Row& x, const Row& y) { return FieldsOf(x) < FieldsOf(y); });
   }

@@ -51,6 +51,13 @@ TEST_F(ReadConnectionTablesTest, TakesOneProcessSnapshotBeforeTheTablesAndLooksU
   EXPECT_EQ(snapshot.UdpRecs[1].Process->Company, "B Inc");
 }
 
+// The identity reads what its descriptions need beside each read of the tables, not after it.
+TEST_F(ReadConnectionTablesTest, EachReadLetsTheIdentityReadAheadOnce) {
+  snapshot.ReadConnectionTables();
+  snapshot.ReadTablesOnly();
+  EXPECT_EQ(identity.readAheads, 2);
+}
+
 TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
   identity.AddProcess(0x80000001u, "svc.exe", "C:\\svc.exe", "Service", "Svc Corp");
   tables.tcp = {Tcp(5, "192.168.1.5", 50123, "93.184.216.34", 443, 0x80000001u)};

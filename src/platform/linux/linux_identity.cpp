@@ -46,12 +46,15 @@ std::unique_ptr<IProcessSnapshot> LinuxProcessIdentity::CreateProcessSnapshot() 
   // A refresh takes one snapshot: that is when packages installed or removed since the last
   // refresh are noticed.
   files_.Revalidate();
-  files_.ReadAhead();  // beside the reading of the tables that follows
   bootTime_ = BootTimeFromStat(ReadFileBytes(UnderRoot(root_, "/proc/stat"), kStatFileLimit));
   std::unique_ptr<IProcessSnapshot> own = LinuxProcessSnapshot::Take(root_);
   if (!privileged_)
     return own;
   return std::make_unique<FactsFirstSnapshot>(std::move(own), privileged_);
+}
+
+void LinuxProcessIdentity::ReadAhead() {
+  files_.ReadAhead();
 }
 
 std::string LinuxProcessIdentity::GetProcessPathByPid(std::uint32_t pid) {

@@ -23,6 +23,7 @@ class LinuxProcessIdentity final : public IProcessIdentity {
   void PreferFactsOf(std::shared_ptr<PrivilegedAccess> privileged);
 
   std::unique_ptr<IProcessSnapshot> CreateProcessSnapshot() override;
+  void ReadAhead() override;
   std::string GetProcessPathByPid(std::uint32_t pid) override;
   std::string GetFileVersionStrings(const std::string& path, std::string& company) override;
   bool EnableDebugPrivilege() override;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -58,6 +60,22 @@ auto Alongside(Work work) -> std::future<decltype(work())> {
     return std::async(std::launch::deferred, work);
   }
 }
+
+// Work started once, by whichever part of a read ends first.
+class StartOnce {
+ public:
+  explicit StartOnce(const std::function<void()>& work) : work_(work) {}
+  void operator()() {
+    std::call_once(started_, [this] {
+      if (work_)
+        work_();
+    });
+  }
+
+ private:
+  const std::function<void()>& work_;
+  std::once_flag started_;
+};
 
 // The inodes of the sockets that stand for a file yet have no holder in `owners`: sockets the
 // kernel holds, or opened after the pass saw their process.
@@ -304,14 +322,23 @@ std::vector<SocketEntry> LinuxConnectionTables::ReadSockets(std::uint8_t protoco
 }
 
 RawTables LinuxConnectionTables::ReadTables() {
+  return ReadTablesBeside({});
+}
+
+// The iterator's owner pass ends long before the TCP table's, the /proc scan long after the
+// dumps: `beside` starts on the core of whichever part ends first.
+RawTables LinuxConnectionTables::ReadTablesBeside(const std::function<void()>& beside) {
+  StartOnce startBeside(beside);
   // Asked before the pass starts, which may load the iterator on its own thread.
   const bool ownersTell = !OwnersThroughHelper() && ownerSource_.IteratorExpected();
-  const std::unique_ptr<SocketOwnerSource::Pass> pass = StartOwners();
+  const std::unique_ptr<SocketOwnerSource::Pass> pass =
+      StartOwners([&startBeside] { startBeside(); });
   BoundOnlyDump boundOnly = StartBoundOnlyDump(ownersTell);
   std::vector<SocketEntry> tcp = ReadSockets(IPPROTO_TCP, "tcp", "tcp6", lastTcpPass_);
   const std::chrono::nanoseconds tcpReadTime = MonotonicNow();
   const std::vector<SocketEntry> udp = ReadSockets(IPPROTO_UDP, "udp", "udp6", lastUdpPass_);
   tablesRead_ = true;
+  startBeside();
   const SocketOwnerIndex owners = AgainIfMissed(pass->Finish(), tcp, udp);
   AddBoundOnlyTcp(tcp, owners, std::move(boundOnly));
   RawTables tables;
@@ -335,13 +362,14 @@ bool LinuxConnectionTables::OwnersThroughHelper() const {
   return privileged_ && privileged_->Available();
 }
 
-std::unique_ptr<SocketOwnerSource::Pass> LinuxConnectionTables::StartOwners() {
+std::unique_ptr<SocketOwnerSource::Pass> LinuxConnectionTables::StartOwners(
+    std::function<void()> afterOwnPass) {
   ownersThroughHelper_ = OwnersThroughHelper();
   if (ownersThroughHelper_)
     return std::make_unique<HelperPass>(*privileged_, ownerSource_);
   if (privileged_)
     privileged_->ReadOwners();  // none without a working helper; forgets what one told before
-  return ownerSource_.Start(true);
+  return ownerSource_.Start(true, std::move(afterOwnPass));
 }
 
 SocketOwnerIndex LinuxConnectionTables::AgainIfMissed(SocketOwnerIndex owners,

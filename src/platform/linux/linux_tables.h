@@ -69,6 +69,7 @@ class LinuxConnectionTables : public IConnectionTables {
 
   // The TCP dump, then the UDP dump, with the owner pass beside them.
   RawTables ReadTables() override;
+  RawTables ReadTablesBeside(const std::function<void()>& beside) override;
   // /etc/services.
   std::string ServicesDatabase() override;
   // The TCP dumps ask for each socket's tcp_info; the /proc files never count traffic.
@@ -101,7 +102,8 @@ class LinuxConnectionTables : public IConnectionTables {
   std::vector<SocketEntry> ReadFamily(std::uint8_t family, std::uint8_t protocol,
                                       std::string_view file, TablePass& pass) const;
   bool OwnersThroughHelper() const;
-  std::unique_ptr<SocketOwnerSource::Pass> StartOwners();
+  // `afterOwnPass` runs on the pass's thread once this process's own pass has read the owners.
+  std::unique_ptr<SocketOwnerSource::Pass> StartOwners(std::function<void()> afterOwnPass);
   SocketOwnerIndex AgainIfMissed(SocketOwnerIndex owners, const std::vector<SocketEntry>& tcp,
                                  const std::vector<SocketEntry>& udp);
 

@@ -63,6 +63,12 @@ class DeferredPass final : public SocketOwnerSource::Pass {
   std::future<SocketOwnerIndex> result_;
 };
 
+SocketOwnerIndex ThenRun(SocketOwnerIndex owners, const std::function<void()>& then) {
+  if (then)
+    then();
+  return owners;
+}
+
 }  // namespace
 
 SocketOwnerSource::SocketOwnerSource(OwnerSourceSettings settings)
@@ -93,17 +99,20 @@ bool SocketOwnerSource::Prepare() {
   return iterator_ != nullptr;
 }
 
-std::unique_ptr<SocketOwnerSource::Pass> SocketOwnerSource::Start(bool alongside) {
+std::unique_ptr<SocketOwnerSource::Pass> SocketOwnerSource::Start(bool alongside,
+                                                                  std::function<void()> afterPass) {
   if (!prepared_ && alongside) {
     // The first pass loads the iterator on its own thread too: reading the kernel's BTF takes
     // a while.
-    return std::make_unique<DeferredPass>([this] { return ReadAfterPrepare(); }, true);
+    return std::make_unique<DeferredPass>(
+        [this, afterPass] { return ThenRun(ReadAfterPrepare(), afterPass); }, true);
   }
   if (!Prepare()) {
     lastPass_ = OwnerPass::kProcScan;
     return std::make_unique<ScanPass>(settings_.procRoot);
   }
-  return std::make_unique<DeferredPass>([this] { return ReadIterator(); }, alongside);
+  return std::make_unique<DeferredPass>(
+      [this, afterPass] { return ThenRun(ReadIterator(), afterPass); }, alongside);
 }
 
 SocketOwnerIndex SocketOwnerSource::ReadAfterPrepare() {

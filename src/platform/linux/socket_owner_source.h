@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,10 @@ class SocketOwnerSource {
   // One pass. The /proc scan starts here and runs on a thread of its own while the caller
   // does other work; the iterator runs where Finish is called, or on a thread started here
   // when `alongside` is set. The first pass started alongside also loads the iterator on that
-  // thread; the source must not be used again until Finish.
+  // thread; the source must not be used again until Finish. A pass on a thread of its own runs
+  // `afterPass` there once it has read the owners.
   class Pass;
-  std::unique_ptr<Pass> Start(bool alongside = false);
+  std::unique_ptr<Pass> Start(bool alongside = false, std::function<void()> afterPass = {});
   // One whole pass.
   SocketOwnerIndex Read();
 
