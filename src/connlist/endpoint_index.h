@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "connlist/my_rec.h"
-#include "snapshot/connection_snapshot.h"
+#include "snapshot/endpoint_key.h"
 #include "snapshot/file_rec.h"
 
 namespace halvane {

@@ -7,7 +7,7 @@
 
 #include "connlist/my_rec.h"
 #include "connlist/row_pairing.h"
-#include "snapshot/connection_snapshot.h"
+#include "snapshot/endpoint_key.h"
 #include "snapshot/raw_rows.h"
 
 namespace halvane {

@@ -129,8 +129,6 @@ std::string ZoneText(const RawTables& tables, const Ipv6End& end) {
                   name == tables.interfaceNames.end() ? std::string_view() : name->second);
 }
 
-}  // namespace
-
 // The positions [0, count) that `leftOut` (null: none) does not name.
 std::vector<std::uint32_t> PositionsKept(std::size_t count,
                                          const std::vector<std::uint8_t>* leftOut) {
@@ -147,16 +145,32 @@ std::vector<std::uint32_t> PositionsKept(std::size_t count,
   return positions;
 }
 
+// What one fill writes: the held positions it fills, in order (below `v4` an IPv4 row, from
+// there on the IPv6 row at the position less `v4`), with the array sized to hold them.
+struct FillPlan {
+  std::size_t v4;
+  std::vector<std::uint32_t> positions;
+};
+
+FillPlan PlanFill(bool tcp, const RawTables& tables, IpFamilies families,
+                  const std::vector<std::uint8_t>* leftOut, FileRecArray& recs) {
+  const FamilyCounts counts = CountsOf(tcp, tables, families);
+  FillPlan plan{counts.v4, PositionsKept(counts.v4 + counts.v6, leftOut)};
+  recs.resize(plan.positions.size());
+  return plan;
+}
+
+}  // namespace
+
 // The arrays keep the elements of the last snapshot and every field is written over. Each owner
 // is looked up first, once, in the order of the rows; the rows are then filled (on two threads
 // when they are many) from what was looked up.
 void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
                                      IpFamilies families,
                                      const std::vector<std::uint8_t>* leftOut) {
-  const FamilyCounts counts = CountsOf(true, tables, families);
-  const std::size_t v4 = counts.v4;
-  const std::vector<std::uint32_t> positions = PositionsKept(counts.v4 + counts.v6, leftOut);
-  TcpRecs.resize(positions.size());
+  const FillPlan plan = PlanFill(true, tables, families, leftOut, TcpRecs);
+  const std::size_t v4 = plan.v4;
+  const std::vector<std::uint32_t>& positions = plan.positions;
   File_Rec looked;
   const auto lookUpOwner = [&](const auto& row) {
     const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
@@ -212,10 +226,9 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
 void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
                                      IpFamilies families,
                                      const std::vector<std::uint8_t>* leftOut) {
-  const FamilyCounts counts = CountsOf(false, tables, families);
-  const std::size_t v4 = counts.v4;
-  const std::vector<std::uint32_t> positions = PositionsKept(counts.v4 + counts.v6, leftOut);
-  UdpRecs.resize(positions.size());
+  const FillPlan plan = PlanFill(false, tables, families, leftOut, UdpRecs);
+  const std::size_t v4 = plan.v4;
+  const std::vector<std::uint32_t>& positions = plan.positions;
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const std::uint32_t at = positions[i];
     if (at >= v4) {

@@ -8,29 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "snapshot/endpoint_key.h"
 #include "snapshot/file_rec.h"
 #include "snapshot/port_services.h"
 #include "snapshot/row_source.h"
 #include "snapshot/table_sources.h"
 
 namespace halvane {
-
-// An endpoint's key as the arrays would hold it: the PID (empty when its process could not be
-// seen), the local address and port, and for TCP the remote address and port; and its state.
-struct EndpointKey {
-  RecText pid;
-  RecText localIp;
-  RecText localPort;
-  RecText remoteIp;
-  RecText remotePort;
-  std::int32_t state = 0;
-};
-
-// A TCP endpoint's traffic so far and its socket (File_Rec::Bytes, File_Rec::SocketId).
-struct EndpointTraffic {
-  std::optional<TcpByteCounts> bytes;
-  std::uint64_t socketId = 0;
-};
 
 // Which address families a read keeps.
 struct IpFamilies {
