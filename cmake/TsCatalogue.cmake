@@ -1,5 +1,5 @@
 # Writes the C++ table of a Qt Linguist .ts file's messages (EnglishCatalogue() of
-# src/snapshot/ui_text.h), so programs without Qt read the same translations as the Qt window.
+# src/text/ui_text.h), so programs without Qt read the same translations as the Qt window.
 # Runs as a script of CMake itself, in the native and in the cross build alike:
 #   cmake -DTS_FILE=translations/halvane_en.ts -DOUTPUT=catalogue.cpp -P TsCatalogue.cmake
 # Every message is <message><source>…</source><translation…>…</translation></message>; a
@@ -103,7 +103,7 @@ if(count EQUAL 0)
 endif()
 
 set(content "// Made by cmake/TsCatalogue.cmake from ${TS_FILE}; edit that file instead.
-#include \"snapshot/ui_text.h\"
+#include \"text/ui_text.h\"
 
 namespace halvane {
 namespace {

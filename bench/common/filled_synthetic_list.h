@@ -32,7 +32,7 @@ struct FilledSyntheticList {
   SyntheticSystem system;
   ConnectionSnapshot snapshot;
   ListHarness harness;
-  std::vector<const TMyRec*> records;
+  std::vector<const ConnectionRow*> records;
 };
 
 }  // namespace halvane::bench

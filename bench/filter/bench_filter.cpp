@@ -49,7 +49,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     const RowFilter filter = ParseRowFilter(text);
     matching = 0;
-    for (const TMyRec* rec : list.records)
+    for (const ConnectionRow* rec : list.records)
       matching += MatchesFilter(filter, *rec, list.searched) ? 1 : 0;
     benchmark::DoNotOptimize(matching);
   }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "fakes/app_fakes.h"
 #include "platform/linux/ares_reverse_lookup.h"
 #include "platform_linux/dns_responder.h"
@@ -71,10 +71,10 @@ class BenchSurface : public fakes::FakeWindowSurface {
   std::deque<std::function<void()>> tasks_;
 };
 
-std::size_t NamedRows(TFormNetrova& form) {
+std::size_t NamedRows(MainWindowController& form) {
   std::size_t named = 0;
-  for (std::size_t i = 0; i < form.VTS().RowCount(); ++i)
-    named += form.VTS().RowAt(i)->record.RemoteHost.empty() ? 0 : 1;
+  for (std::size_t i = 0; i < form.ViewModel().RowCount(); ++i)
+    named += form.ViewModel().RowAt(i)->record.RemoteHost.empty() ? 0 : 1;
   return named;
 }
 
@@ -102,10 +102,10 @@ int Run() {
   fakes::FakeSystemIcons icons;
   fakes::FakeImageStore small;
   fakes::FakeImageStore large;
-  TFormNetrova form(surface, services, IconBackends{icons, small, large}, "", "");
+  MainWindowController form(surface, services, IconBackends{icons, small, large}, "", "");
 
   const Clock::time_point start = Clock::now();
-  form.FormCreate();
+  form.OnCreate();
   const double createMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::vector<double> holds;
   std::size_t named = 0;
@@ -121,7 +121,7 @@ int Run() {
   const double allNamedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
   // A refresh with every name known: the merge takes them from the cache.
-  form.BTNRefreshClick();
+  form.OnRefreshClicked();
   std::optional<double> mergeMs;
   while (!mergeMs)
     mergeMs = surface.RunNext(std::chrono::milliseconds(1000));

@@ -44,8 +44,8 @@ void MeasureReads(StepReporter& reporter, int runs, LiveSources sources) {
   }
   reporter.Fact("socket tables", session.tables->TablePassDescription());
   reporter.Fact("socket owners", session.tables->OwnerPassDescription());
-  reporter.Fact("tcp rows", std::to_string(session.snapshot.TcpRecs.size()));
-  reporter.Fact("udp rows", std::to_string(session.snapshot.UdpRecs.size()));
+  reporter.Fact("tcp rows", std::to_string(session.snapshot.tcpEndpoints.size()));
+  reporter.Fact("udp rows", std::to_string(session.snapshot.udpEndpoints.size()));
 }
 
 }  // namespace

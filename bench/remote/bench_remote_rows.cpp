@@ -10,7 +10,7 @@
 
 #include "app/remote_rows.h"
 #include "common/filled_synthetic_list.h"
-#include "view/stream_writer.h"
+#include "stream/stream_writer.h"
 
 namespace halvane::bench {
 namespace {
@@ -49,7 +49,7 @@ void BM_RemoteFeedFirstRefresh(benchmark::State& state) {
 void BM_RemoteReadRows(benchmark::State& state) {
   RemoteRows rows;
   FeedInPieces(rows, FirstRefresh());
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   for (auto _ : state) {
     rows.ReadRows(tcp, udp);
     benchmark::DoNotOptimize(tcp.data());

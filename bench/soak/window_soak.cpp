@@ -36,7 +36,7 @@ void WriteLine(int fd, const std::string& text) {
 class SoakDriver {
  public:
   SoakDriver(HalvaneWindowAssembly& assembly, const SoakPlan& plan, int reportFd)
-      : form_(assembly.Form()),
+      : controller_(assembly.Form()),
         window_(assembly.Window()),
         plan_(plan),
         reportFd_(reportFd),
@@ -50,7 +50,7 @@ class SoakDriver {
 
  private:
   void OnTick() {
-    if (CloseModalBox() || form_.RefreshRunning())
+    if (CloseModalBox() || controller_.RefreshRunning())
       return;
     if (clicked_) {
       clicked_ = false;
@@ -59,7 +59,7 @@ class SoakDriver {
     if (SampleDue() && TakeReading())
       return;
     clicked_ = true;
-    form_.HandleEvent([this] { form_.BTNRefreshClick(); });
+    controller_.HandleEvent([this] { controller_.OnRefreshClicked(); });
   }
 
   // A message box runs a loop of its own and would wait for a user: it is told and closed.
@@ -106,7 +106,7 @@ class SoakDriver {
     sample.threads = reading_.threads;
     sample.pooled = reading_.pooled;
     sample.refreshes = refreshes_;
-    sample.rows = window_.VTS->model()->rowCount();
+    sample.rows = window_.connectionView->model()->rowCount();
     sample.holdMs = hold.wall.wallMs;
     sample.holdMachineMs = hold.wall.machineMs;
     sample.ownHoldMs = hold.own.OwnMs();
@@ -114,8 +114,8 @@ class SoakDriver {
     WriteLine(reportFd_, EncodeSample(sample));
   }
 
-  TFormNetrova& form_;
-  FormNetrovaWindow& window_;
+  MainWindowController& controller_;
+  MainWindow& window_;
   const SoakPlan plan_;
   const int reportFd_;
   HoldProbe probe_;
@@ -139,7 +139,7 @@ int RunWindowSoak(int argc, char** argv, const SoakPlan& plan, int reportFd) {
   HalvaneWindowAssembly assembly;
   // The soak measures the refresh: no name server is asked.
   assembly.Services().UseLookupSettings(std::nullopt);
-  assembly.Form().FormCreate();
+  assembly.Form().OnCreate();
   assembly.Window().show();
   if (!assembly.Form().OptionChecked(OptionBox::ShowLocal))
     WriteLine(reportFd, "note loopback rows are hidden (ShowLocal=0 in the settings file)");

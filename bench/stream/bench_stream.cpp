@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/filled_synthetic_list.h"
-#include "view/event_lines.h"
-#include "view/stream_writer.h"
+#include "stream/event_lines.h"
+#include "stream/stream_writer.h"
 
 namespace halvane::bench {
 namespace {

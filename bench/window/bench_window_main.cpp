@@ -159,7 +159,7 @@ struct RefreshRun {
 
 // Refreshes one after another, each started by the probe once the one before has ended, as the
 // button would start it.
-std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count, bool sampleMemory) {
+std::vector<RefreshRun> MeasureRefreshes(MainWindowController& form, int count, bool sampleMemory) {
   std::vector<RefreshRun> runs;
   std::unique_ptr<MemorySampler> sampler;
   StallProbe probe;
@@ -189,7 +189,7 @@ std::vector<RefreshRun> MeasureRefreshes(TFormNetrova& form, int count, bool sam
     probe.Start();
     wall.start();
     started = true;
-    form.HandleEvent([&form] { form.BTNRefreshClick(); });
+    form.HandleEvent([&form] { form.OnRefreshClicked(); });
   });
   probe.Start();
   QApplication::exec();
@@ -219,23 +219,23 @@ int Run(const WindowOptions& options) {
   HalvaneWindowAssembly assembly;
   // The window's own times: no name server is asked.
   assembly.Services().UseLookupSettings(std::nullopt);
-  TFormNetrova& form = assembly.Form();
-  FormNetrovaWindow& window = assembly.Window();
+  MainWindowController& form = assembly.Form();
+  MainWindow& window = assembly.Window();
 
   QElapsedTimer clock;
   clock.start();
-  form.FormCreate();
+  form.OnCreate();
   const double createMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   clock.start();
   window.show();
-  window.VTS->viewport()->repaint();
+  window.connectionView->viewport()->repaint();
   const double showMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   std::printf(
       "rows: %d; creation with the first fill %.0f ms, show + first paint %.1f ms; "
       "resident %s (anonymous %s, allocated %s), peak %s\n",
-      window.VTS->model()->rowCount(), createMs, showMs, MegabytesText(StatusKb("VmRSS:")).c_str(),
-      MegabytesText(StatusKb("RssAnon:")).c_str(), MegabytesText(MallocInUseKb()).c_str(),
-      MegabytesText(StatusKb("VmHWM:")).c_str());
+      window.connectionView->model()->rowCount(), createMs, showMs,
+      MegabytesText(StatusKb("VmRSS:")).c_str(), MegabytesText(StatusKb("RssAnon:")).c_str(),
+      MegabytesText(MallocInUseKb()).c_str(), MegabytesText(StatusKb("VmHWM:")).c_str());
 
   const std::vector<RefreshRun> refreshes =
       MeasureRefreshes(form, options.refreshes, options.sampleMemory);
@@ -261,14 +261,14 @@ int Run(const WindowOptions& options) {
                          Index(Column::LocalPort), Index(Column::RemotePort),
                          Index(Column::State),     Index(Column::FilePath)};
   PrintTimes("sort by header click + paint", TimeEach(options.sorts, [&](int i) {
-               form.HandleEvent([&] { form.VTSHeaderClick(columns[i % 6]); });
-               window.VTS->viewport()->repaint();
+               form.HandleEvent([&] { form.OnHeaderClicked(columns[i % 6]); });
+               window.connectionView->viewport()->repaint();
              }));
   std::mt19937 random(7);
-  QScrollBar* bar = window.VTS->verticalScrollBar();
+  QScrollBar* bar = window.connectionView->verticalScrollBar();
   PrintTimes("scroll jump + paint", TimeEach(options.scrolls, [&](int) {
                bar->setValue(std::uniform_int_distribution<int>(0, bar->maximum())(random));
-               window.VTS->viewport()->repaint();
+               window.connectionView->viewport()->repaint();
              }));
   std::printf("resident %s, peak %s\n", MegabytesText(StatusKb("VmRSS:")).c_str(),
               MegabytesText(StatusKb("VmHWM:")).c_str());

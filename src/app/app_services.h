@@ -40,7 +40,7 @@ enum class TerminateResult {
 };
 
 // One TCP connection as its row shows it: the ends' texts and the socket the platform knows it
-// by (TMyRec::SocketId). The platform reads the texts again and refuses any it cannot.
+// by (ConnectionRow::SocketId). The platform reads the texts again and refuses any it cannot.
 struct ConnectionEnds {
   bool ipv6 = false;
   std::string localIP;

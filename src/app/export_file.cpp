@@ -4,7 +4,7 @@
 
 namespace halvane {
 
-std::string ExportBytes(const std::vector<const TMyRec*>& rows, ExportFormat format) {
+std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format) {
   return format == ExportFormat::Json ? FormatJsonLines(rows) : FormatCsv(rows);
 }
 

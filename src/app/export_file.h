@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -32,6 +32,6 @@ inline constexpr const char* kExportDefaultName = "halvane-connections";
 inline constexpr const char* kMsgCannotExport = "无法写入文件：";
 
 // The file's bytes: a header and a line per row for CSV, an object per line for JSON.
-std::string ExportBytes(const std::vector<const TMyRec*>& rows, ExportFormat format);
+std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format);
 
 }  // namespace halvane

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "app/ini_file.h"
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace halvane {
 namespace {

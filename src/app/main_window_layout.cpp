@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

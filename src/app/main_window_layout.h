@@ -9,8 +9,8 @@
 
 namespace halvane {
 
-// FormNetrova's caption, sizes and controls: the top panel (PTop) with the counter sentence and
-// three link buttons, the connection view filling the middle, the bottom panel (PBottom) with
+// FormNetrova's caption, sizes and controls: the top panel (topPanel) with the counter sentence and
+// three link buttons, the connection view filling the middle, the bottom panel (bottomPanel) with
 // the option boxes, the command buttons and the mail link.
 inline constexpr const char* kMainCaption = "Halvane V2.5(网络连接查看器)";
 // The caption of a window that shows a remote host's connections: the main caption and the host.
@@ -35,7 +35,7 @@ struct MainWindowAreas {
 MainWindowAreas MainWindowAreasFor(int clientWidth, int clientHeight,
                                    const PixelScale& scale = Unscaled);
 
-// ---- PTop
+// ---- topPanel
 
 // Where the counter sentence starts from the panel's left edge.
 inline constexpr int kSentenceLeft = 8;
@@ -85,8 +85,8 @@ inline constexpr const char* kFilterPlaceholder = "筛选 (Ctrl+F)";
 // Its place in a panel `panelWidth` wide whose sentence ends at `sentenceRight`.
 LayoutRect FilterBoxPlace(int panelWidth, int sentenceRight, const PixelScale& scale = Unscaled);
 
-// ---- PBottom: every control keeps its distance from the left edge; the ones beyond the initial
-// width show when the window is made wider.
+// ---- bottomPanel: every control keeps its distance from the left edge; the ones beyond the
+// initial width show when the window is made wider.
 
 struct OptionBoxInfo {
   OptionBox box;

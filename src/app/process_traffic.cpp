@@ -1,23 +1,24 @@
 #include "app/process_traffic.h"
 
-#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
+#include "text/ui_text.h"
 #include "view/column_table.h"
 #include "view/traffic_text.h"
 
 namespace halvane {
 namespace {
 
-bool SameProcess(const TMyRec& a, const TMyRec& b) {
+bool SameProcess(const ConnectionRow& a, const ConnectionRow& b) {
   return a.Process.SharesWith(b.Process) ||
          (a.Process->PID == b.Process->PID && a.Process->StartTime == b.Process->StartTime);
 }
 
 }  // namespace
 
-ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of) {
+ProcessTraffic SumProcessTraffic(const std::vector<const ConnectionRow*>& rows,
+                                 const ConnectionRow& of) {
   ProcessTraffic total;
-  for (const TMyRec* rec : rows) {
+  for (const ConnectionRow* rec : rows) {
     if (rec == nullptr || rec->Closed || !SameProcess(*rec, of))
       continue;
     const auto sent = WholeNumber<std::uint64_t>(rec->BytesSent.view());
@@ -31,7 +32,7 @@ ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const T
   return total;
 }
 
-std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic) {
+std::vector<DetailsLine> ProcessTrafficLines(const ProcessTraffic& traffic) {
   if (traffic.counted == 0)
     return {};
   return {

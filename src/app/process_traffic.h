@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/proc_info_surface.h"
-#include "connlist/my_rec.h"
+#include "app/details_dialog_surface.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -16,10 +16,11 @@ struct ProcessTraffic {
 
 // The totals of the open connections of the process `of` names (same PID and start time);
 // closed rows are no connections any more and count nowhere.
-ProcessTraffic SumProcessTraffic(const std::vector<const TMyRec*>& rows, const TMyRec& of);
+ProcessTraffic SumProcessTraffic(const std::vector<const ConnectionRow*>& rows,
+                                 const ConnectionRow& of);
 
 // The dialog's two lines of those totals, captioned after the traffic columns; none when no row
 // of the process counted its traffic (UDP only, or not counted on this system).
-std::vector<ProcInfoLine> ProcessTrafficLines(const ProcessTraffic& traffic);
+std::vector<DetailsLine> ProcessTrafficLines(const ProcessTraffic& traffic);
 
 }  // namespace halvane

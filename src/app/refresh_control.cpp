@@ -110,8 +110,8 @@ void RefreshControl::AfterRefresh() {
 // thousands of rows are freed, and the memory handed back, aside from the GUI thread where the
 // runner has a thread of its own; the refresh counts as running until then.
 void RefreshControl::ReleaseMergedSnapshot() {
-  auto tables = std::make_shared<std::pair<FileRecArray, FileRecArray>>(
-      std::move(snapshot_.TcpRecs), std::move(snapshot_.UdpRecs));
+  auto tables = std::make_shared<std::pair<EndpointList, EndpointList>>(
+      std::move(snapshot_.tcpEndpoints), std::move(snapshot_.udpEndpoints));
   snapshot_.ReleaseTables();
   releasing_ = true;
   runner_->RunAside([tables = std::move(tables), this]() mutable {

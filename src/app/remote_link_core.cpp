@@ -1,6 +1,6 @@
 #include "app/remote_link_core.h"
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "app/remote_rows.h"
 #include "view/visible_text.h"
 
@@ -22,12 +22,12 @@ std::string LastErrorLine(const std::string& errors) {
   return VisibleText(std::string_view(errors).substr(start, end + 1 - start));
 }
 
-void FormLinkWindow::LinkChanged(LinkState state, const std::string& detail) {
-  form_.HandleEvent([&] { form_.LinkChanged(state, detail); });
+void ControllerLinkWindow::LinkChanged(LinkState state, const std::string& detail) {
+  controller_.HandleEvent([&] { controller_.LinkChanged(state, detail); });
 }
 
-void FormLinkWindow::StreamRefreshed() {
-  form_.HandleEvent([this] { form_.BTNRefreshClick(); });
+void ControllerLinkWindow::StreamRefreshed() {
+  controller_.HandleEvent([this] { controller_.OnRefreshClicked(); });
 }
 
 RemoteLinkCore::RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkProcess& process,

@@ -9,7 +9,7 @@
 namespace halvane {
 
 class RemoteRows;
-class TFormNetrova;
+class MainWindowController;
 
 // The program that carries a remote host's stream, as a front end runs it. What it writes and
 // its end reach the link on the GUI thread, through the link's OutputCame, ErrorsCame,
@@ -36,14 +36,14 @@ class ILinkWindow {
 };
 
 // ILinkWindow on the form, each call one of its events.
-class FormLinkWindow : public ILinkWindow {
+class ControllerLinkWindow : public ILinkWindow {
  public:
-  explicit FormLinkWindow(TFormNetrova& form) : form_(form) {}
+  explicit ControllerLinkWindow(MainWindowController& form) : controller_(form) {}
   void LinkChanged(LinkState state, const std::string& detail) override;
   void StreamRefreshed() override;
 
  private:
-  TFormNetrova& form_;
+  MainWindowController& controller_;
 };
 
 // The toolkit-neutral half of the link to a remote host: the ssh call, the rows fed with what

@@ -12,8 +12,8 @@ namespace halvane {
 namespace {
 
 // A streamed row as an endpoint of the snapshot: the texts the writer's list showed.
-File_Rec EndpointOf(TMyRec&& rec) {
-  File_Rec e;
+Endpoint EndpointOf(ConnectionRow&& rec) {
+  Endpoint e;
   e.Ipv6 = IsIpv6Protocol(rec.Protocol.view());
   e.StateCode = TcpStateCodeOf(rec.State.view());
   e.LocalIP = std::move(rec.LocalIP);
@@ -105,7 +105,7 @@ std::optional<std::string> RemoteRows::StopMessage() const {
   return stopMessage_;
 }
 
-void RemoteRows::ReadRows(FileRecArray& tcp, FileRecArray& udp) {
+void RemoteRows::ReadRows(EndpointList& tcp, EndpointList& udp) {
   const std::lock_guard reader(readerMutex_);
   FeedKept();
   const StreamReader* source = current_->CompleteRefreshes() > 0 ? current_.get() : previous_.get();
@@ -115,7 +115,7 @@ void RemoteRows::ReadRows(FileRecArray& tcp, FileRecArray& udp) {
     return;
   SharedProcesses processes;
   for (const auto& [key, row] : source->Rows()) {
-    TMyRec rec = ToRecord(row);
+    ConnectionRow rec = ToRecord(row);
     processes.Share(rec.Process);
     const bool isTcp = IsTcpProtocol(rec.Protocol.view());
     (isTcp ? tcp : udp).push_back(EndpointOf(std::move(rec)));

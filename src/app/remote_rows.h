@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "snapshot/row_source.h"
-#include "view/stream_reader.h"
+#include "stream/stream_reader.h"
 
 namespace halvane {
 
@@ -34,7 +34,7 @@ class RemoteRows : public IRowSource {
   std::optional<std::string> StopMessage() const;
 
   // IRowSource, on the reading thread.
-  void ReadRows(FileRecArray& tcp, FileRecArray& udp) override;
+  void ReadRows(EndpointList& tcp, EndpointList& udp) override;
 
  private:
   bool FeedKept();  // with readerMutex_ held

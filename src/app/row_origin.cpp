@@ -1,7 +1,7 @@
 #include "app/row_origin.h"
 
 #include "app/remote_texts.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {

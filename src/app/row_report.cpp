@@ -1,6 +1,6 @@
 #include "app/row_report.h"
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/visible_text.h"
 
 namespace halvane {
@@ -22,7 +22,7 @@ void AddField(std::string& report, const char* caption, const RecText& value) {
 
 }  // namespace
 
-std::string RowReport(const TMyRec& rec, const std::string& homeAddress) {
+std::string RowReport(const ConnectionRow& rec, const std::string& homeAddress) {
   std::string report;
   AddLine(report, kReportSeparator);
   AddField(report, Tr("程序名称:"), rec.Process->ProcessName);

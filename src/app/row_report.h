@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -12,6 +12,6 @@ extern const char* const kReportSeparator;
 // in CR LF, the row's values as VisibleText shows them (so that no value can start a line of
 // its own) and empty where a field is empty.
 // `homeAddress` is the product's web-site address on the home-page line.
-std::string RowReport(const TMyRec& rec, const std::string& homeAddress);
+std::string RowReport(const ConnectionRow& rec, const std::string& homeAddress);
 
 }  // namespace halvane

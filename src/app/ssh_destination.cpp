@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/remote_texts.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {

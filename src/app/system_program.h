@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace halvane {
 

@@ -19,7 +19,7 @@ ViewFilter MakeViewFilter(std::string_view text, std::vector<int> searchedColumn
   // Without a valid term every row shows: no filter at all, and no count in the sentence.
   if (!anyValid)
     return filter;
-  filter.keep = [parsed, columns = std::move(searchedColumns)](const TMyRec& rec) {
+  filter.keep = [parsed, columns = std::move(searchedColumns)](const ConnectionRow& rec) {
     return MatchesFilter(*parsed, rec, columns);
   };
   return filter;

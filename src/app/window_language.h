@@ -1,6 +1,6 @@
 #pragma once
 #include "app/app_services.h"
-#include "snapshot/ui_language.h"
+#include "text/ui_language.h"
 
 namespace halvane {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/details_dialog_surface.h"
 #include "app/export_file.h"
-#include "app/proc_info_surface.h"
 #include "app/view_filter.h"
 
 namespace halvane {
@@ -31,7 +31,7 @@ enum class ViewKey { Refresh, CopyReport, EndProcess, Details, Filter, CloseConn
 // The caption of every message box the main window shows.
 inline constexpr const char* kMessageCaption = "Halvane";
 
-class TFormProcInfo;
+class DetailsDialogController;
 
 // What the main window's handlers need of the screen. The front end implements it; tests fake it.
 // The view's rows, sort state and menu state live in the toolkit-neutral model; the front end
@@ -39,11 +39,11 @@ class TFormProcInfo;
 class IMainWindowSurface {
  public:
   virtual ~IMainWindowSurface() = default;
-  virtual void SetAppCountText(const std::string& text) = 0;  // LabAppCount
-  virtual void SetNetCountText(const std::string& text) = 0;  // LabNetCount
+  virtual void SetAppCountText(const std::string& text) = 0;  // programCounter
+  virtual void SetNetCountText(const std::string& text) = 0;  // connectionCounter
   virtual void ShowChecked(OptionBox box, bool checked) = 0;  // mirrors the model's state
-  virtual void SetRefreshEnabled(bool enabled) = 0;           // BTNRefresh
-  // Timer1: start begins a new interval of `intervalMs`.
+  virtual void SetRefreshEnabled(bool enabled) = 0;           // refreshButton
+  // refreshTimer: start begins a new interval of `intervalMs`.
   virtual void StartTimer(int intervalMs) = 0;
   virtual void StopTimer() = 0;
   // Enters or leaves the topmost group, keeping place and size.
@@ -64,7 +64,8 @@ class IMainWindowSurface {
   virtual void ShowError(const std::string& text) = 0;
   // The screen of a new process details dialog owned by the main window; its events go to
   // `dialog`. Null where the front end has no such dialog: the details are then not shown.
-  virtual std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) {
+  virtual std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) {
     return nullptr;
   }
   // A short note beside the counter sentence, with a longer explanation when the pointer rests

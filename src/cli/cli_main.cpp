@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "cli/cli_run.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

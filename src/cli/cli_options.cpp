@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
+#include "text/ui_text.h"
 #include "view/visible_text.h"
 
 namespace halvane {

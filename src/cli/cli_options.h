@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "snapshot/connection_snapshot.h"
-#include "snapshot/ui_language.h"
+#include "text/ui_language.h"
 #include "view/row_filter.h"
 
 namespace halvane {

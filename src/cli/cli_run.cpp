@@ -4,11 +4,11 @@
 #include "connlist/connection_list.h"
 #include "connlist/pathless_texts.h"
 #include "connlist/plain_list_window.h"
-#include "snapshot/ui_text.h"
+#include "stream/event_lines.h"
+#include "stream/stream_writer.h"
+#include "text/ui_text.h"
 #include "view/connection_view_model.h"
-#include "view/event_lines.h"
 #include "view/row_format.h"
-#include "view/stream_writer.h"
 
 namespace halvane {
 namespace {
@@ -24,13 +24,14 @@ std::vector<int> SearchedColumns() {
 }
 
 // By place rather than from row to row: the records are reached without reading each row.
-std::vector<const TMyRec*> RowsInOrder(ConnectionViewModel& view, const RowFilter& filter) {
+std::vector<const ConnectionRow*> RowsInOrder(ConnectionViewModel& view, const RowFilter& filter) {
   static const std::vector<int> kSearched = SearchedColumns();
-  std::vector<const TMyRec*> rows;
+  std::vector<const ConnectionRow*> rows;
   const std::size_t count = view.RowCount();
   rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
-    if (const TMyRec* rec = view.RecordOf(view.RowAt(i)); MatchesFilter(filter, *rec, kSearched))
+    if (const ConnectionRow* rec = view.RecordOf(view.RowAt(i));
+        MatchesFilter(filter, *rec, kSearched))
       rows.push_back(rec);
   return rows;
 }
@@ -46,7 +47,7 @@ struct ChangeWriters {
 void PrintRound(const CliOptions& options, ConnectionViewModel& view, const PlainListWindow& window,
                 long round, std::ostream& out, std::ostream& err, ChangeWriters& writers,
                 const CliHost& host) {
-  const std::vector<const TMyRec*> rows = RowsInOrder(view, options.filter);
+  const std::vector<const ConnectionRow*> rows = RowsInOrder(view, options.filter);
   const std::string sentence = CounterSentence(window.appCount, window.netCount);
   switch (options.format) {
     case OutputFormat::Stream:

@@ -10,12 +10,12 @@
 namespace halvane {
 namespace {
 
-using RowSpan = std::span<const TMyRec* const>;
+using RowSpan = std::span<const ConnectionRow* const>;
 
 std::string CsvOfRows(RowSpan rows) {
   std::string text;
   text.reserve(rows.size() * kCsvBytesPerRow);
-  for (const TMyRec* rec : rows)
+  for (const ConnectionRow* rec : rows)
     AppendCsvRow(text, *rec);
   return text;
 }
@@ -46,7 +46,7 @@ void WritePieces(RowSpan rows, std::string& piece, std::ostream& out) {
 
 }  // namespace
 
-void WriteCsv(const std::vector<const TMyRec*>& rows, std::ostream& out) {
+void WriteCsv(const std::vector<const ConnectionRow*>& rows, std::ostream& out) {
   const RowSpan all(rows);
   const std::size_t firstPart = all.size() < kCsvRowsForSecondThread ? all.size() : all.size() / 2;
   std::future<std::string> rest;

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -14,6 +14,6 @@ inline constexpr std::size_t kCsvRowsForSecondThread = 20000;
 // Writes what FormatCsv gives for `rows` to `out` without holding all of it at once: the rows
 // of the first half are formatted and written piece by piece while a second thread formats the
 // other half, which is written after them. Stops writing pieces once `out` fails.
-void WriteCsv(const std::vector<const TMyRec*>& rows, std::ostream& out);
+void WriteCsv(const std::vector<const ConnectionRow*>& rows, std::ostream& out);
 
 }  // namespace halvane

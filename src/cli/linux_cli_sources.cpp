@@ -11,7 +11,7 @@
 #include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
 #include "platform/linux/program_file.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

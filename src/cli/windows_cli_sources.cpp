@@ -8,7 +8,7 @@
 #include "platform/windows/token_privilege.h"
 #include "platform/windows/user_ui_language.h"
 #include "platform/windows/windows_platform.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

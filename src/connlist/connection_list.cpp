@@ -4,8 +4,8 @@
 #include "connlist/row_pairing.h"
 #include "connlist/row_traffic.h"
 #include "connlist/tcp_state_text.h"
-#include "snapshot/ui_text.h"
 #include "snapshot/unreadable_owner.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {
@@ -17,7 +17,7 @@ constexpr const char* kIdlePidText = "0";  // the idle process
 // could not be seen) the one the snapshot gave it. Without a file, the process named "System"
 // shows the system's text and PID 0 the idle process's; any other process whose file could not
 // be read says whose it is, when its account is known, and else nothing.
-RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
+RecText ConnectionList::DescriptionOf(const Endpoint& e) const {
   const ProcessRec& process = *e.Process;
   if (!process.ProcessPath.empty() || process.PID.empty())
     return process.Description;
@@ -32,7 +32,7 @@ RecText ConnectionList::DescriptionOf(const File_Rec& e) const {
 
 // Rows share the endpoint's block where they show its description; the rows of one block that
 // show another share one copy.
-ProcessRef ConnectionList::RowProcessOf(const File_Rec& e, RowProcesses& made) const {
+ProcessRef ConnectionList::RowProcessOf(const Endpoint& e, RowProcesses& made) const {
   const ProcessRec* endpoint = e.Process.get();
   if (endpoint != nullptr && endpoint == made.lastEndpoint)
     return made.lastRow;
@@ -52,21 +52,21 @@ ProcessRef ConnectionList::RowProcessOf(const File_Rec& e, RowProcesses& made) c
 }
 
 // The names of the endpoint's ports.
-void ConnectionList::CopyPortServices(const File_Rec& e, TMyRec& r) {
+void ConnectionList::CopyPortServices(const Endpoint& e, ConnectionRow& r) {
   r.LocalService = e.LocalService;
   r.RemoteService = e.RemoteService;
 }
 
 // New rows, one per endpoint in array order. A program is counted before the loopback rule, so
 // a program whose only rows are hidden loopback connections still counts.
-void ConnectionList::AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark,
+void ConnectionList::AddRowsFor(EndpointList& endpoints, bool tcp, const char* mark,
                                 bool onlyUnmatched, RowProcesses& processes,
                                 RowAdditions& additions) {
   const bool hideLoopback = !window_.ShowLocalChecked();
-  for (File_Rec& e : endpoints) {
+  for (Endpoint& e : endpoints) {
     if (onlyUnmatched && e.Matched == "ok")
       continue;
-    TMyRec r;
+    ConnectionRow r;
     r.Protocol = ProtocolText(tcp, e.Ipv6);
     if (tcp)
       r.State = TcpStateText(e.StateCode);
@@ -100,8 +100,8 @@ void ConnectionList::FillFromSnapshot() {
   programs_.Clear();
   RowAdditions additions;
   RowProcesses processes;
-  AddRowsFor(snapshot_.TcpRecs, true, "", false, processes, additions);
-  AddRowsFor(snapshot_.UdpRecs, false, "", false, processes, additions);
+  AddRowsFor(snapshot_.tcpEndpoints, true, "", false, processes, additions);
+  AddRowsFor(snapshot_.udpEndpoints, false, "", false, processes, additions);
   // The selection falls on the row that was first before the final sort.
   ListRow* first = view_.MergeRows({}, std::move(additions));
   closedRows_ = 0;
@@ -125,9 +125,10 @@ void ConnectionList::RefreshConnectionList() {
 }
 
 // The rows in display order into `rows`, and their records as the pairing reads them.
-std::vector<const TMyRec*> ConnectionList::RecordsInOrder(std::vector<ListRow*>& rows) const {
+std::vector<const ConnectionRow*> ConnectionList::RecordsInOrder(
+    std::vector<ListRow*>& rows) const {
   const std::size_t rowCount = view_.RowCount();
-  std::vector<const TMyRec*> records(rowCount);
+  std::vector<const ConnectionRow*> records(rowCount);
   rows.resize(rowCount);
   for (std::size_t i = 0; i < rowCount; ++i) {
     rows[i] = view_.RowAt(i);
@@ -152,16 +153,16 @@ void ConnectionList::PairNotedRows() {
     return;
   }
   noted_->pairing =
-      PairRows(noted_->records, noted_->showLocal, snapshot_.TcpRecs, snapshot_.UdpRecs);
-  noted_->traffic =
-      KeptRowTrafficUpdates(noted_->pairing, noted_->records, snapshot_.TcpRecs, SinceLastRead());
+      PairRows(noted_->records, noted_->showLocal, snapshot_.tcpEndpoints, snapshot_.udpEndpoints);
+  noted_->traffic = KeptRowTrafficUpdates(noted_->pairing, noted_->records, snapshot_.tcpEndpoints,
+                                          SinceLastRead());
   noted_->paired = true;
 }
 
 // Pairs the rows with the held tables' endpoints and works out the kept rows' traffic, then
 // fills the arrays with the endpoints left over: all the merge adds. Filled again each time, so
 // the rows may be paired again with the same tables.
-RowPairing ConnectionList::PairWithHeldTables(const std::vector<const TMyRec*>& records,
+RowPairing ConnectionList::PairWithHeldTables(const std::vector<const ConnectionRow*>& records,
                                               bool showLocal,
                                               std::vector<RowTrafficUpdate>& traffic) {
   const auto keysOf = [this](bool tcp) {
@@ -196,16 +197,16 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
       traffic = std::move(noted->traffic);
       return std::move(noted->pairing);
     }
-    for (FileRecArray* endpoints : {&snapshot_.TcpRecs, &snapshot_.UdpRecs})
-      for (File_Rec& e : *endpoints)
+    for (EndpointList* endpoints : {&snapshot_.tcpEndpoints, &snapshot_.udpEndpoints})
+      for (Endpoint& e : *endpoints)
         e.Matched.clear();
   }
-  const std::vector<const TMyRec*> records = RecordsInOrder(rows);
+  const std::vector<const ConnectionRow*> records = RecordsInOrder(rows);
   if (snapshot_.HoldsTables())
     return PairWithHeldTables(records, window_.ShowLocalChecked(), traffic);
   RowPairing pairing =
-      PairRows(records, window_.ShowLocalChecked(), snapshot_.TcpRecs, snapshot_.UdpRecs);
-  traffic = KeptRowTrafficUpdates(pairing, records, snapshot_.TcpRecs, SinceLastRead());
+      PairRows(records, window_.ShowLocalChecked(), snapshot_.tcpEndpoints, snapshot_.udpEndpoints);
+  traffic = KeptRowTrafficUpdates(pairing, records, snapshot_.tcpEndpoints, SinceLastRead());
   return pairing;
 }
 
@@ -219,7 +220,7 @@ std::optional<std::chrono::nanoseconds> ConnectionList::SinceLastRead() const {
 // Kept rows lose their marks; TCP rows whose state changed take the new one and "md".
 void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
   for (const RowPairing::Change& change : pairing.changed) {
-    TMyRec& r = *view_.RecordOf(rows[change.row]);
+    ConnectionRow& r = *view_.RecordOf(rows[change.row]);
     std::string state = TcpStateText(change.stateCode);
     if (state == r.State) {
       r.Mark.clear();
@@ -232,7 +233,7 @@ void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<L
 
 // Whether the loopback option or the families read leave the row out: such a row goes at
 // once, since its endpoint did not close.
-bool ConnectionList::HiddenByOptions(const TMyRec& rec) const {
+bool ConnectionList::HiddenByOptions(const ConnectionRow& rec) const {
   if (IsTcpProtocol(rec.Protocol) && !window_.ShowLocalChecked() && IsLoopbackRow(rec))
     return true;
   const IpFamilies families = snapshot_.Families();
@@ -248,7 +249,7 @@ std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
   removed.reserve(pairing.removed.size());
   closedRows_ = 0;
   for (const std::uint32_t at : pairing.removed) {
-    TMyRec& r = *view_.RecordOf(rows[at]);
+    ConnectionRow& r = *view_.RecordOf(rows[at]);
     if (!keepClosed || r.Closed || HiddenByOptions(r)) {
       removed.push_back(rows[at]);
       continue;
@@ -279,7 +280,7 @@ void ConnectionList::SelectFirstIfNone() {
 void ConnectionList::WriteTraffic(std::vector<RowTrafficUpdate> traffic,
                                   const std::vector<ListRow*>& rows) {
   for (RowTrafficUpdate& update : traffic) {
-    TMyRec& rec = *view_.RecordOf(rows[update.row]);
+    ConnectionRow& rec = *view_.RecordOf(rows[update.row]);
     WriteRowTraffic(std::move(update), rec);
   }
 }
@@ -295,8 +296,8 @@ void ConnectionList::MergeSnapshot() {
   programs_ = std::move(pairing.programs);
   RowAdditions additions;
   RowProcesses processes;
-  AddRowsFor(snapshot_.TcpRecs, true, "add", true, processes, additions);
-  AddRowsFor(snapshot_.UdpRecs, false, "add", true, processes, additions);
+  AddRowsFor(snapshot_.tcpEndpoints, true, "add", true, processes, additions);
+  AddRowsFor(snapshot_.udpEndpoints, false, "add", true, processes, additions);
   view_.MergeRows(removed, std::move(additions));
   lastReadTime_ = snapshot_.ReadTime;
   ShowNetCount();

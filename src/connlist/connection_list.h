@@ -58,7 +58,7 @@ class ConnectionList {
     std::uint64_t generation = 0;
     bool showLocal = true;
     std::vector<ListRow*> rows;
-    std::vector<const TMyRec*> records;
+    std::vector<const ConnectionRow*> records;
     bool paired = false;
     RowPairing pairing;
     std::vector<RowTrafficUpdate> traffic;
@@ -72,19 +72,19 @@ class ConnectionList {
     std::unordered_map<const ProcessRec*, ProcessRef> byEndpoint;
   };
 
-  RecText DescriptionOf(const File_Rec& e) const;
-  ProcessRef RowProcessOf(const File_Rec& e, RowProcesses& made) const;
-  static void CopyPortServices(const File_Rec& e, TMyRec& r);
-  void AddRowsFor(FileRecArray& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
+  RecText DescriptionOf(const Endpoint& e) const;
+  ProcessRef RowProcessOf(const Endpoint& e, RowProcesses& made) const;
+  static void CopyPortServices(const Endpoint& e, ConnectionRow& r);
+  void AddRowsFor(EndpointList& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
                   RowProcesses& processes, RowAdditions& additions);
-  RowPairing PairWithHeldTables(const std::vector<const TMyRec*>& records, bool showLocal,
+  RowPairing PairWithHeldTables(const std::vector<const ConnectionRow*>& records, bool showLocal,
                                 std::vector<RowTrafficUpdate>& traffic);
-  std::vector<const TMyRec*> RecordsInOrder(std::vector<ListRow*>& rows) const;
+  std::vector<const ConnectionRow*> RecordsInOrder(std::vector<ListRow*>& rows) const;
   RowPairing CurrentPairing(std::vector<ListRow*>& rows, std::vector<RowTrafficUpdate>& traffic);
   std::optional<std::chrono::nanoseconds> SinceLastRead() const;
   void WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows);
   void WriteTraffic(std::vector<RowTrafficUpdate> traffic, const std::vector<ListRow*>& rows);
-  bool HiddenByOptions(const TMyRec& rec) const;
+  bool HiddenByOptions(const ConnectionRow& rec) const;
   std::vector<ListRow*> CloseOrRemove(const RowPairing& pairing, const std::vector<ListRow*>& rows);
   void ShowNetCount();
   void SelectFirstIfNone();

@@ -48,10 +48,10 @@ char* PackField(char* at, std::string_view field) {
 
 }  // namespace
 
-EndpointIndex::EndpointIndex(FileRecArray& endpoints, bool tcp)
+EndpointIndex::EndpointIndex(EndpointList& endpoints, bool tcp)
     : endpoints_(&endpoints), tcp_(tcp) {
   AddKeys(endpoints.size(), [&endpoints](std::size_t at, EndpointKey& key) {
-    const File_Rec& e = endpoints[at];
+    const Endpoint& e = endpoints[at];
     key.pid = e.Process->PID;
     key.localIp = e.LocalIP;
     key.localPort = e.LocalPort;
@@ -137,7 +137,7 @@ bool EndpointIndex::KeyAt(std::uint32_t at, const std::string& key) const {
   return length == key.size() && std::memcmp(keys_.data() + start, key.data(), length) == 0;
 }
 
-std::uint32_t EndpointIndex::FirstFree(const TMyRec& row) {
+std::uint32_t EndpointIndex::FirstFree(const ConnectionRow& row) {
   rowKey_.clear();
   PackKey(row.Process->PID, row.LocalIP, row.LocalPort, row.RemoteIP, row.RemotePort, rowKey_);
   Slot& slot = SlotOf(HashOf(rowKey_));  // a free slot has no chain: nothing found

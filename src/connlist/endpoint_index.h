@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
+#include "snapshot/endpoint.h"
 #include "snapshot/endpoint_key.h"
-#include "snapshot/file_rec.h"
 
 namespace halvane {
 
@@ -23,7 +23,7 @@ class EndpointIndex {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-  EndpointIndex(FileRecArray& endpoints, bool tcp);
+  EndpointIndex(EndpointList& endpoints, bool tcp);
   // Over endpoints that are no array yet: `count` of them, `keyAt` giving each one's key (an
   // endpoint counts as taken only once Take takes it). MarkTaken has nothing to mark; TakenHere
   // tells which were taken.
@@ -31,7 +31,7 @@ class EndpointIndex {
                 const std::function<void(std::size_t, EndpointKey&)>& keyAt);
 
   // The array position of the first endpoint of the row's key not yet taken, or kNone.
-  std::uint32_t FirstFree(const TMyRec& row);
+  std::uint32_t FirstFree(const ConnectionRow& row);
   void Take(std::uint32_t at) { taken_[at] = kTakenHere; }
   std::int32_t StateCodeOf(std::uint32_t at) const { return states_[at]; }
   // Sets Matched to "ok" on every endpoint taken through Take.
@@ -56,7 +56,7 @@ class EndpointIndex {
 
   void AddKeys(std::size_t count, const std::function<void(std::size_t, EndpointKey&)>& keyAt);
 
-  FileRecArray* endpoints_ = nullptr;  // null: the index was made from keys alone
+  EndpointList* endpoints_ = nullptr;  // null: the index was made from keys alone
   bool tcp_;
   std::vector<Slot> slots_;          // open addressing by hash
   std::vector<std::uint32_t> next_;  // per endpoint: the next one of the same hash, or kNone

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -17,15 +17,15 @@ class ListRow;
 // it: a first fill of hundreds of thousands of rows never holds all records twice.
 class RowAdditions {
  public:
-  void Add(TMyRec record);
+  void Add(ConnectionRow record);
   std::size_t RecordCount() const { return count_; }
   // Hands each record to `take`, in order, and frees them as it goes.
   template <typename Take>
   void TakeEach(Take take) {
-    for (std::vector<TMyRec>& chunk : chunks_) {
-      for (TMyRec& record : chunk)
+    for (std::vector<ConnectionRow>& chunk : chunks_) {
+      for (ConnectionRow& record : chunk)
         take(std::move(record));
-      std::vector<TMyRec>().swap(chunk);
+      std::vector<ConnectionRow>().swap(chunk);
     }
     chunks_.clear();
     count_ = 0;
@@ -36,11 +36,11 @@ class RowAdditions {
 
  private:
   static constexpr std::size_t kChunkSize = 4096;
-  std::vector<std::vector<TMyRec>> chunks_;
+  std::vector<std::vector<ConnectionRow>> chunks_;
   std::size_t count_ = 0;
 };
 
-inline void RowAdditions::Add(TMyRec record) {
+inline void RowAdditions::Add(ConnectionRow record) {
   if (chunks_.empty() || chunks_.back().size() == kChunkSize) {
     chunks_.emplace_back();
     chunks_.back().reserve(kChunkSize);
@@ -53,7 +53,7 @@ inline void RowAdditions::Add(TMyRec record) {
 class IListView {
  public:
   virtual ~IListView() = default;
-  virtual TMyRec* RecordOf(ListRow* row) = 0;
+  virtual ConnectionRow* RecordOf(ListRow* row) = 0;
   // Deletes the row and releases its record.
   virtual void DeleteRow(ListRow* row) = 0;
   virtual ListRow* FirstRow() = 0;
@@ -80,11 +80,11 @@ class IListView {
 class IListWindow {
  public:
   virtual ~IListWindow() = default;
-  virtual bool ShowLocalChecked() const = 0;  // CBShowLocal
+  virtual bool ShowLocalChecked() const = 0;  // showLocalBox
   // Whether rows whose endpoint went stay one more refresh as closed rows (the highlight option).
   virtual bool KeepClosedRows() const { return false; }
-  virtual void SetNetCount(const std::string& text) = 0;  // LabNetCount
-  virtual void SetAppCount(const std::string& text) = 0;  // LabAppCount
+  virtual void SetNetCount(const std::string& text) = 0;  // connectionCounter
+  virtual void SetAppCount(const std::string& text) = 0;  // programCounter
 };
 
 }  // namespace halvane

@@ -10,15 +10,15 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kLoopback6 = "::1";
 }  // namespace
 
-bool IsLoopbackRow(const TMyRec& rec) {
+bool IsLoopbackRow(const ConnectionRow& rec) {
   return (rec.LocalIP == kLoopback && rec.RemoteIP == kLoopback) ||
          (rec.LocalIP == kLoopback6 && rec.RemoteIP == kLoopback6);
 }
 
 // The indexes live only for the pairing, so their memory is free again before the view places
 // the new rows.
-RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, FileRecArray& tcp,
-                    FileRecArray& udp) {
+RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLocal,
+                    EndpointList& tcp, EndpointList& udp) {
   EndpointIndex tcpIndex(tcp, true);
   EndpointIndex udpIndex(udp, false);
   RowPairing pairing = PairRows(rows, showLocal, tcpIndex, udpIndex);
@@ -28,11 +28,11 @@ RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, File
   return pairing;
 }
 
-RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, EndpointIndex& tcpIndex,
-                    EndpointIndex& udpIndex) {
+RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLocal,
+                    EndpointIndex& tcpIndex, EndpointIndex& udpIndex) {
   RowPairing pairing;
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
-    const TMyRec& r = *rows[i];
+    const ConnectionRow& r = *rows[i];
     // A closed row stands for an endpoint that went: it never takes a new one.
     if (r.Closed) {
       pairing.removed.push_back(i);

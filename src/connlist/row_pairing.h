@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "connlist/connection_row.h"
 #include "connlist/endpoint_index.h"
-#include "connlist/my_rec.h"
 #include "connlist/program_count.h"
-#include "snapshot/file_rec.h"
+#include "snapshot/endpoint.h"
 
 namespace halvane {
 
@@ -33,13 +33,13 @@ struct RowPairing {
 // earlier row took, and marks those endpoints Matched "ok". With `showLocal` off a TCP row
 // whose local and remote addresses are both 127.0.0.1 (or both ::1) goes although it found its
 // endpoint.
-RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, FileRecArray& tcp,
-                    FileRecArray& udp);
+RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLocal,
+                    EndpointList& tcp, EndpointList& udp);
 // The same over indexes made from keys alone: the endpoints taken are the indexes' TakenHere.
-RowPairing PairRows(const std::vector<const TMyRec*>& rows, bool showLocal, EndpointIndex& tcpIndex,
-                    EndpointIndex& udpIndex);
+RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLocal,
+                    EndpointIndex& tcpIndex, EndpointIndex& udpIndex);
 
 // Whether the loopback option hides the row: both of its addresses are 127.0.0.1, or both ::1.
-bool IsLoopbackRow(const TMyRec& rec);
+bool IsLoopbackRow(const ConnectionRow& rec);
 
 }  // namespace halvane

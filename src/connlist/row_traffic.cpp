@@ -31,7 +31,7 @@ std::optional<std::uint64_t> RateOf(const RecText& before, std::uint64_t now,
 // The traffic texts of a kept row after a refresh, from the counts it shows now.
 RowTrafficUpdate KeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
                                 std::optional<std::chrono::nanoseconds> interval,
-                                const TMyRec& rec) {
+                                const ConnectionRow& rec) {
   RowTrafficUpdate update;
   if (!bytes)
     return update;
@@ -42,7 +42,7 @@ RowTrafficUpdate KeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
   return update;
 }
 
-bool ChangesRow(const RowTrafficUpdate& update, const TMyRec& rec) {
+bool ChangesRow(const RowTrafficUpdate& update, const ConnectionRow& rec) {
   return update.socketId != rec.SocketId || !(update.bytesSent == rec.BytesSent) ||
          !(update.bytesReceived == rec.BytesReceived) || !(update.sendRate == rec.SendRate) ||
          !(update.receiveRate == rec.ReceiveRate);
@@ -50,7 +50,7 @@ bool ChangesRow(const RowTrafficUpdate& update, const TMyRec& rec) {
 
 }  // namespace
 
-void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
+void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, ConnectionRow& rec) {
   AssignCount(bytes ? std::optional(bytes->sent) : std::nullopt, rec.BytesSent);
   AssignCount(bytes ? std::optional(bytes->received) : std::nullopt, rec.BytesReceived);
   rec.SendRate.clear();
@@ -58,8 +58,8 @@ void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, TMyRec& rec) {
 }
 
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
-    const RowPairing& pairing, const std::vector<const TMyRec*>& records, const FileRecArray& tcp,
-    std::optional<std::chrono::nanoseconds> interval) {
+    const RowPairing& pairing, const std::vector<const ConnectionRow*>& records,
+    const EndpointList& tcp, std::optional<std::chrono::nanoseconds> interval) {
   return KeptRowTrafficUpdates(
       pairing, records,
       [&tcp](std::uint32_t at) {
@@ -69,7 +69,7 @@ std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
 }
 
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
-    const RowPairing& pairing, const std::vector<const TMyRec*>& records,
+    const RowPairing& pairing, const std::vector<const ConnectionRow*>& records,
     const std::function<EndpointTraffic(std::uint32_t)>& trafficAt,
     std::optional<std::chrono::nanoseconds> interval) {
   // Room for every kept row at once: a refresh after the first fill changes them all (each rate
@@ -79,7 +79,7 @@ std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
   updates.reserve(pairing.keptTcp.size());
   for (const RowPairing::Change& kept : pairing.keptTcp) {
     const EndpointTraffic endpoint = trafficAt(kept.endpoint);
-    const TMyRec& rec = *records[kept.row];
+    const ConnectionRow& rec = *records[kept.row];
     RowTrafficUpdate update = KeptRowTraffic(endpoint.bytes, interval, rec);
     update.row = kept.row;
     update.socketId = endpoint.socketId;
@@ -89,7 +89,7 @@ std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
   return updates;
 }
 
-void WriteRowTraffic(RowTrafficUpdate update, TMyRec& rec) {
+void WriteRowTraffic(RowTrafficUpdate update, ConnectionRow& rec) {
   rec.BytesSent = std::move(update.bytesSent);
   rec.BytesReceived = std::move(update.bytesReceived);
   rec.SendRate = std::move(update.sendRate);
@@ -97,7 +97,7 @@ void WriteRowTraffic(RowTrafficUpdate update, TMyRec& rec) {
   rec.SocketId = update.socketId;
 }
 
-void StopRowTraffic(TMyRec& rec) {
+void StopRowTraffic(ConnectionRow& rec) {
   rec.SendRate.clear();
   rec.ReceiveRate.clear();
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

@@ -14,7 +14,7 @@ namespace halvane {
 // costs one lookup, and every row of one process shows the same identity. Once the process is
 // known a row only reads what was found, so rows may be filled on two threads.
 void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid,
-                                      File_Rec& rec) {
+                                      Endpoint& rec) {
   auto known = identities_.find(pid);
   if (known == identities_.end()) {
     known = identities_.try_emplace(pid).first;
@@ -52,7 +52,7 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
 
 // A row whose process could not be seen shows no PID and no identity, only which account runs
 // it. Each account is looked up once per snapshot, and its rows share one description.
-void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
+void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, Endpoint& rec) {
   auto known = unreadableOwners_.find(uid);
   if (known == unreadableOwners_.end()) {
     known = unreadableOwners_.try_emplace(uid).first;
@@ -67,7 +67,7 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, File_Rec& rec) {
 }
 
 void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,
-                                          std::optional<std::uint16_t> remotePort, File_Rec& rec) {
+                                          std::optional<std::uint16_t> remotePort, Endpoint& rec) {
   rec.LocalService = services_.NameOf(localPort, tcp);
   if (remotePort)
     rec.RemoteService = services_.NameOf(*remotePort, tcp);
@@ -77,7 +77,7 @@ void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,
 
 template <typename Row>
 void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row& row,
-                                   File_Rec& rec) {
+                                   Endpoint& rec) {
   if (row.ownerUnreadable) {
     FillUnreadableOwner(row.ownerUid, rec);
     return;
@@ -153,7 +153,7 @@ struct FillPlan {
 };
 
 FillPlan PlanFill(bool tcp, const RawTables& tables, IpFamilies families,
-                  const std::vector<std::uint8_t>* leftOut, FileRecArray& recs) {
+                  const std::vector<std::uint8_t>* leftOut, EndpointList& recs) {
   const FamilyCounts counts = CountsOf(tcp, tables, families);
   FillPlan plan{counts.v4, PositionsKept(counts.v4 + counts.v6, leftOut)};
   recs.resize(plan.positions.size());
@@ -165,13 +165,13 @@ FillPlan PlanFill(bool tcp, const RawTables& tables, IpFamilies families,
 // The arrays keep the elements of the last snapshot and every field is written over. Each owner
 // is looked up first, once, in the order of the rows; the rows are then filled (on two threads
 // when they are many) from what was looked up.
-void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables,
-                                     IpFamilies families,
-                                     const std::vector<std::uint8_t>* leftOut) {
-  const FillPlan plan = PlanFill(true, tables, families, leftOut, TcpRecs);
+void ConnectionSnapshot::FillTcpEndpoints(const IProcessSnapshot* processes,
+                                          const RawTables& tables, IpFamilies families,
+                                          const std::vector<std::uint8_t>* leftOut) {
+  const FillPlan plan = PlanFill(true, tables, families, leftOut, tcpEndpoints);
   const std::size_t v4 = plan.v4;
   const std::vector<std::uint32_t>& positions = plan.positions;
-  File_Rec looked;
+  Endpoint looked;
   const auto lookUpOwner = [&](const auto& row) {
     const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
                                            : identities_.contains(row.pid);
@@ -184,7 +184,7 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     else
       lookUpOwner(tables.tcp6[at - v4]);
   }
-  const auto fillIpv4 = [&](const RawTcpRow& row, File_Rec& rec) {
+  const auto fillIpv4 = [&](const RawTcpRow& row, Endpoint& rec) {
     rec.StateCode = row.state;
     rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
@@ -201,15 +201,16 @@ void ConnectionSnapshot::FillTcpRecs(const IProcessSnapshot* processes, const Ra
     for (std::size_t i = from; i < to; ++i) {
       const std::uint32_t at = positions[i];
       if (at < v4)
-        fillIpv4(tables.tcp[at], TcpRecs[i]);
+        fillIpv4(tables.tcp[at], tcpEndpoints[i]);
       else
-        FillTcp6Rec(processes, tables, tables.tcp6[at - v4], TcpRecs[i]);
+        FillTcp6Endpoint(processes, tables, tables.tcp6[at - v4], tcpEndpoints[i]);
     }
   });
 }
 
-void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
-                                     const RawTcp6Row& row, File_Rec& rec) {
+void ConnectionSnapshot::FillTcp6Endpoint(const IProcessSnapshot* processes,
+                                          const RawTables& tables, const RawTcp6Row& row,
+                                          Endpoint& rec) {
   rec.StateCode = row.state;
   rec.Ipv6 = true;
   rec.LocalIP = ZoneText(tables, row.local);
@@ -223,20 +224,20 @@ void ConnectionSnapshot::FillTcp6Rec(const IProcessSnapshot* processes, const Ra
   rec.SocketId = row.socketId;
 }
 
-void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables,
-                                     IpFamilies families,
-                                     const std::vector<std::uint8_t>* leftOut) {
-  const FillPlan plan = PlanFill(false, tables, families, leftOut, UdpRecs);
+void ConnectionSnapshot::FillUdpEndpoints(const IProcessSnapshot* processes,
+                                          const RawTables& tables, IpFamilies families,
+                                          const std::vector<std::uint8_t>* leftOut) {
+  const FillPlan plan = PlanFill(false, tables, families, leftOut, udpEndpoints);
   const std::size_t v4 = plan.v4;
   const std::vector<std::uint32_t>& positions = plan.positions;
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const std::uint32_t at = positions[i];
     if (at >= v4) {
-      FillUdp6Rec(processes, tables, tables.udp6[at - v4], UdpRecs[i]);
+      FillUdp6Endpoint(processes, tables, tables.udp6[at - v4], udpEndpoints[i]);
       continue;
     }
     const RawUdpRow& row = tables.udp[at];
-    File_Rec& rec = UdpRecs[i];
+    Endpoint& rec = udpEndpoints[i];
     rec.StateCode = 0;
     rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
@@ -251,8 +252,9 @@ void ConnectionSnapshot::FillUdpRecs(const IProcessSnapshot* processes, const Ra
   }
 }
 
-void ConnectionSnapshot::FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
-                                     const RawUdp6Row& row, File_Rec& rec) {
+void ConnectionSnapshot::FillUdp6Endpoint(const IProcessSnapshot* processes,
+                                          const RawTables& tables, const RawUdp6Row& row,
+                                          Endpoint& rec) {
   rec.StateCode = 0;
   rec.Ipv6 = true;
   rec.LocalIP = ZoneText(tables, row.local);
@@ -286,8 +288,8 @@ void ConnectionSnapshot::ReadTablesOnly() {
   held->tables = tables_.ReadTablesBeside([this] { identity_.ReadAhead(); });
   ReadTime = held->tables.readTime;
   ReadPortServices();
-  TcpRecs.clear();
-  UdpRecs.clear();
+  tcpEndpoints.clear();
+  udpEndpoints.clear();
   held_ = std::move(held);
 }
 
@@ -296,8 +298,8 @@ void ConnectionSnapshot::FillEndpoints(const std::vector<std::uint8_t>* tcpLeftO
   if (!held_)
     return;
   ForgetLookups();
-  FillTcpRecs(held_->processes.get(), held_->tables, held_->families, tcpLeftOut);
-  FillUdpRecs(held_->processes.get(), held_->tables, held_->families, udpLeftOut);
+  FillTcpEndpoints(held_->processes.get(), held_->tables, held_->families, tcpLeftOut);
+  FillUdpEndpoints(held_->processes.get(), held_->tables, held_->families, udpLeftOut);
   ForgetLookups();
 }
 
@@ -372,13 +374,13 @@ EndpointTraffic ConnectionSnapshot::HeldTrafficAt(std::size_t at) const {
 // read time: their traffic is not counted.
 void ConnectionSnapshot::ReadFromRowSource() {
   const IpFamilies families = Families();
-  rows_->ReadRows(TcpRecs, UdpRecs);
+  rows_->ReadRows(tcpEndpoints, udpEndpoints);
   ReadTime.reset();
-  const auto leftOut = [families](const File_Rec& rec) {
+  const auto leftOut = [families](const Endpoint& rec) {
     return rec.Ipv6 ? !families.ipv6 : !families.ipv4;
   };
-  std::erase_if(TcpRecs, leftOut);
-  std::erase_if(UdpRecs, leftOut);
+  std::erase_if(tcpEndpoints, leftOut);
+  std::erase_if(udpEndpoints, leftOut);
 }
 
 // The database is parsed again only when its text changed.
@@ -397,8 +399,8 @@ void ConnectionSnapshot::ForgetLookups() {
 
 void ConnectionSnapshot::ReleaseTables() {
   held_.reset();
-  FileRecArray().swap(TcpRecs);
-  FileRecArray().swap(UdpRecs);
+  EndpointList().swap(tcpEndpoints);
+  EndpointList().swap(udpEndpoints);
 }
 
 }  // namespace halvane

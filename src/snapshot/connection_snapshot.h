@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "snapshot/endpoint.h"
 #include "snapshot/endpoint_key.h"
-#include "snapshot/file_rec.h"
 #include "snapshot/port_services.h"
 #include "snapshot/row_source.h"
 #include "snapshot/table_sources.h"
@@ -60,26 +60,26 @@ class ConnectionSnapshot {
   // Frees both arrays once their rows are merged; the next read fills them anew.
   void ReleaseTables();
 
-  FileRecArray TcpRecs;
-  FileRecArray UdpRecs;
+  EndpointList tcpEndpoints;
+  EndpointList udpEndpoints;
   // When the last read took the TCP table (RawTables::readTime); none when the source gives none.
   std::optional<std::chrono::nanoseconds> ReadTime;
 
  private:
-  void FillTcpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families,
-                   const std::vector<std::uint8_t>* leftOut);
-  void FillUdpRecs(const IProcessSnapshot* processes, const RawTables& tables, IpFamilies families,
-                   const std::vector<std::uint8_t>* leftOut);
-  void FillTcp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
-                   const RawTcp6Row& row, File_Rec& rec);
-  void FillUdp6Rec(const IProcessSnapshot* processes, const RawTables& tables,
-                   const RawUdp6Row& row, File_Rec& rec);
+  void FillTcpEndpoints(const IProcessSnapshot* processes, const RawTables& tables,
+                        IpFamilies families, const std::vector<std::uint8_t>* leftOut);
+  void FillUdpEndpoints(const IProcessSnapshot* processes, const RawTables& tables,
+                        IpFamilies families, const std::vector<std::uint8_t>* leftOut);
+  void FillTcp6Endpoint(const IProcessSnapshot* processes, const RawTables& tables,
+                        const RawTcp6Row& row, Endpoint& rec);
+  void FillUdp6Endpoint(const IProcessSnapshot* processes, const RawTables& tables,
+                        const RawUdp6Row& row, Endpoint& rec);
   template <typename Row>
-  void FillOwner(const IProcessSnapshot* processes, const Row& row, File_Rec& rec);
-  void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, File_Rec& rec);
-  void FillUnreadableOwner(std::uint32_t uid, File_Rec& rec);
+  void FillOwner(const IProcessSnapshot* processes, const Row& row, Endpoint& rec);
+  void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, Endpoint& rec);
+  void FillUnreadableOwner(std::uint32_t uid, Endpoint& rec);
   void FillPortServices(bool tcp, std::uint16_t localPort, std::optional<std::uint16_t> remotePort,
-                        File_Rec& rec);
+                        Endpoint& rec);
   void ReadFromRowSource();
   void ReadPortServices();
   void ForgetLookups();

@@ -18,7 +18,7 @@ struct EndpointKey {
   std::int32_t state = 0;
 };
 
-// A TCP endpoint's traffic so far and its socket (File_Rec::Bytes, File_Rec::SocketId).
+// A TCP endpoint's traffic so far and its socket (Endpoint::Bytes, Endpoint::SocketId).
 struct EndpointTraffic {
   std::optional<TcpByteCounts> bytes;
   std::uint64_t socketId = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "snapshot/file_rec.h"
+#include "snapshot/endpoint.h"
 
 namespace halvane {
 
@@ -8,9 +8,9 @@ namespace halvane {
 class IRowSource {
  public:
   virtual ~IRowSource() = default;
-  // Replaces both arrays with the current endpoints (IPv4 and IPv6 mixed, File_Rec::Ipv6 set);
+  // Replaces both arrays with the current endpoints (IPv4 and IPv6 mixed, Endpoint::Ipv6 set);
   // called on the reading thread, one call at a time.
-  virtual void ReadRows(FileRecArray& tcp, FileRecArray& udp) = 0;
+  virtual void ReadRows(EndpointList& tcp, EndpointList& udp) = 0;
 };
 
 }  // namespace halvane

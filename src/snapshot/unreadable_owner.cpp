@@ -1,6 +1,6 @@
 #include "snapshot/unreadable_owner.h"
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

@@ -4,7 +4,7 @@
 
 namespace halvane {
 
-int VTSGetImageIndex(TImageListEx& smallIcons, const TMyRec* rec, int column) {
+int CellImageIndex(IconList& smallIcons, const ConnectionRow* rec, int column) {
   if (rec == nullptr || column != Index(Column::Process))
     return -1;
   return smallIcons.IconIndexForFile(rec->Process->ProcessPath.str());

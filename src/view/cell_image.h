@@ -1,11 +1,11 @@
 #pragma once
-#include "connlist/my_rec.h"
-#include "view/image_list_ex.h"
+#include "connlist/connection_row.h"
+#include "view/icon_list.h"
 
 namespace halvane {
 
-// VTSGetImageIndex: the program icon of the process column, an index into the view's
+// CellImageIndex: the program icon of the process column, an index into the view's
 // small icon list; -1 (no icon) for every other column, for no row and when the file has no icon.
-int VTSGetImageIndex(TImageListEx& smallIcons, const TMyRec* rec, int column);
+int CellImageIndex(IconList& smallIcons, const ConnectionRow* rec, int column);
 
 }  // namespace halvane

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "snapshot/address_text.h"
-#include "snapshot/ascii_case.h"
 #include "snapshot/whole_number.h"
+#include "text/ascii_case.h"
 #include "view/row_compare.h"
 
 namespace halvane {

@@ -22,30 +22,30 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
   {Index(Column::ProcessId),       Column::ProcessId,       "进程ID",   24,  false, L, false, &ProcessRec::PID, nullptr, F, false, Num, true,  false,  true , false, "PID"},
   {Index(Column::Process),         Column::Process,         "进程",     120, true,  L, false, &ProcessRec::ProcessName, nullptr, F, true, Txt, true,  false,  false, true,  "ProcessName"},
   {Index(Column::SecurityLevel),   Column::SecurityLevel,   "安全等级", 80,  false, L, false, nullptr, nullptr, CellSource::NotEnabledText, false, Txt, true,  false,  false, false, nullptr},
-  {Index(Column::Protocol),        Column::Protocol,        "协议",     60,  true,  L, false, &TMyRec::Protocol, nullptr, F, true, Txt, true,  false,  false, true,  "Protocol"},
-  {Index(Column::LocalIp),         Column::LocalIp,         "本地IP",   100, true,  L, false, &TMyRec::LocalIP, nullptr, F, true, Adr, true,  false,  false, true,  "LocalIP"},
-  {Index(Column::LocalPort),       Column::LocalPort,       "本地端口", 80,  true,  L, false, &TMyRec::LocalPort, nullptr, F, true, Num, true,  false,  false, true,  "LocalPort"},
-  {Index(Column::RemoteIp),        Column::RemoteIp,        "目标IP",   130, true,  L, false, &TMyRec::RemoteIP, nullptr, F, true, Adr, true,  false,  false, true,  "RemoteIP"},
-  {Index(Column::RemotePort),      Column::RemotePort,      "目标端口", 110, true,  L, false, &TMyRec::RemotePort, nullptr, F, true, Num, true,  false,  false, true,  "RemotePort"},
-  {Index(Column::State),           Column::State,           "状态",     80,  true,  L, false, &TMyRec::State, nullptr, F, true, Txt, true,  false,  false, true,  "State"},
+  {Index(Column::Protocol),        Column::Protocol,        "协议",     60,  true,  L, false, &ConnectionRow::Protocol, nullptr, F, true, Txt, true,  false,  false, true,  "Protocol"},
+  {Index(Column::LocalIp),         Column::LocalIp,         "本地IP",   100, true,  L, false, &ConnectionRow::LocalIP, nullptr, F, true, Adr, true,  false,  false, true,  "LocalIP"},
+  {Index(Column::LocalPort),       Column::LocalPort,       "本地端口", 80,  true,  L, false, &ConnectionRow::LocalPort, nullptr, F, true, Num, true,  false,  false, true,  "LocalPort"},
+  {Index(Column::RemoteIp),        Column::RemoteIp,        "目标IP",   130, true,  L, false, &ConnectionRow::RemoteIP, nullptr, F, true, Adr, true,  false,  false, true,  "RemoteIP"},
+  {Index(Column::RemotePort),      Column::RemotePort,      "目标端口", 110, true,  L, false, &ConnectionRow::RemotePort, nullptr, F, true, Num, true,  false,  false, true,  "RemotePort"},
+  {Index(Column::State),           Column::State,           "状态",     80,  true,  L, false, &ConnectionRow::State, nullptr, F, true, Txt, true,  false,  false, true,  "State"},
   {Index(Column::Manage),          Column::Manage,          "管理",     40,  true,  C, true,  nullptr, nullptr, CellSource::Empty, false, Txt, false, false,  false, false, nullptr},
   {Index(Column::FilePath),        Column::FilePath,        "文件路径", 260, false, L, false, &ProcessRec::ProcessPath, nullptr, CellSource::ProgramPath, true, Txt, true,  true,  false,  true,  "ProcessPath"},
   {Index(Column::FileDescription), Column::FileDescription, "文件说明", 150, false, L, false, &ProcessRec::Description, nullptr, F, true, Txt, true,  true,  false,  true,  "Description"},
   {Index(Column::Company),         Column::Company,         "公司",     80,  false, L, false, &ProcessRec::Company, nullptr, F, true, Txt, true,  true,  false,  true,  "Company"},
-  {Index(Column::Note),            Column::Note,            "备注",     50,  false, L, false, &TMyRec::Mark, nullptr, F, false, Txt, true,  false,  false, false, "Mark"},
+  {Index(Column::Note),            Column::Note,            "备注",     50,  false, L, false, &ConnectionRow::Mark, nullptr, F, false, Txt, true,  false,  false, false, "Mark"},
   {Index(Column::User),            Column::User,            "用户",     90,  false, L, false, nullptr, &OwnerDetails::User, CellSource::Owner, true, Txt, true,  false,  true , false, "User"},
   {Index(Column::CommandLine),     Column::CommandLine,     "命令行",   260, false, L, false, nullptr, &OwnerDetails::CommandLine, CellSource::Owner, true, Txt, true,  false,  true , false, "CommandLine"},
   {Index(Column::ParentPid),       Column::ParentPid,       "父进程ID", 70,  false, L, false, nullptr, &OwnerDetails::ParentPID, CellSource::Owner, true, Num, true,  false,  true , false, "ParentPID"},
   {Index(Column::ParentName),      Column::ParentName,      "父进程",   110, false, L, false, nullptr, &OwnerDetails::ParentName, CellSource::Owner, true, Txt, true,  false,  true , false, "ParentName"},
   {Index(Column::Started),         Column::Started,         "启动时间", 140, false, L, false, nullptr, &OwnerDetails::Started, CellSource::Owner, true, Tim, true,  false,  true , false, "Started"},
   {Index(Column::Service),         Column::Service,         "服务/容器", 150, false, L, false, nullptr, &OwnerDetails::Service, CellSource::Owner, true, Txt, true,  false,  true , false, "Service"},
-  {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &TMyRec::LocalService, nullptr, F, true, Txt, true, false,  true , false, "LocalService"},
-  {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &TMyRec::RemoteService, nullptr, F, true, Txt, true, false,  true , false, "RemoteService"},
-  {Index(Column::BytesSent),       Column::BytesSent,       "发送字节", 80,  true,  L, false, &TMyRec::BytesSent, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesSent"},
-  {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &TMyRec::BytesReceived, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesReceived"},
-  {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &TMyRec::SendRate, nullptr, Rat, true, Num, true, false,  true  , false, "SendRate"},
-  {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &TMyRec::ReceiveRate, nullptr, Rat, true, Num, true, false,  true  , false, "ReceiveRate"},
-  {Index(Column::RemoteHost),      Column::RemoteHost,      "目标主机", 160, true,  L, false, &TMyRec::RemoteHost, nullptr, F, true, Txt, true, false,  false , false, "RemoteHost"},
+  {Index(Column::LocalService),    Column::LocalService,    "本地服务", 80,  false, L, false, &ConnectionRow::LocalService, nullptr, F, true, Txt, true, false,  true , false, "LocalService"},
+  {Index(Column::RemoteService),   Column::RemoteService,   "目标服务", 80,  false, L, false, &ConnectionRow::RemoteService, nullptr, F, true, Txt, true, false,  true , false, "RemoteService"},
+  {Index(Column::BytesSent),       Column::BytesSent,       "发送字节", 80,  true,  L, false, &ConnectionRow::BytesSent, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesSent"},
+  {Index(Column::BytesReceived),   Column::BytesReceived,   "接收字节", 80,  true,  L, false, &ConnectionRow::BytesReceived, nullptr, Cnt, true, Num, true, false,  true  , false, "BytesReceived"},
+  {Index(Column::SendRate),        Column::SendRate,        "发送速率", 80,  true,  L, false, &ConnectionRow::SendRate, nullptr, Rat, true, Num, true, false,  true  , false, "SendRate"},
+  {Index(Column::ReceiveRate),     Column::ReceiveRate,     "接收速率", 80,  true,  L, false, &ConnectionRow::ReceiveRate, nullptr, Rat, true, Num, true, false,  true  , false, "ReceiveRate"},
+  {Index(Column::RemoteHost),      Column::RemoteHost,      "目标主机", 160, true,  L, false, &ConnectionRow::RemoteHost, nullptr, F, true, Txt, true, false,  false , false, "RemoteHost"},
 }};
 
 // The traffic columns and the remote host came after every other and keep the indexes they were
@@ -87,7 +87,8 @@ static_assert(ShowsEachColumnOnce(), "the display order holds every column once"
 // Where a field lies in a record, to order the fields as the record declares them: a process
 // field where the record keeps its process, in the block's order; an owner detail right after
 // the mark, in the details' order.
-std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const TMyRec& record, const ColumnInfo* info) {
+std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const ConnectionRow& record,
+                                                     const ColumnInfo* info) {
   const auto* base = reinterpret_cast<const char*>(&record);
   if (info->field.Own() != nullptr)
     return {reinterpret_cast<const char*>(&(record.*info->field.Own())) - base, 0};
@@ -108,7 +109,7 @@ std::vector<const ColumnInfo*> ColumnsInRecordOrder() {
   for (const ColumnInfo& info : kColumns)
     if (info.fieldName != nullptr)
       named.push_back(&info);
-  static const TMyRec kProbe;
+  static const ConnectionRow kProbe;
   std::sort(named.begin(), named.end(), [](const ColumnInfo* a, const ColumnInfo* b) {
     return FieldPlace(kProbe, a) < FieldPlace(kProbe, b);
   });
@@ -133,7 +134,7 @@ const ColumnInfo& InfoOf(Column column) {
   return kColumns[static_cast<std::size_t>(Index(column))];
 }
 
-const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info) {
+const RecText& ColumnText(const ConnectionRow& rec, const ColumnInfo& info) {
   static const RecText kEmpty;
   if (info.field != nullptr)
     return info.field.Of(rec);
@@ -142,7 +143,7 @@ const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info) {
   return kEmpty;
 }
 
-void SetColumnText(TMyRec& rec, const ColumnInfo& info, std::string_view text) {
+void SetColumnText(ConnectionRow& rec, const ColumnInfo& info, std::string_view text) {
   if (info.field != nullptr) {
     info.field.Set(rec, text);
     return;

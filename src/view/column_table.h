@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "view/sort_kind.h"
 
 namespace halvane {
@@ -62,25 +62,27 @@ enum class CellSource {
 // A text field of the record itself, or of its shared process block.
 class RecField {
  public:
-  constexpr RecField(std::nullptr_t = nullptr) {}          // NOLINT: implicit on purpose
-  constexpr RecField(RecText TMyRec::*own) : own_(own) {}  // NOLINT
+  constexpr RecField(std::nullptr_t = nullptr) {}                 // NOLINT: implicit on purpose
+  constexpr RecField(RecText ConnectionRow::*own) : own_(own) {}  // NOLINT
   constexpr RecField(RecText ProcessRec::*process) : process_(process) {}  // NOLINT
   constexpr bool operator==(std::nullptr_t) const { return own_ == nullptr && process_ == nullptr; }
   friend constexpr bool operator==(const RecField& a, const RecField& b) = default;
 
-  const RecText& Of(const TMyRec& rec) const { return own_ ? rec.*own_ : (*rec.Process).*process_; }
+  const RecText& Of(const ConnectionRow& rec) const {
+    return own_ ? rec.*own_ : (*rec.Process).*process_;
+  }
   // Writes the field; a process field goes into a block of the record's own.
-  void Set(TMyRec& rec, std::string_view text) const {
+  void Set(ConnectionRow& rec, std::string_view text) const {
     if (own_)
       rec.*own_ = text;
     else
       rec.Process.Edit().*process_ = text;
   }
-  RecText TMyRec::*Own() const { return own_; }
+  RecText ConnectionRow::*Own() const { return own_; }
   RecText ProcessRec::*InProcess() const { return process_; }
 
  private:
-  RecText TMyRec::*own_ = nullptr;
+  RecText ConnectionRow::*own_ = nullptr;
   RecText ProcessRec::*process_ = nullptr;
 };
 using OwnerField = RecText OwnerDetails::*;
@@ -127,8 +129,8 @@ const std::vector<const ColumnInfo*>& RecordFieldColumns();
 
 // The text of the record field a column shows: its own field, or its owner detail (empty when
 // the row has none). An empty text for a column that shows no field.
-const RecText& ColumnText(const TMyRec& rec, const ColumnInfo& info);
+const RecText& ColumnText(const ConnectionRow& rec, const ColumnInfo& info);
 // Writes that field; an owner detail is written into a copy of the row's details.
-void SetColumnText(TMyRec& rec, const ColumnInfo& info, std::string_view text);
+void SetColumnText(ConnectionRow& rec, const ColumnInfo& info, std::string_view text);
 
 }  // namespace halvane

@@ -1,11 +1,11 @@
 #include "view/columns.h"
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/traffic_text.h"
 
 namespace halvane {
 
-std::string CellText(const TMyRec* rec, int column, const std::string& textNotEnabled) {
+std::string CellText(const ConnectionRow* rec, int column, const std::string& textNotEnabled) {
   const ColumnInfo* info = FindColumn(column);
   if (rec == nullptr || info == nullptr)
     return {};

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "view/column_table.h"
 
 namespace halvane {
@@ -13,8 +13,8 @@ inline constexpr int kManageColumn = Index(Column::Manage);
 // The tree column: the incremental search goes by it once the rows were clicked.
 inline constexpr int kTreeColumn = Index(Column::ProcessId);
 
-// VTSGetText: the text of one cell, as the column table says: its record field, `textNotEnabled`
+// CellText: the text of one cell, as the column table says: its record field, `textNotEnabled`
 // for every row, or empty; unknown columns are empty.
-std::string CellText(const TMyRec* rec, int column, const std::string& textNotEnabled);
+std::string CellText(const ConnectionRow* rec, int column, const std::string& textNotEnabled);
 
 }  // namespace halvane

@@ -9,8 +9,8 @@
 namespace halvane {
 namespace {
 
-// The columns whose text a row changes after it was added (TMyRec): the state and the mark, the
-// traffic and the remote host. Rows sorted by any other column stay in order from one merge to
+// The columns whose text a row changes after it was added (ConnectionRow): the state and the mark,
+// the traffic and the remote host. Rows sorted by any other column stay in order from one merge to
 // the next.
 bool ColumnChangesInPlace(int column) {
   switch (FindColumn(column)->column) {
@@ -220,7 +220,7 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
   const std::size_t firstRemoved = RemoveRows(removed);
   RowList added;
   added.reserve(additions.RecordCount());
-  additions.TakeEach([this, &added](TMyRec rec) {
+  additions.TakeEach([this, &added](ConnectionRow rec) {
     added.push_back(std::make_unique<ListRow>(std::move(rec)));
     Numbered(added.back().get());
   });

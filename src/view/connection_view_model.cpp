@@ -64,7 +64,7 @@ void ConnectionViewModel::SetDirection(SortDirection direction) {
 }
 
 bool ConnectionViewModel::ColumnOrdersRows() const {
-  static const TMyRec kProbe;
+  static const ConnectionRow kProbe;
   return SortFieldOf(kProbe, sortColumn_) != nullptr;
 }
 

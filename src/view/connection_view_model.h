@@ -15,8 +15,8 @@ enum class SortDirection { Ascending, Descending };
 class ListRow {
  public:
   ListRow() = default;
-  explicit ListRow(TMyRec rec) : record(std::move(rec)) {}
-  TMyRec record;
+  explicit ListRow(ConnectionRow rec) : record(std::move(rec)) {}
+  ConnectionRow record;
   // Free for a front end's own bookkeeping of the row (the Qt model: when it last announced it).
   std::uint32_t frontEndMark = 0;
   // Position in display order. With the fields above and below it keeps a row to 360 bytes, so
@@ -32,7 +32,7 @@ class ConnectionViewModel : public IListView {
  public:
   static constexpr int kNoColumn = -1;
 
-  TMyRec* RecordOf(ListRow* row) override { return row ? &row->record : nullptr; }
+  ConnectionRow* RecordOf(ListRow* row) override { return row ? &row->record : nullptr; }
   void DeleteRow(ListRow* row) override;
   ListRow* FirstRow() override { return rows_.empty() ? nullptr : rows_.front().get(); }
   ListRow* NextRow(ListRow* row) override;

@@ -1,5 +1,5 @@
 #include "view/counter_sentence.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

@@ -12,7 +12,7 @@ SortDirection Flipped(SortDirection direction) {
 
 }  // namespace
 
-void VTSHeaderClick(ConnectionViewModel& view, int clickedColumn) {
+void OnHeaderClicked(ConnectionViewModel& view, int clickedColumn) {
   const ColumnInfo* clicked = FindColumn(clickedColumn);
   if (clicked != nullptr && !clicked->clickSorts)
     return;

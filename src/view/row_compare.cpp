@@ -1,6 +1,6 @@
 #include "view/row_compare.h"
 
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 #include "view/cell_order.h"
 #include "view/column_table.h"
 
@@ -29,14 +29,14 @@ int CompareFolded(std::string_view a, std::string_view b) {
                              : static_cast<int>(Fold(a[common]));
 }
 
-const RecText* SortFieldOf(const TMyRec& rec, int column) {
+const RecText* SortFieldOf(const ConnectionRow& rec, int column) {
   const ColumnInfo* info = FindColumn(column);
   if (info == nullptr || !info->sorts)
     return nullptr;
   return &ColumnText(rec, *info);
 }
 
-int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column) {
+int CompareRows(const ConnectionRow* rec1, const ConnectionRow* rec2, int column) {
   if (rec1 == nullptr || rec2 == nullptr)
     return 0;
   const ColumnInfo* info = FindColumn(column);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -11,10 +11,10 @@ int CompareFolded(std::string_view a, std::string_view b);
 
 // The text a column sorts by (its entry in the column table), or null for the columns that
 // never order rows.
-const RecText* SortFieldOf(const TMyRec& rec, int column);
+const RecText* SortFieldOf(const ConnectionRow& rec, int column);
 
-// VTSCompareNodes: negative, zero or positive for row 1 before, equal to or after row 2, by
+// CompareRows: negative, zero or positive for row 1 before, equal to or after row 2, by
 // their texts of the column compared as its sort kind says (CompareCells).
-int CompareRows(const TMyRec* rec1, const TMyRec* rec2, int column);
+int CompareRows(const ConnectionRow* rec1, const ConnectionRow* rec2, int column);
 
 }  // namespace halvane

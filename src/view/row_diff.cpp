@@ -43,7 +43,7 @@ void PackTexts(const std::vector<std::string_view>& texts, std::string& into) {
     AppendPacked(into, text);
 }
 
-void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields,
+void PackFields(const ConnectionRow& rec, const std::vector<const ColumnInfo*>& fields,
                 std::string& into) {
   into.clear();
   for (const ColumnInfo* field : fields)
@@ -69,7 +69,7 @@ RowDiff::RowDiff(std::vector<const ColumnInfo*> fields) : fields_(std::move(fiel
         keyFields_.push_back(f);
 }
 
-const RowDiff::Changes& RowDiff::Next(const std::vector<const TMyRec*>& rows) {
+const RowDiff::Changes& RowDiff::Next(const std::vector<const ConnectionRow*>& rows) {
   ++round_;
   changes_.added.clear();
   changes_.changed.clear();
@@ -82,7 +82,7 @@ const RowDiff::Changes& RowDiff::Next(const std::vector<const TMyRec*>& rows) {
   return changes_;
 }
 
-std::uint64_t RowDiff::KeyHash(const TMyRec& rec) const {
+std::uint64_t RowDiff::KeyHash(const ConnectionRow& rec) const {
   std::uint64_t hash = 0;
   for (std::size_t f : keyFields_) {
     hash ^= std::hash<std::string_view>{}(ColumnText(rec, *fields_[f]).view());
@@ -92,21 +92,21 @@ std::uint64_t RowDiff::KeyHash(const TMyRec& rec) const {
   return hash;
 }
 
-bool RowDiff::HasKeyOf(const Kept& kept, const TMyRec& rec) const {
+bool RowDiff::HasKeyOf(const Kept& kept, const ConnectionRow& rec) const {
   for (std::size_t f : keyFields_)
     if (!(kept[f] == ColumnText(rec, *fields_[f])))
       return false;
   return true;
 }
 
-bool RowDiff::SameFields(const Kept& kept, const TMyRec& rec) const {
+bool RowDiff::SameFields(const Kept& kept, const ConnectionRow& rec) const {
   for (std::size_t f = 0; f < fields_.size(); ++f)
     if (!(kept[f] == ColumnText(rec, *fields_[f])))
       return false;
   return true;
 }
 
-void RowDiff::Keep(const TMyRec& rec, Kept& into) const {
+void RowDiff::Keep(const ConnectionRow& rec, Kept& into) const {
   into.resize(fields_.size());
   for (std::size_t f = 0; f < fields_.size(); ++f)
     into[f] = ColumnText(rec, *fields_[f]);
@@ -119,7 +119,7 @@ std::string RowDiff::Packed(const Kept& kept) const {
   return packed;
 }
 
-std::uint32_t RowDiff::SlotOf(const TMyRec& rec, std::size_t row) {
+std::uint32_t RowDiff::SlotOf(const ConnectionRow& rec, std::size_t row) {
   if (row < lastSlots_.size()) {
     const std::uint32_t last = lastSlots_[row];
     if (HasKeyOf(slots_[last].occurrences.front(), rec))
@@ -128,7 +128,7 @@ std::uint32_t RowDiff::SlotOf(const TMyRec& rec, std::size_t row) {
   return FindSlot(rec);
 }
 
-std::uint32_t RowDiff::FindSlot(const TMyRec& rec) {
+std::uint32_t RowDiff::FindSlot(const ConnectionRow& rec) {
   const std::uint64_t hash = KeyHash(rec);
   std::uint32_t position = index_.Find(hash, [&](std::uint32_t candidate) {
     return HasKeyOf(slots_[candidate].occurrences.front(), rec);
@@ -141,7 +141,7 @@ std::uint32_t RowDiff::FindSlot(const TMyRec& rec) {
   return position;
 }
 
-void RowDiff::Visit(const TMyRec* rec, std::size_t row) {
+void RowDiff::Visit(const ConnectionRow* rec, std::size_t row) {
   slotsNow_.push_back(SlotOf(*rec, row));
   KeySlot& slot = slots_[slotsNow_.back()];
   if (slot.round != round_) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "view/column_table.h"
 #include "view/hash_index.h"
 
@@ -21,7 +21,8 @@ const std::vector<std::size_t>& RowKeyPositions();
 
 // Field texts packed into one string (each as a 4-byte length and its bytes): the fields a
 // changed or removed row had, and the stream reader's keys.
-void PackFields(const TMyRec& rec, const std::vector<const ColumnInfo*>& fields, std::string& into);
+void PackFields(const ConnectionRow& rec, const std::vector<const ColumnInfo*>& fields,
+                std::string& into);
 void PackTexts(const std::vector<std::string_view>& texts, std::string& into);
 std::vector<std::string_view> UnpackFields(std::string_view packed);
 
@@ -32,7 +33,7 @@ std::vector<std::string_view> UnpackFields(std::string_view packed);
 class RowDiff {
  public:
   struct Present {
-    const TMyRec* row;
+    const ConnectionRow* row;
     std::uint32_t occurrence;
     std::string before;  // changed rows: their packed fields at the refresh before
   };
@@ -51,7 +52,7 @@ class RowDiff {
   explicit RowDiff(std::vector<const ColumnInfo*> fields);
 
   // The changes from the rows of the last call (none before the first) to these.
-  const Changes& Next(const std::vector<const TMyRec*>& rows);
+  const Changes& Next(const std::vector<const ConnectionRow*>& rows);
   const std::vector<const ColumnInfo*>& Fields() const { return fields_; }
 
  private:
@@ -62,14 +63,14 @@ class RowDiff {
     std::uint64_t round = 0;        // the last refresh that saw the key
     std::uint32_t seen = 0;         // rows of the key seen in that refresh
   };
-  std::uint64_t KeyHash(const TMyRec& rec) const;
-  bool HasKeyOf(const Kept& kept, const TMyRec& rec) const;
-  bool SameFields(const Kept& kept, const TMyRec& rec) const;
-  void Keep(const TMyRec& rec, Kept& into) const;
+  std::uint64_t KeyHash(const ConnectionRow& rec) const;
+  bool HasKeyOf(const Kept& kept, const ConnectionRow& rec) const;
+  bool SameFields(const Kept& kept, const ConnectionRow& rec) const;
+  void Keep(const ConnectionRow& rec, Kept& into) const;
   std::string Packed(const Kept& kept) const;
-  std::uint32_t SlotOf(const TMyRec& rec, std::size_t row);
-  std::uint32_t FindSlot(const TMyRec& rec);
-  void Visit(const TMyRec* rec, std::size_t row);
+  std::uint32_t SlotOf(const ConnectionRow& rec, std::size_t row);
+  std::uint32_t FindSlot(const ConnectionRow& rec);
+  void Visit(const ConnectionRow* rec, std::size_t row);
   void CollectRemoved();
   void DropUnseenSlots();
 

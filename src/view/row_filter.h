@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "view/column_table.h"
 
 namespace halvane {
@@ -74,7 +74,7 @@ RowFilter ParseRowFilter(std::string_view text);
 
 // Whether the row passes every valid term. `searchedColumns` are column indexes (Index(Column))
 // for the plain words; indexes that name no column are skipped. Allocates nothing.
-bool MatchesFilter(const RowFilter& filter, const TMyRec& rec,
+bool MatchesFilter(const RowFilter& filter, const ConnectionRow& rec,
                    std::span<const int> searchedColumns);
 
 }  // namespace halvane

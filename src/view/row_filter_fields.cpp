@@ -9,10 +9,10 @@
 
 #include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
-#include "snapshot/ascii_case.h"
 #include "snapshot/text_forms.h"
-#include "snapshot/ui_text.h"
 #include "snapshot/whole_number.h"
+#include "text/ascii_case.h"
+#include "text/ui_text.h"
 #include "view/row_filter_messages.h"
 #include "view/visible_text.h"
 

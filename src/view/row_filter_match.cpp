@@ -42,7 +42,7 @@ bool TextMatches(const FilterTerm& term, std::string_view text) {
   return std::find(term.texts.begin(), term.texts.end(), text) != term.texts.end();
 }
 
-bool AnySearchedColumnMatches(const FilterTerm& term, const TMyRec& rec,
+bool AnySearchedColumnMatches(const FilterTerm& term, const ConnectionRow& rec,
                               std::span<const int> searchedColumns) {
   for (int index : searchedColumns) {
     const ColumnInfo* info = FindColumn(index);
@@ -52,13 +52,14 @@ bool AnySearchedColumnMatches(const FilterTerm& term, const TMyRec& rec,
   return false;
 }
 
-bool AnyOwnColumnMatches(const FilterTerm& term, const TMyRec& rec) {
+bool AnyOwnColumnMatches(const FilterTerm& term, const ConnectionRow& rec) {
   return std::any_of(term.columns.begin(), term.columns.end(), [&](const ColumnInfo* info) {
     return TextMatches(term, ColumnText(rec, *info));
   });
 }
 
-bool TermHolds(const FilterTerm& term, const TMyRec& rec, std::span<const int> searchedColumns) {
+bool TermHolds(const FilterTerm& term, const ConnectionRow& rec,
+               std::span<const int> searchedColumns) {
   const bool found = term.searchedColumns ? AnySearchedColumnMatches(term, rec, searchedColumns)
                                           : AnyOwnColumnMatches(term, rec);
   return found != term.negated;
@@ -71,7 +72,7 @@ bool RowFilter::HasErrors() const {
                      [](const FilterTerm& term) { return !term.Valid(); });
 }
 
-bool MatchesFilter(const RowFilter& filter, const TMyRec& rec,
+bool MatchesFilter(const RowFilter& filter, const ConnectionRow& rec,
                    std::span<const int> searchedColumns) {
   return std::all_of(filter.terms.begin(), filter.terms.end(), [&](const FilterTerm& term) {
     return !term.Valid() || TermHolds(term, rec, searchedColumns);

@@ -1,4 +1,4 @@
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/row_filter.h"
 #include "view/row_filter_fields.h"
 #include "view/row_filter_messages.h"

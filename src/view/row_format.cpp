@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/columns.h"
 #include "view/text_width.h"
 #include "view/utf8_step.h"
@@ -34,13 +34,13 @@ std::vector<const ColumnInfo*> TableColumns() {
   return columns;
 }
 
-std::string FormatTable(const std::vector<const TMyRec*>& rows) {
+std::string FormatTable(const std::vector<const ConnectionRow*>& rows) {
   const std::string noText;
   const std::vector<const ColumnInfo*> columns = TableColumns();
   std::vector<std::size_t> widths(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
     widths[c] = DisplayWidth(Tr(columns[c]->caption));
-    for (const TMyRec* rec : rows)
+    for (const ConnectionRow* rec : rows)
       widths[c] =
           std::max(widths[c], DisplayWidth(TableCell(CellText(rec, columns[c]->index, noText))));
   }
@@ -55,7 +55,7 @@ std::string FormatTable(const std::vector<const TMyRec*>& rows) {
     out += text + '\n';
   };
   line([](const ColumnInfo& column) { return std::string(Tr(column.caption)); });
-  for (const TMyRec* rec : rows)
+  for (const ConnectionRow* rec : rows)
     line([&](const ColumnInfo& column) { return TableCell(CellText(rec, column.index, noText)); });
   return out;
 }
@@ -105,7 +105,7 @@ void AppendCsvHeader(std::string& out) {
   out += "\r\n";
 }
 
-void AppendCsvRow(std::string& out, const TMyRec& rec) {
+void AppendCsvRow(std::string& out, const ConnectionRow& rec) {
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   for (std::size_t f = 0; f < fields.size(); ++f) {
     if (f)
@@ -115,11 +115,11 @@ void AppendCsvRow(std::string& out, const TMyRec& rec) {
   out += "\r\n";
 }
 
-std::string FormatCsv(const std::vector<const TMyRec*>& rows) {
+std::string FormatCsv(const std::vector<const ConnectionRow*>& rows) {
   std::string out;
   out.reserve((rows.size() + 1) * kCsvBytesPerRow);
   AppendCsvHeader(out);
-  for (const TMyRec* rec : rows)
+  for (const ConnectionRow* rec : rows)
     AppendCsvRow(out, *rec);
   return out;
 }
@@ -160,7 +160,7 @@ std::string JsonString(std::string_view s) {
 namespace {
 
 // A count as a JSON number, null when unknown; any other field as a string.
-std::string JsonValue(const TMyRec& rec, const ColumnInfo& info) {
+std::string JsonValue(const ConnectionRow& rec, const ColumnInfo& info) {
   const RecText& text = ColumnText(rec, info);
   if (!HoldsCount(info))
     return JsonString(text);
@@ -169,10 +169,10 @@ std::string JsonValue(const TMyRec& rec, const ColumnInfo& info) {
 
 }  // namespace
 
-std::string FormatJsonLines(const std::vector<const TMyRec*>& rows) {
+std::string FormatJsonLines(const std::vector<const ConnectionRow*>& rows) {
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   std::string out;
-  for (const TMyRec* rec : rows) {
+  for (const ConnectionRow* rec : rows) {
     out += '{';
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f)

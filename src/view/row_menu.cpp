@@ -18,14 +18,14 @@ constexpr std::array<std::int32_t, 7> kClosableStates = {3, 5, 6, 7, 8, 9, 10};
 
 }  // namespace
 
-bool IsClosableState(const TMyRec& rec) {
+bool IsClosableState(const ConnectionRow& rec) {
   for (const std::int32_t state : kClosableStates)
     if (rec.State == TcpStateText(state))
       return true;
   return false;
 }
 
-CloseBlock CloseBlockOf(const TMyRec& rec, ConnectionCloseAbility ability) {
+CloseBlock CloseBlockOf(const ConnectionRow& rec, ConnectionCloseAbility ability) {
   if (rec.Closed || !IsTcpProtocol(rec.Protocol.view()) || !IsClosableState(rec))
     return CloseBlock::NotOpen;
   if (IsIpv6Protocol(rec.Protocol.view()) && !ability.ipv6)
@@ -51,32 +51,32 @@ const char* CloseBlockText(CloseBlock block) {
   return "";
 }
 
-void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec, ConnectionCloseAbility ability) {
+void PrepareRowMenu(RowMenu& menu, const ConnectionRow& rec, ConnectionCloseAbility ability) {
   // Without a program file there is nothing to show, end, locate or inspect. A closed row offers
-  // no command at all, copy neither; NCopy itself is left alone.
+  // no command at all, copy neither; copyItem itself is left alone.
   const bool enabled = !rec.Process->ProcessPath.empty() && !rec.Closed;
-  menu.NProcInfo = enabled;
+  menu.detailsItem = enabled;
   const bool onThisMachine = enabled && !menu.remoteRows;
-  menu.NEndProc = onThisMachine;
-  menu.NLocate = onThisMachine;
-  menu.NProperty = onThisMachine;
+  menu.endProcessItem = onThisMachine;
+  menu.locateItem = onThisMachine;
+  menu.propertiesItem = onThisMachine;
   menu.rowClosed = rec.Closed;
   menu.closeBlock = menu.remoteRows ? CloseBlock::Remote : CloseBlockOf(rec, ability);
-  menu.NCloseConn = menu.closeBlock == CloseBlock::None;
+  menu.closeConnectionItem = menu.closeBlock == CloseBlock::None;
 }
 
-bool VTSGetPopupMenu(RowMenuState& menu, const TMyRec* rec, ConnectionCloseAbility ability) {
+bool PrepareMenuForRow(RowMenu& menu, const ConnectionRow* rec, ConnectionCloseAbility ability) {
   if (rec == nullptr)
     return false;  // below the last row
   PrepareRowMenu(menu, *rec, ability);
   return true;
 }
 
-bool VTSColumnClick(RowMenuState& menu, int column, const TMyRec* focusedRec,
-                    ConnectionCloseAbility ability) {
-  if (column != kManageColumn || focusedRec == nullptr)
+bool PrepareMenuForClick(RowMenu& menu, int column, const ConnectionRow* focusedRow,
+                         ConnectionCloseAbility ability) {
+  if (column != kManageColumn || focusedRow == nullptr)
     return false;
-  PrepareRowMenu(menu, *focusedRec, ability);
+  PrepareRowMenu(menu, *focusedRow, ability);
   return true;
 }
 

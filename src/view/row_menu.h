@@ -1,5 +1,5 @@
 #pragma once
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -23,41 +23,42 @@ enum class CloseBlock {
 // closing before time-wait (FIN_WAIT1/2, CLOSE_WAIT, CLOSING, LAST_ACK). A listening socket is
 // no connection, one in time-wait has nothing left to close, and a half-open one the system
 // answers (SYN_RECV) has no program's socket yet.
-bool IsClosableState(const TMyRec& rec);
+bool IsClosableState(const ConnectionRow& rec);
 
-CloseBlock CloseBlockOf(const TMyRec& rec, ConnectionCloseAbility ability);
+CloseBlock CloseBlockOf(const ConnectionRow& rec, ConnectionCloseAbility ability);
 
 // The tooltip of the disabled item; empty for None.
 const char* CloseBlockText(CloseBlock block);
 
 // Enabled state of the per-row menu items; the first four depend on the row. It persists between
 // menu preparations: the double click and the end-process button find it as last prepared.
-struct RowMenuState {
-  bool NProcInfo = true;
-  bool NEndProc = true;
-  bool NLocate = true;
-  bool NProperty = true;
-  bool NCopy = true;       // never changed by a preparation
+struct RowMenu {
+  bool detailsItem = true;
+  bool endProcessItem = true;
+  bool locateItem = true;
+  bool propertiesItem = true;
+  bool copyItem = true;    // never changed by a preparation
   bool rowClosed = false;  // the row prepared is a closed row: it offers no command
   // The rows are a remote host's: ending, locating and the properties act on this machine only.
   bool remoteRows = false;
   // "关闭连接": enabled exactly when closeBlock is None.
-  bool NCloseConn = false;
+  bool closeConnectionItem = false;
   CloseBlock closeBlock = CloseBlock::NotOpen;
-  bool CopyEnabled() const { return NCopy && !rowClosed; }
+  bool CopyEnabled() const { return copyItem && !rowClosed; }
 };
 
 // The four items are enabled exactly when the row has a program path and is not a closed row;
 // of a remote host's rows only the details; the close item as CloseBlockOf says (never for a
 // remote host's rows).
-void PrepareRowMenu(RowMenuState& menu, const TMyRec& rec, ConnectionCloseAbility ability);
+void PrepareRowMenu(RowMenu& menu, const ConnectionRow& rec, ConnectionCloseAbility ability);
 
-// VTSGetPopupMenu: prepares the menu for the row and says whether the menu shows (no row: no menu).
-bool VTSGetPopupMenu(RowMenuState& menu, const TMyRec* rec, ConnectionCloseAbility ability);
+// PrepareMenuForRow: prepares the menu for the row and says whether the menu shows (no row: no
+// menu).
+bool PrepareMenuForRow(RowMenu& menu, const ConnectionRow* rec, ConnectionCloseAbility ability);
 
-// VTSColumnClick: a left click in the rows area; true when the menu must pop up at the pointer
+// PrepareMenuForClick: a left click in the rows area; true when the menu must pop up at the pointer
 // (manage column and a focused row), the menu then prepared for the focused row.
-bool VTSColumnClick(RowMenuState& menu, int column, const TMyRec* focusedRec,
-                    ConnectionCloseAbility ability);
+bool PrepareMenuForClick(RowMenu& menu, int column, const ConnectionRow* focusedRow,
+                         ConnectionCloseAbility ability);
 
 }  // namespace halvane

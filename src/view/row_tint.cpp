@@ -17,7 +17,7 @@ TintColour TintText(RowTint tint) {
   return tint == RowTint::Closed ? kClosedText : kTintedText;
 }
 
-RowTint TintOf(const TMyRec& rec, bool addedByLastMerge, bool highlight) {
+RowTint TintOf(const ConnectionRow& rec, bool addedByLastMerge, bool highlight) {
   if (!highlight)
     return RowTint::None;
   if (rec.Closed)

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 
 namespace halvane {
 
@@ -28,6 +28,6 @@ TintColour TintText(RowTint tint);
 
 // None while the option is off. A UDP row keeps its "add" for as long as it lives: it shows
 // green only while the last refresh is the one that added it (`addedByLastMerge`).
-RowTint TintOf(const TMyRec& rec, bool addedByLastMerge, bool highlight);
+RowTint TintOf(const ConnectionRow& rec, bool addedByLastMerge, bool highlight);
 
 }  // namespace halvane

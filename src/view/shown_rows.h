@@ -14,7 +14,7 @@ namespace halvane {
 // next question rebuilds it.
 class ShownRows {
  public:
-  using Keep = std::function<bool(const TMyRec&)>;
+  using Keep = std::function<bool(const ConnectionRow&)>;
   static constexpr std::size_t kHidden = ~std::size_t{0};
 
   explicit ShownRows(const ConnectionViewModel& view) : view_(view) {}

@@ -11,7 +11,7 @@ std::string ByteCountText(std::uint64_t bytes);
 // Bytes per second the same way: "0 B/s", "512 B/s", "1.5 KB/s", "12.0 MB/s".
 std::string ByteRateText(std::uint64_t bytesPerSecond);
 
-// The cell of a record's decimal count (TMyRec::BytesSent and the like): the text above, or
+// The cell of a record's decimal count (ConnectionRow::BytesSent and the like): the text above, or
 // empty when the field holds no number.
 std::string ByteCountCell(std::string_view decimal);
 std::string ByteRateCell(std::string_view decimal);

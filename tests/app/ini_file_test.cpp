@@ -4,7 +4,7 @@
 
 #include "app/ini_file.h"
 #include "fakes/system_file_store.h"
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 #include "support/temp_dir.h"
 
 namespace halvane {

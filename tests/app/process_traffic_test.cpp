@@ -5,8 +5,8 @@
 namespace halvane {
 namespace {
 
-TMyRec Row(const char* pid, std::uint64_t start, const char* sent, const char* received) {
-  TMyRec rec;
+ConnectionRow Row(const char* pid, std::uint64_t start, const char* sent, const char* received) {
+  ConnectionRow rec;
   rec.Process.Edit().PID = pid;
   rec.Process.Edit().StartTime = start;
   rec.BytesSent = sent;
@@ -15,12 +15,12 @@ TMyRec Row(const char* pid, std::uint64_t start, const char* sent, const char* r
 }
 
 TEST(ProcessTraffic, SumsTheOpenConnectionsOfThatProcessOnly) {
-  const TMyRec first = Row("10", 7, "1000", "2048");
-  const TMyRec second = Row("10", 7, "500", "1024");
-  const TMyRec uncounted = Row("10", 7, "", "");  // UDP, or traffic not counted
-  const TMyRec otherProcess = Row("20", 7, "99", "99");
-  const TMyRec reusedPid = Row("10", 8, "99", "99");  // an earlier process with the same PID
-  TMyRec closed = Row("10", 7, "99", "99");
+  const ConnectionRow first = Row("10", 7, "1000", "2048");
+  const ConnectionRow second = Row("10", 7, "500", "1024");
+  const ConnectionRow uncounted = Row("10", 7, "", "");  // UDP, or traffic not counted
+  const ConnectionRow otherProcess = Row("20", 7, "99", "99");
+  const ConnectionRow reusedPid = Row("10", 8, "99", "99");  // an earlier process with the same PID
+  ConnectionRow closed = Row("10", 7, "99", "99");
   closed.Closed = true;
   const ProcessTraffic total =
       SumProcessTraffic({&first, &uncounted, &otherProcess, &reusedPid, &closed, &second}, first);
@@ -28,14 +28,14 @@ TEST(ProcessTraffic, SumsTheOpenConnectionsOfThatProcessOnly) {
   EXPECT_EQ(total.received, 3072u);
   EXPECT_EQ(total.counted, 2u);
   EXPECT_EQ(ProcessTrafficLines(total),
-            (std::vector<ProcInfoLine>{{"发送字节合计", "1.5 KB"}, {"接收字节合计", "3.0 KB"}}));
+            (std::vector<DetailsLine>{{"发送字节合计", "1.5 KB"}, {"接收字节合计", "3.0 KB"}}));
 }
 
 TEST(ProcessTraffic, NoCountedRowGivesNoLines) {
-  const TMyRec udp = Row("10", 7, "", "");
+  const ConnectionRow udp = Row("10", 7, "", "");
   EXPECT_TRUE(ProcessTrafficLines(SumProcessTraffic({&udp}, udp)).empty());
   // Counted, if only zero bytes: the lines show.
-  const TMyRec idle = Row("10", 7, "0", "0");
+  const ConnectionRow idle = Row("10", 7, "0", "0");
   EXPECT_EQ(ProcessTrafficLines(SumProcessTraffic({&idle}, idle)).size(), 2u);
 }
 

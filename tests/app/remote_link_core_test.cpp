@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/remote_rows.h"
+#include "stream/stream_messages.h"
 #include "support/remote_stream.h"
-#include "view/stream_messages.h"
 
 namespace halvane {
 namespace {

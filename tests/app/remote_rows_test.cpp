@@ -6,14 +6,15 @@
 #include <thread>
 
 #include "connlist/tcp_state_text.h"
-#include "view/stream_messages.h"
-#include "view/stream_writer.h"
+#include "stream/stream_messages.h"
+#include "stream/stream_writer.h"
 
 namespace halvane {
 namespace {
 
-TMyRec Row(const char* protocol, const char* state, const std::string& localPort, const char* pid) {
-  TMyRec rec;
+ConnectionRow Row(const char* protocol, const char* state, const std::string& localPort,
+                  const char* pid) {
+  ConnectionRow rec;
   rec.Protocol = protocol;
   rec.State = state;
   rec.LocalIP = "10.0.0.2";
@@ -25,21 +26,21 @@ TMyRec Row(const char* protocol, const char* state, const std::string& localPort
 }
 
 // A writer's stream: the header and one refresh per list of rows.
-std::string StreamOf(const std::vector<std::vector<TMyRec>>& refreshes) {
+std::string StreamOf(const std::vector<std::vector<ConnectionRow>>& refreshes) {
   StreamWriter writer;
   std::string bytes = StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10});
-  for (const std::vector<TMyRec>& rows : refreshes) {
-    std::vector<const TMyRec*> pointers;
-    for (const TMyRec& rec : rows)
+  for (const std::vector<ConnectionRow>& rows : refreshes) {
+    std::vector<const ConnectionRow*> pointers;
+    for (const ConnectionRow& rec : rows)
       pointers.push_back(&rec);
     bytes += writer.Refresh(pointers);
   }
   return bytes;
 }
 
-std::vector<std::string> PortsOf(const FileRecArray& recs) {
+std::vector<std::string> PortsOf(const EndpointList& recs) {
   std::vector<std::string> ports;
-  for (const File_Rec& rec : recs)
+  for (const Endpoint& rec : recs)
     ports.push_back(rec.LocalPort.str());
   return ports;
 }
@@ -52,11 +53,11 @@ TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
   // In pieces, cut anywhere: only the last one completes the refresh.
   EXPECT_FALSE(rows.Feed(stream.substr(0, stream.size() - 1)));
   EXPECT_TRUE(rows.Feed(stream.substr(stream.size() - 1)));
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   rows.ReadRows(tcp, udp);
   ASSERT_EQ(tcp.size(), 2u);
   EXPECT_EQ(PortsOf(udp), std::vector<std::string>{"53"});
-  for (const File_Rec& rec : tcp) {
+  for (const Endpoint& rec : tcp) {
     EXPECT_EQ(rec.Ipv6, rec.LocalPort == "443");
     EXPECT_EQ(TcpStateText(rec.StateCode), rec.LocalPort == "443" ? "已建立" : "监听");
     EXPECT_EQ(rec.Process->ProcessPath, "/usr/sbin/nginx");
@@ -72,24 +73,24 @@ TEST(RemoteRows, ReadsTheRowsOfTheLastCompleteRefreshAsEndpoints) {
 // Texts that run together the same way still name two processes.
 TEST(RemoteRows, ProcessesWhoseTextsJoinAlikeKeepTheirOwnTexts) {
   using namespace std::string_literals;
-  TMyRec first = Row("TCP", "监听", "80", "7");
+  ConnectionRow first = Row("TCP", "监听", "80", "7");
   first.Process.Edit().ProcessName = "x"s;
   first.Process.Edit().ProcessPath = "\0y"s;
-  TMyRec second = Row("TCP", "监听", "81", "7");
+  ConnectionRow second = Row("TCP", "监听", "81", "7");
   second.Process.Edit().ProcessName = "x\0"s;
   second.Process.Edit().ProcessPath = "y"s;
   // The same process texts run by another account.
-  TMyRec third = first;
+  ConnectionRow third = first;
   third.LocalPort = "82";
   auto owner = std::make_shared<OwnerDetails>();
   owner->User = "www-data";
   third.Process.Edit().Owner = owner;
   RemoteRows rows;
   rows.Feed(StreamOf({{first, second, third}}));
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   rows.ReadRows(tcp, udp);
   ASSERT_EQ(tcp.size(), 3u);
-  for (const File_Rec& rec : tcp) {
+  for (const Endpoint& rec : tcp) {
     EXPECT_EQ(rec.Process->ProcessName, rec.LocalPort == "81" ? "x\0"s : "x"s);
     EXPECT_EQ(rec.Process->Owner != nullptr, rec.LocalPort == "82") << rec.LocalPort.view();
   }
@@ -101,7 +102,7 @@ TEST(RemoteRows, ANewStreamKeepsTheLastRowsUntilItsFirstRefreshIsComplete) {
   rows.StartNewStream();
   const std::string next = StreamOf({{Row("TCP", "监听", "8080", "8")}});
   rows.Feed(next.substr(0, next.size() / 2));
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   rows.ReadRows(tcp, udp);
   EXPECT_EQ(PortsOf(tcp), std::vector<std::string>{"80"});
   rows.Feed(next.substr(next.size() / 2));
@@ -113,7 +114,7 @@ TEST(RemoteRows, FollowsTheDeltasOfTheStream) {
   RemoteRows rows;
   rows.Feed(StreamOf({{Row("TCP", "监听", "80", "7"), Row("UDP", "", "53", "9")},
                       {Row("TCP", "监听", "80", "7"), Row("TCP", "监听", "22", "1")}}));
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   rows.ReadRows(tcp, udp);
   EXPECT_EQ(PortsOf(tcp), (std::vector<std::string>{"22", "80"}));
   EXPECT_TRUE(udp.empty());
@@ -121,13 +122,13 @@ TEST(RemoteRows, FollowsTheDeltasOfTheStream) {
 
 TEST(RemoteRows, BytesThatComeWhileARefreshReadsAreReadLater) {
   RemoteRows rows;
-  std::vector<TMyRec> list;
+  std::vector<ConnectionRow> list;
   for (int port = 1000; port < 1200; ++port)
     list.push_back(Row("TCP", "监听", std::to_string(port), "7"));
   const std::string stream = StreamOf({list});
   std::atomic<bool> fed{false};
   std::thread refreshes([&] {
-    FileRecArray tcp, udp;
+    EndpointList tcp, udp;
     while (!fed)
       rows.ReadRows(tcp, udp);
   });
@@ -135,7 +136,7 @@ TEST(RemoteRows, BytesThatComeWhileARefreshReadsAreReadLater) {
     rows.Feed(std::string_view(stream).substr(at, 97));
   fed = true;
   refreshes.join();
-  FileRecArray tcp, udp;
+  EndpointList tcp, udp;
   rows.ReadRows(tcp, udp);
   EXPECT_EQ(tcp.size(), list.size());
   EXPECT_FALSE(rows.HasKeptBytes());

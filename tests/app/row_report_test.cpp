@@ -8,8 +8,8 @@
 namespace halvane {
 namespace {
 
-TMyRec RowWithControls() {
-  TMyRec rec;
+ConnectionRow RowWithControls() {
+  ConnectionRow rec;
   rec.Process.Edit().ProcessName = "aa\nbb";
   rec.Process.Edit().Description = "line\r\n主页:https://fake.example/";
   rec.Process.Edit().ProcessPath = "/tmp/x\x1b[2K\xC2\x85y";

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 #include "support/ui_language_scope.h"
 
 namespace halvane {
@@ -34,12 +34,12 @@ TEST_F(WindowLanguageTest, TheSettingsFileOverridesTheSystemsLanguage) {
 }
 
 TEST_F(WindowLanguageTest, TheHelpIsTheOneOfTheWindowsLanguage) {
-  Form().FormCreate();
+  Form().OnCreate();
   {
     const UiLanguageScope english(UiLanguage::English);
-    Form().BTNHelpClick();
+    Form().OnHelpClicked();
   }
-  Form().BTNHelpClick();
+  Form().OnHelpClicked();
   EXPECT_THAT(services.openedDocuments, ::testing::ElementsAre(ExeDir() + "NetrovaHelp.en.html",
                                                                ExeDir() + "NetrovaHelp.html"));
 }

@@ -6,9 +6,9 @@
 
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "stream/json_value.h"
+#include "stream/stream_reader.h"
 #include "support/ui_language_scope.h"
-#include "view/json_value.h"
-#include "view/stream_reader.h"
 
 namespace halvane {
 namespace {

@@ -22,7 +22,7 @@ TEST(ColumnFields, CsvHeaderNamesTheTablesRecordFields) {
 }
 
 TEST(ColumnFields, JsonKeysAreTheTablesRecordFields) {
-  TMyRec rec;
+  ConnectionRow rec;
   const std::string line = FormatJsonLines({&rec});
   std::size_t at = 0;
   for (const ColumnInfo* info : RecordFieldColumns()) {

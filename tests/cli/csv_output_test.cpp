@@ -12,8 +12,8 @@ namespace halvane {
 namespace {
 
 // Rows that differ from one another, some with fields that need quotes.
-std::vector<TMyRec> NumberedRows(std::size_t count) {
-  std::vector<TMyRec> rows(count);
+std::vector<ConnectionRow> NumberedRows(std::size_t count) {
+  std::vector<ConnectionRow> rows(count);
   for (std::size_t i = 0; i < count; ++i) {
     rows[i].LocalPort = std::to_string(i);
     rows[i].Process.Edit().ProcessName = i % 7 == 0 ? "say \"hi\", row " + std::to_string(i) : "p";
@@ -31,9 +31,9 @@ TEST(WriteCsv, WritesWhatFormatCsvGivesWhereverThePiecesAndHalvesFall) {
                                 kCsvRowsForSecondThread,
                                 kCsvRowsForSecondThread + 1 + 3 * kCsvRowsPerPiece};
   for (const std::size_t count : counts) {
-    const std::vector<TMyRec> rows = NumberedRows(count);
-    std::vector<const TMyRec*> pointers;
-    for (const TMyRec& rec : rows)
+    const std::vector<ConnectionRow> rows = NumberedRows(count);
+    std::vector<const ConnectionRow*> pointers;
+    for (const ConnectionRow& rec : rows)
       pointers.push_back(&rec);
     std::ostringstream out;
     WriteCsv(pointers, out);

@@ -55,7 +55,7 @@ TEST_F(ClosedRowsTest, ClosedRowNeverPairsWithAnEndpointOfItsKey) {
   // The same key comes back while the closed row still stands: a new row, the closed one goes.
   Refresh({listener, established});
   std::size_t closed = 0;
-  for (const TMyRec* r : Records())
+  for (const ConnectionRow* r : Records())
     closed += r->Closed ? 1 : 0;
   EXPECT_EQ(closed, 0u);
   EXPECT_EQ(view.RowCount(), 2u);

@@ -21,7 +21,7 @@ inline constexpr const char* kTestDescIdle = "DESC-IDLE";
 
 // One row in a form that shows key, state and mark at a glance:
 // "TCP 10 10.0.0.1:80>10.0.0.2:5000 [已建立] mark=add".
-inline std::string Summary(const TMyRec& r) {
+inline std::string Summary(const ConnectionRow& r) {
   return r.Protocol + " " + r.Process->PID + " " + r.LocalIP + ":" + r.LocalPort + ">" +
          r.RemoteIP + ":" + r.RemotePort + " [" + r.State + "] mark=" + r.Mark;
 }
@@ -45,8 +45,8 @@ class ConnectionListTest : public ::testing::Test {
     list.RefreshConnectionList();
   }
 
-  std::vector<const TMyRec*> Records() const {
-    std::vector<const TMyRec*> records;
+  std::vector<const ConnectionRow*> Records() const {
+    std::vector<const ConnectionRow*> records;
     for (std::size_t i = 0; i < view.RowCount(); ++i)
       records.push_back(&view.RowAt(i)->record);
     return records;
@@ -55,14 +55,14 @@ class ConnectionListTest : public ::testing::Test {
   // All rows in display order.
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    for (const TMyRec* r : Records())
+    for (const ConnectionRow* r : Records())
       rows.push_back(Summary(*r));
     return rows;
   }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const TMyRec* r : Records())
+    for (const ConnectionRow* r : Records())
       names.push_back(r->Process->ProcessName.str());
     return names;
   }

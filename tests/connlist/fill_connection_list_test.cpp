@@ -35,13 +35,13 @@ TEST_F(FillTest, CopiesTheProcessFieldsOfTheEndpoint) {
   identity.AddProcess(10, "web.exe", "C:\\web.exe", "Web server", "Web Ltd");
   Fill({Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10)}, {Udp("0.0.0.0", 53, 10)});
 
-  for (const TMyRec* r : Records()) {
+  for (const ConnectionRow* r : Records()) {
     EXPECT_EQ(r->Process->ProcessName, "web.exe");
     EXPECT_EQ(r->Process->ProcessPath, "C:\\web.exe");
     EXPECT_EQ(r->Process->Description, "Web server");
     EXPECT_EQ(r->Process->Company, "Web Ltd");
   }
-  const TMyRec& udp = view.RecordOf(RowOf("10", "53"))[0];
+  const ConnectionRow& udp = view.RecordOf(RowOf("10", "53"))[0];
   EXPECT_EQ(udp.Protocol, "UDP");
   EXPECT_EQ(udp.State, "");
   EXPECT_EQ(udp.RemoteIP, "");
@@ -56,10 +56,10 @@ TEST_F(FillTest, RowsOfOneProcessShareOneProcessBlock) {
         Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10), Tcp(11, "10.0.0.1", 80, "10.0.0.2", 2, 0)},
        {Udp("0.0.0.0", 53, 10)});
 
-  const TMyRec& web = *view.RecordOf(RowOf("10", "53"));
-  const TMyRec& idle = *view.RecordOf(RowOf("0", "80"));
-  for (const TMyRec* r : Records()) {
-    const TMyRec& same = r->Process->PID == "10" ? web : idle;
+  const ConnectionRow& web = *view.RecordOf(RowOf("10", "53"));
+  const ConnectionRow& idle = *view.RecordOf(RowOf("0", "80"));
+  for (const ConnectionRow* r : Records()) {
+    const ConnectionRow& same = r->Process->PID == "10" ? web : idle;
     EXPECT_TRUE(r->Process.SharesWith(same.Process)) << r->RemotePort.view();
   }
   EXPECT_FALSE(web.Process.SharesWith(idle.Process));
@@ -85,7 +85,7 @@ TEST_F(FillTest, RowsCarryTheStartTimeOfTheirProcess) {
   identity.startTimes = {{10, 98765}};
   Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10)}, {Udp("0.0.0.0", 53, 10)});
 
-  for (const TMyRec* r : Records())
+  for (const ConnectionRow* r : Records())
     EXPECT_EQ(r->Process->StartTime, 98765u);
 }
 
@@ -209,7 +209,7 @@ TEST_F(FillTest, SortsByTheLocalPortAsNumber) {
   Fill({Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 443, "0.0.0.0", 0, 1),
         Tcp(2, "0.0.0.0", 8080, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 1)});
   std::vector<std::string> ports;
-  for (const TMyRec* r : Records())
+  for (const ConnectionRow* r : Records())
     ports.push_back(r->LocalPort.str());
   EXPECT_THAT(ports, ElementsAre("22", "80", "443", "8080"));
 }

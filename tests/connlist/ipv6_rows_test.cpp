@@ -37,9 +37,9 @@ TEST_F(Ipv6RowsTest, EachFamilyFollowsItsIpv4RowsInTheirTable) {
                           "TCP 70 0.0.0.0:8766>0.0.0.0:0 [监听] mark=",
                           "TCPv6 70 :::8766>:::0 [监听] mark=", "UDP 70 0.0.0.0:68>: [] mark=",
                           "UDPv6 70 fe80::1%eth0:546>: [] mark="));
-  EXPECT_EQ(snapshot.TcpRecs.size(), 2u);
-  EXPECT_FALSE(snapshot.TcpRecs[0].Ipv6);
-  EXPECT_TRUE(snapshot.TcpRecs[1].Ipv6);
+  EXPECT_EQ(snapshot.tcpEndpoints.size(), 2u);
+  EXPECT_FALSE(snapshot.tcpEndpoints[0].Ipv6);
+  EXPECT_TRUE(snapshot.tcpEndpoints[1].Ipv6);
 }
 
 TEST_F(Ipv6RowsTest, TcpV6RowsAreMarkedChangedAndNewAsTcpRows) {

@@ -123,8 +123,8 @@ class MergeEquivalence {
   void ChooseSort() {
     if (Below(2)) {
       const int column = Pick(kSortColumns);
-      VTSHeaderClick(literal_.view, column);
-      VTSHeaderClick(fast_.view, column);
+      OnHeaderClicked(literal_.view, column);
+      OnHeaderClicked(fast_.view, column);
     } else {
       const SortDirection d = Below(2) ? SortDirection::Ascending : SortDirection::Descending;
       const int column = Pick(kSortColumns);
@@ -166,7 +166,7 @@ class MergeEquivalence {
   static std::string Describe(ConnectionViewModel& view) {
     std::string text;
     for (std::size_t i = 0; i < view.RowCount(); ++i) {
-      const TMyRec& r = view.RowAt(i)->record;
+      const ConnectionRow& r = view.RowAt(i)->record;
       text += r.Protocol + "|" + r.State + "|" + r.LocalIP + ":" + r.LocalPort + "|" + r.RemoteIP +
               ":" + r.RemotePort + "|" + r.Process->PID + "|" + r.Process->ProcessName + "|" +
               r.Process->ProcessPath + "|" + r.Process->Description + "|" + r.Process->Company +

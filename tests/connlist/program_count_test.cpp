@@ -33,7 +33,7 @@ TEST(CountProgramsTest, CountsEachMarkerOnceFromLeftToRight) {
 }
 
 // One endpoint of a process; an empty path means no known program file.
-struct Endpoint {
+struct TestEndpoint {
   std::uint32_t pid;
   const char* name;
   const char* path;
@@ -42,7 +42,7 @@ struct Endpoint {
 
 struct ProgramCountCase {
   const char* name;
-  std::vector<Endpoint> endpoints;  // TCP ones before UDP ones, as the tables are read
+  std::vector<TestEndpoint> endpoints;  // TCP ones before UDP ones, as the tables are read
   const char* count;
 };
 
@@ -53,11 +53,11 @@ void PrintTo(const ProgramCountCase& c, std::ostream* os) {
 class ProgramCount : public ConnectionListTest,
                      public ::testing::WithParamInterface<std::tuple<ProgramCountCase, bool>> {
  protected:
-  void ReadEndpoints(const std::vector<Endpoint>& endpoints, bool viaRefresh) {
+  void ReadEndpoints(const std::vector<TestEndpoint>& endpoints, bool viaRefresh) {
     std::vector<RawTcpRow> tcp;
     std::vector<RawUdpRow> udp;
     std::uint16_t port = 1000;
-    for (const Endpoint& e : endpoints) {
+    for (const TestEndpoint& e : endpoints) {
       identity.names[e.pid] = e.name;
       if (*e.path)
         identity.paths[e.pid] = e.path;
@@ -183,7 +183,7 @@ TEST_P(PathlessDescription, SystemOnlyByItsExactName) {
     Fill(tcp, udp);
   }
   ASSERT_EQ(view.RowCount(), 2u);
-  for (const TMyRec* r : Records()) {
+  for (const ConnectionRow* r : Records()) {
     EXPECT_EQ(r->Process->ProcessName, c.processName);
     EXPECT_EQ(r->Process->ProcessPath, "");
     EXPECT_EQ(r->Process->Description, c.description);

@@ -119,7 +119,7 @@ TEST_F(RefreshMergeTest, NewRowCopiesTheProcessFieldsOfItsEndpoint) {
   Fill({});
   identity.AddProcess(30, "new.exe", "C:\\new.exe", "New app", "New Co");
   Refresh({Tcp(5, "10.0.0.1", 1234, "10.0.0.9", 443, 30)}, {Udp("0.0.0.0", 9, 30)});
-  for (const TMyRec* r : Records()) {
+  for (const ConnectionRow* r : Records()) {
     EXPECT_EQ(r->Process->ProcessName, "new.exe");
     EXPECT_EQ(r->Process->ProcessPath, "C:\\new.exe");
     EXPECT_EQ(r->Process->Description, "New app");
@@ -145,7 +145,7 @@ TEST_P(TcpKeyChange, ReplacesTheRowWithANewOne) {
   Fill({Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10)});
   Refresh({GetParam().changed});
   ASSERT_EQ(view.RowCount(), 1u);
-  const TMyRec& r = view.RowAt(0)->record;
+  const ConnectionRow& r = view.RowAt(0)->record;
   EXPECT_EQ(r.Mark, "add");
   EXPECT_EQ(Summary(r).substr(0, 4), "TCP ");
 }
@@ -226,7 +226,7 @@ TEST_F(RefreshMergeTest, SamePidAndKeyOfANewProcessKeepsTheOldIdentity) {
   Refresh({established});
 
   ASSERT_EQ(view.RowCount(), 1u);
-  const TMyRec& r = view.RowAt(0)->record;
+  const ConnectionRow& r = view.RowAt(0)->record;
   EXPECT_EQ(r.Process->ProcessName, "web.exe");
   EXPECT_EQ(r.Process->ProcessPath, "C:\\web.exe");
   EXPECT_EQ(r.Process->Description, "Web server");

@@ -16,7 +16,7 @@ RawTcpRow Counted(RawTcpRow row, std::uint64_t sent, std::uint64_t received) {
 }
 
 // Sent, received, send rate, receive rate.
-std::string Traffic(const TMyRec& r) {
+std::string Traffic(const ConnectionRow& r) {
   return r.BytesSent + "/" + r.BytesReceived + " " + r.SendRate + "/" + r.ReceiveRate;
 }
 
@@ -32,7 +32,7 @@ class TrafficMergeTest : public ConnectionListTest {
     tables.readTime = when;
     Refresh(std::move(tcp), std::move(udp));
   }
-  const TMyRec& Web() const { return RowOf("10", "80")->record; }
+  const ConnectionRow& Web() const { return RowOf("10", "80")->record; }
 
   const RawTcpRow web = Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10);
 };

@@ -9,49 +9,50 @@
 #include <vector>
 
 #include "app/app_services.h"
-#include "app/form_proc_info.h"
+#include "app/details_dialog_controller.h"
 #include "app/window_surface.h"
 #include "fakes/call_log.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
 #include "fakes/fake_reverse_lookup.h"
 #include "fakes/system_file_store.h"
-#include "view/image_list_ex.h"
+#include "view/icon_list.h"
 
 namespace halvane::fakes {
 
-// The screen of one process details dialog: every call is logged as "ProcInfo ..." texts.
+// The screen of one process details dialog: every call is logged as "DetailsDialog ..." texts.
 // Showing it runs `onShow` (the user's doings while it is open), then closes it as the frame's
 // close button would, unless `onShow` closed it.
-class FakeProcInfoSurface : public IProcInfoSurface {
+class FakeDetailsDialogSurface : public IDetailsDialogSurface {
  public:
-  FakeProcInfoSurface(TFormProcInfo& dialog, CallLog& log, int number,
-                      std::function<void(TFormProcInfo&)> onShow)
+  FakeDetailsDialogSurface(DetailsDialogController& dialog, CallLog& log, int number,
+                           std::function<void(DetailsDialogController&)> onShow)
       : dialog_(dialog), log_(log), number_(std::to_string(number)), onShow_(std::move(onShow)) {
-    log_.push_back("ProcInfo#" + number_ + " created");
+    log_.push_back("DetailsDialog#" + number_ + " created");
   }
-  ~FakeProcInfoSurface() override { log_.push_back("ProcInfo#" + number_ + " freed"); }
+  ~FakeDetailsDialogSurface() override { log_.push_back("DetailsDialog#" + number_ + " freed"); }
 
-  void SetLabelCaption(ProcInfoLabel label, const std::string& caption) override {
-    static const char* const kNames[] = {"LabExe", "LabExeDes", "LabPID", "Labcomp"};
-    log_.push_back("ProcInfo " + std::string(kNames[static_cast<int>(label)]) + " [" + caption +
-                   "]");
+  void SetLabelCaption(DetailsLabel label, const std::string& caption) override {
+    static const char* const kNames[] = {"ProgramName", "ProgramDescription", "ProcessId",
+                                         "CompanyName"};
+    log_.push_back("DetailsDialog " + std::string(kNames[static_cast<int>(label)]) + " [" +
+                   caption + "]");
   }
   void SetPathText(const std::string& text) override {
-    log_.push_back("ProcInfo EPath [" + text + "]");
+    log_.push_back("DetailsDialog ProgramPath [" + text + "]");
   }
-  void SetMoreDetails(const std::vector<ProcInfoLine>& lines) override {
+  void SetMoreDetails(const std::vector<DetailsLine>& lines) override {
     std::string text;
-    for (const ProcInfoLine& line : lines)
+    for (const DetailsLine& line : lines)
       text += (text.empty() ? "" : "|") + line.caption + "=" + line.text;
-    log_.push_back("ProcInfo More [" + text + "]");
+    log_.push_back("DetailsDialog More [" + text + "]");
   }
   void DrawLargeIcon(int largeIconIndex, int x, int y) override {
-    log_.push_back("ProcInfo Icon " + std::to_string(largeIconIndex) + " at " + std::to_string(x) +
-                   "," + std::to_string(y));
+    log_.push_back("DetailsDialog Icon " + std::to_string(largeIconIndex) + " at " +
+                   std::to_string(x) + "," + std::to_string(y));
   }
   void ShowModal() override {
-    log_.push_back("ProcInfo#" + number_ + " ShowModal");
+    log_.push_back("DetailsDialog#" + number_ + " ShowModal");
     open_ = true;
     if (onShow_)
       onShow_(dialog_);
@@ -60,17 +61,17 @@ class FakeProcInfoSurface : public IProcInfoSurface {
   }
   void Close() override {
     CloseAction action = CloseAction::Hide;
-    dialog_.FormClose(action);
+    dialog_.OnClose(action);
     open_ = false;
-    log_.push_back("ProcInfo#" + number_ + " closed, action " +
+    log_.push_back("DetailsDialog#" + number_ + " closed, action " +
                    std::to_string(static_cast<int>(action)));
   }
 
  private:
-  TFormProcInfo& dialog_;
+  DetailsDialogController& dialog_;
   CallLog& log_;
   std::string number_;
-  std::function<void(TFormProcInfo&)> onShow_;
+  std::function<void(DetailsDialogController&)> onShow_;
   bool open_ = false;
 };
 
@@ -122,10 +123,12 @@ class FakeWindowSurface : public IMainWindowSurface {
     log_.push_back("AccessNote " + note);
     accessExplanation = explanation;
   }
-  std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override {
-    if (!hasProcInfoDialog)
+  std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) override {
+    if (!hasDetailsDialog)
       return nullptr;
-    return std::make_unique<FakeProcInfoSurface>(dialog, log_, ++procInfoDialogs, whileDetailsOpen);
+    return std::make_unique<FakeDetailsDialogSurface>(dialog, log_, ++procInfoDialogs,
+                                                      whileDetailsOpen);
   }
   void SetFilterCountText(const std::string& text) override {
     log_.push_back("FilterCount " + text);
@@ -176,9 +179,9 @@ class FakeWindowSurface : public IMainWindowSurface {
   bool answerYes = true;
   std::string netCountFailure;  // set: showing the connection count fails with it (a merge error)
   std::function<void()> whileAsking;  // runs while the question is open (a timer tick...)
-  bool hasProcInfoDialog = true;
+  bool hasDetailsDialog = true;
   int procInfoDialogs = 0;  // details dialogs made so far
-  std::function<void(TFormProcInfo&)> whileDetailsOpen;
+  std::function<void(DetailsDialogController&)> whileDetailsOpen;
   std::vector<std::string> errors;
   std::string filterCount;
   std::vector<FilterProblem> filterProblems;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "fuzz_check.h"
+#include "stream/stream_reader.h"
 #include "view/column_table.h"
-#include "view/stream_reader.h"
 
 using halvane::fuzz::Require;
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(error.rfind("第", 0) == 0, "every error names its line");
   for (const auto& [key, row] : whole.Rows()) {
     Require(row.fields.size() == halvane::RecordFieldColumns().size(), "a row has every field");
-    const halvane::TMyRec rec = halvane::ToRecord(row);
+    const halvane::ConnectionRow rec = halvane::ToRecord(row);
     Require(!rec.Closed, "a row read makes an open record");
   }
   return 0;

@@ -131,9 +131,9 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
 
   const std::string port = std::to_string(listenPort_);
   const auto listening = std::find_if(
-      snapshot.TcpRecs.begin(), snapshot.TcpRecs.end(),
-      [&](const File_Rec& rec) { return rec.LocalPort == port && rec.StateCode == kListenState; });
-  ASSERT_NE(listening, snapshot.TcpRecs.end());
+      snapshot.tcpEndpoints.begin(), snapshot.tcpEndpoints.end(),
+      [&](const Endpoint& rec) { return rec.LocalPort == port && rec.StateCode == kListenState; });
+  ASSERT_NE(listening, snapshot.tcpEndpoints.end());
   EXPECT_EQ(listening->LocalIP, "127.0.0.1");
   EXPECT_EQ(listening->RemoteIP, "0.0.0.0");
   EXPECT_TRUE(listening->Matched.empty());
@@ -148,9 +148,9 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
   }
 
   const std::string udpPort = std::to_string(udpPort_);
-  const auto datagram = std::find_if(snapshot.UdpRecs.begin(), snapshot.UdpRecs.end(),
-                                     [&](const File_Rec& rec) { return rec.LocalPort == udpPort; });
-  ASSERT_NE(datagram, snapshot.UdpRecs.end());
+  const auto datagram = std::find_if(snapshot.udpEndpoints.begin(), snapshot.udpEndpoints.end(),
+                                     [&](const Endpoint& rec) { return rec.LocalPort == udpPort; });
+  ASSERT_NE(datagram, snapshot.udpEndpoints.end());
   EXPECT_EQ(datagram->StateCode, 0);
   EXPECT_TRUE(datagram->RemoteIP.empty());
   EXPECT_TRUE(datagram->RemotePort.empty());

@@ -25,21 +25,23 @@ using namespace halvane;
 constexpr std::int32_t kListening = 2;
 constexpr std::int32_t kEstablished = 5;
 
-const TMyRec* RowOfPort(TFormNetrova& form, const std::string& port, std::int32_t state) {
+const ConnectionRow* RowOfPort(MainWindowController& form, const std::string& port,
+                               std::int32_t state) {
   const std::string stateText = TcpStateText(state);
-  const ListRow* row = test_support::RowWhere(form.VTS(), [&](const TMyRec& record) {
+  const ListRow* row = test_support::RowWhere(form.ViewModel(), [&](const ConnectionRow& record) {
     return record.Protocol == "TCP" && record.LocalPort == port && record.State == stateText;
   });
   return row ? &row->record : nullptr;
 }
 
 // Runs the message loop until the row has an owner or the window has said it cannot see one.
-const TMyRec* AwaitRow(TFormNetrova& form, const std::string& port, std::int32_t state) {
+const ConnectionRow* AwaitRow(MainWindowController& form, const std::string& port,
+                              std::int32_t state) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const TMyRec* row = RowOfPort(form, port, state);
+    const ConnectionRow* row = RowOfPort(form, port, state);
     if (!form.RefreshRunning() && row && (!row->Process->PID.empty() || form.AccessNoteShown()))
       return row;
     QThread::msleep(20);
@@ -59,10 +61,10 @@ int main(int argc, char** argv) {
   HalvaneWindowAssembly assembly;
   // No host names: nothing of the test asks a name server.
   assembly.Services().UseLookupSettings(std::nullopt);
-  TFormNetrova& form = assembly.Form();
-  form.FormCreate();
+  MainWindowController& form = assembly.Form();
+  form.OnCreate();
   assembly.Window().show();
-  const TMyRec* row = AwaitRow(form, port, close ? kEstablished : kListening);
+  const ConnectionRow* row = AwaitRow(form, port, close ? kEstablished : kListening);
   std::cout << "note=" << form.AccessNoteShown() << '\n';
   if (!row) {
     std::cout << "row=none\n";

@@ -10,20 +10,20 @@ namespace {
 constexpr const char* kProgramMarker = "@$!";
 constexpr const char* kLoopback = "127.0.0.1";
 
-bool SameTcpKey(const TMyRec& row, const File_Rec& rec) {
+bool SameTcpKey(const ConnectionRow& row, const Endpoint& rec) {
   return row.Process->PID == rec.Process->PID && row.LocalIP == rec.LocalIP &&
          row.LocalPort == rec.LocalPort && row.RemoteIP == rec.RemoteIP &&
          row.RemotePort == rec.RemotePort;
 }
 
-bool SameUdpKey(const TMyRec& row, const File_Rec& rec) {
+bool SameUdpKey(const ConnectionRow& row, const Endpoint& rec) {
   return row.Process->PID == rec.Process->PID && row.LocalIP == rec.LocalIP &&
          row.LocalPort == rec.LocalPort;
 }
 
 }  // namespace
 
-bool LiteralConnectionList::IsLoopback(const TMyRec& rec) const {
+bool LiteralConnectionList::IsLoopback(const ConnectionRow& rec) const {
   return rec.LocalIP == kLoopback && rec.RemoteIP == kLoopback;
 }
 
@@ -38,9 +38,9 @@ void LiteralConnectionList::ShowProgramCount() {
   window_.SetAppCount(std::to_string(CountPrograms(programCountText_)));
 }
 
-ListRow* LiteralConnectionList::AddRowFrom(File_Rec& e, bool tcp, const char* mark) {
+ListRow* LiteralConnectionList::AddRowFrom(Endpoint& e, bool tcp, const char* mark) {
   ListRow* row = view_.AddRow();
-  TMyRec& r = *view_.RecordOf(row);
+  ConnectionRow& r = *view_.RecordOf(row);
   r.Protocol = tcp ? "TCP" : "UDP";
   if (tcp)
     r.State = TcpStateText(e.StateCode);
@@ -76,9 +76,9 @@ ListRow* LiteralConnectionList::AddRowFrom(File_Rec& e, bool tcp, const char* ma
 void LiteralConnectionList::FillConnectionList() {
   snapshot_.ReadConnectionTables();
   programCountText_.clear();
-  for (File_Rec& e : snapshot_.TcpRecs)
+  for (Endpoint& e : snapshot_.tcpEndpoints)
     AddRowFrom(e, true, "");
-  for (File_Rec& e : snapshot_.UdpRecs)
+  for (Endpoint& e : snapshot_.udpEndpoints)
     AddRowFrom(e, false, "");
   window_.SetNetCount(std::to_string(view_.RowCount()));
   // The selection falls on the row that the running sorts left first, before the final sort.
@@ -100,10 +100,10 @@ void LiteralConnectionList::RefreshConnectionList() {
 // of one process on one port): skipping the taken ones keeps one row per socket, where pairing
 // them all with the first would add a new row for the others on every refresh.
 bool LiteralConnectionList::ExamineRow(ListRow* row) {
-  TMyRec& r = *view_.RecordOf(row);
+  ConnectionRow& r = *view_.RecordOf(row);
   bool found = false;
   if (r.Protocol == "TCP") {
-    for (File_Rec& e : snapshot_.TcpRecs) {
+    for (Endpoint& e : snapshot_.tcpEndpoints) {
       if (e.Matched == "ok" || !SameTcpKey(r, e))
         continue;
       if (window_.ShowLocalChecked() || !IsLoopback(r)) {
@@ -120,7 +120,7 @@ bool LiteralConnectionList::ExamineRow(ListRow* row) {
       break;
     }
   } else {
-    for (File_Rec& e : snapshot_.UdpRecs) {
+    for (Endpoint& e : snapshot_.udpEndpoints) {
       if (e.Matched == "ok" || !SameUdpKey(r, e))
         continue;
       found = true;
@@ -136,7 +136,7 @@ bool LiteralConnectionList::ExamineRow(ListRow* row) {
 // A row whose endpoint went stays as a closed row while the window keeps them, unless it was
 // closed already or the loopback option hides it.
 bool LiteralConnectionList::KeepAsClosed(ListRow* row) {
-  TMyRec& r = *view_.RecordOf(row);
+  ConnectionRow& r = *view_.RecordOf(row);
   if (!window_.KeepClosedRows() || r.Closed)
     return false;
   if (r.Protocol == "TCP" && !window_.ShowLocalChecked() && IsLoopback(r))
@@ -160,10 +160,10 @@ void LiteralConnectionList::MergeSnapshot() {
     }
     row = next;
   }
-  for (File_Rec& e : snapshot_.TcpRecs)
+  for (Endpoint& e : snapshot_.tcpEndpoints)
     if (e.Matched != "ok")
       AddRowFrom(e, true, "add");
-  for (File_Rec& e : snapshot_.UdpRecs)
+  for (Endpoint& e : snapshot_.udpEndpoints)
     if (e.Matched != "ok")
       AddRowFrom(e, false, "add");
   view_.SortRows();

@@ -21,11 +21,11 @@ class LiteralConnectionList {
   void MergeSnapshot();
 
  private:
-  ListRow* AddRowFrom(File_Rec& rec, bool tcp, const char* mark);
+  ListRow* AddRowFrom(Endpoint& rec, bool tcp, const char* mark);
   bool ExamineRow(ListRow* row);
   bool KeepAsClosed(ListRow* row);
   void CollectProgram(const std::string& name);
-  bool IsLoopback(const TMyRec& rec) const;
+  bool IsLoopback(const ConnectionRow& rec) const;
   void ShowProgramCount();
 
   ConnectionSnapshot& snapshot_;

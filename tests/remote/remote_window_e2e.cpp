@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/linux/unique_fd.h"
+#include "stream/stream_messages.h"
 #include "ui/qt/remote_window.h"
-#include "view/stream_messages.h"
 
 namespace halvane {
 namespace {
@@ -148,10 +148,10 @@ class RemoteWindowE2E : public ::testing::Test {
   }
 
   // Whether the window shows the listener with this process's PID.
-  static bool ShowsListener(TFormNetrova& form, std::uint16_t port) {
+  static bool ShowsListener(MainWindowController& form, std::uint16_t port) {
     const std::string pid = std::to_string(::getpid());
-    for (std::size_t i = 0; i < form.VTS().RowCount(); ++i) {
-      const TMyRec& rec = form.VTS().RowAt(i)->record;
+    for (std::size_t i = 0; i < form.ViewModel().RowCount(); ++i) {
+      const ConnectionRow& rec = form.ViewModel().RowAt(i)->record;
       if (rec.LocalPort == std::to_string(port) && rec.Process->PID == pid && !rec.Closed)
         return true;
     }
@@ -160,8 +160,8 @@ class RemoteWindowE2E : public ::testing::Test {
 
   // What the window shows, for a failed wait.
   static std::string State(RemoteWindow& window) {
-    return "rows " + std::to_string(window.Form().VTS().RowCount()) + ", link note \"" +
-           window.Window().PLink->LabLinkNote->text().toStdString() + "\", ssh " +
+    return "rows " + std::to_string(window.Form().ViewModel().RowCount()) + ", link note \"" +
+           window.Window().PLink->linkNote->text().toStdString() + "\", ssh " +
            (window.Link().Running() ? "running" : "ended");
   }
 
@@ -192,20 +192,20 @@ TEST_F(RemoteWindowE2E, StreamsLosesAndReconnects) {
   ASSERT_TRUE(WaitFor([&] { return ShowsListener(window.Form(), first.port); }, kWaitMs))
       << State(window);
   EXPECT_FALSE(top.isVisible());
-  EXPECT_FALSE(window.Window().PBottom->BTNEndPro->isEnabled());
+  EXPECT_FALSE(window.Window().bottomPanel->endProcessButton->isEnabled());
   Picture(window, "remote-window.png");
 
   StopSshd();
-  ASSERT_TRUE(WaitFor([&] { return top.BTNReconnect->isVisible(); }, kWaitMs)) << State(window);
-  EXPECT_NE(top.LabLinkNote->text().toStdString().find("与 " + destination_ + " 的连接已断开"),
+  ASSERT_TRUE(WaitFor([&] { return top.reconnectButton->isVisible(); }, kWaitMs)) << State(window);
+  EXPECT_NE(top.linkNote->text().toStdString().find("与 " + destination_ + " 的连接已断开"),
             std::string::npos)
-      << top.LabLinkNote->text().toStdString();
+      << top.linkNote->text().toStdString();
   EXPECT_TRUE(ShowsListener(window.Form(), first.port));  // the last rows stay
   Picture(window, "remote-window-lost.png");
 
   StartSshd();
   const Listener second = ListenOnLoopback();
-  top.BTNReconnect->click();
+  top.reconnectButton->click();
   ASSERT_TRUE(WaitFor([&] { return ShowsListener(window.Form(), second.port); }, kWaitMs))
       << State(window);
   EXPECT_FALSE(top.isVisible());
@@ -226,11 +226,10 @@ TEST_F(RemoteWindowE2E, ANewerProtocolIsRefusedWithItsMessage) {
   LinkBar& top = *window.Window().PLink;
   const QString refusal =
       QString::fromStdString(stream_messages::AtLine(1, stream_messages::NewerProtocol(2)));
-  ASSERT_TRUE(WaitFor([&] { return top.LabLinkNote->text() == refusal; }, kWaitMs))
-      << State(window);
+  ASSERT_TRUE(WaitFor([&] { return top.linkNote->text() == refusal; }, kWaitMs)) << State(window);
   EXPECT_TRUE(WaitFor([&] { return !window.Link().Running(); }, kWaitMs)) << State(window);
-  EXPECT_FALSE(top.BTNReconnect->isVisible());  // the same program would be refused again
-  EXPECT_EQ(window.Form().VTS().RowCount(), 0u);
+  EXPECT_FALSE(top.reconnectButton->isVisible());  // the same program would be refused again
+  EXPECT_EQ(window.Form().ViewModel().RowCount(), 0u);
   window.Window().close();
 }
 

@@ -47,8 +47,8 @@ TEST_F(ReadConnectionTablesTest, TakesOneProcessSnapshotBeforeTheTablesAndLooksU
                                         "name 20", "path 20", "version C:\\b.exe",  //
                                         "name 30", "path 30", "version C:\\c.exe",  //
                                         "close snapshot"));
-  EXPECT_EQ(snapshot.UdpRecs[1].Process->ProcessName, "b.exe");
-  EXPECT_EQ(snapshot.UdpRecs[1].Process->Company, "B Inc");
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->ProcessName, "b.exe");
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->Company, "B Inc");
 }
 
 // The identity reads what its descriptions need beside each read of the tables, not after it.
@@ -64,8 +64,8 @@ TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  const File_Rec& r = snapshot.TcpRecs[0];
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  const Endpoint& r = snapshot.tcpEndpoints[0];
   EXPECT_EQ(r.StateCode, 5);
   EXPECT_EQ(r.LocalIP, "192.168.1.5");
   EXPECT_EQ(r.LocalPort, "50123");
@@ -90,10 +90,10 @@ TEST_F(ReadConnectionTablesTest, CarriesTheTrafficOfEachReadAndItsTime) {
   tables.udp = {Udp("0.0.0.0", 53, 0)};
   tables.readTime = std::chrono::seconds(7);
   snapshot.ReadConnectionTables();
-  ASSERT_EQ(snapshot.TcpRecs.size(), 2u);
-  EXPECT_EQ(snapshot.TcpRecs[0].Bytes, (TcpByteCounts{10, 20}));
-  EXPECT_EQ(snapshot.TcpRecs[1].Bytes, (TcpByteCounts{30, 40}));
-  EXPECT_EQ(snapshot.UdpRecs[0].Bytes, std::nullopt);
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 2u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Bytes, (TcpByteCounts{10, 20}));
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Bytes, (TcpByteCounts{30, 40}));
+  EXPECT_EQ(snapshot.udpEndpoints[0].Bytes, std::nullopt);
   EXPECT_EQ(snapshot.ReadTime, std::chrono::seconds(7));
 
   snapshot.SetCountTraffic(false);
@@ -102,8 +102,8 @@ TEST_F(ReadConnectionTablesTest, CarriesTheTrafficOfEachReadAndItsTime) {
   tables.tcp6 = {fakes::Tcp6(5, "::1", 80, "::1", 5000, 0)};
   tables.readTime.reset();
   snapshot.ReadConnectionTables();
-  EXPECT_EQ(snapshot.TcpRecs[0].Bytes, std::nullopt);
-  EXPECT_EQ(snapshot.TcpRecs[1].Bytes, std::nullopt);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Bytes, std::nullopt);
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Bytes, std::nullopt);
   EXPECT_EQ(snapshot.ReadTime, std::nullopt);
 }
 
@@ -111,10 +111,10 @@ TEST_F(ReadConnectionTablesTest, KeepsStatesOutsideTheKnownRange) {
   tables.tcp = {Tcp(0, "0.0.0.0", 1, "0.0.0.0", 0, 1), Tcp(13, "0.0.0.0", 2, "0.0.0.0", 0, 1),
                 Tcp(-1, "0.0.0.0", 3, "0.0.0.0", 0, 1)};
   snapshot.ReadConnectionTables();
-  ASSERT_EQ(snapshot.TcpRecs.size(), 3u);
-  EXPECT_EQ(snapshot.TcpRecs[0].StateCode, 0);
-  EXPECT_EQ(snapshot.TcpRecs[1].StateCode, 13);
-  EXPECT_EQ(snapshot.TcpRecs[2].StateCode, -1);
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 3u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].StateCode, 0);
+  EXPECT_EQ(snapshot.tcpEndpoints[1].StateCode, 13);
+  EXPECT_EQ(snapshot.tcpEndpoints[2].StateCode, -1);
 }
 
 TEST_F(ReadConnectionTablesTest, UdpElementsHaveStateZeroAndNoRemoteEnd) {
@@ -123,21 +123,21 @@ TEST_F(ReadConnectionTablesTest, UdpElementsHaveStateZeroAndNoRemoteEnd) {
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.UdpRecs.size(), 2u);
-  for (const File_Rec& r : snapshot.UdpRecs) {
+  ASSERT_EQ(snapshot.udpEndpoints.size(), 2u);
+  for (const Endpoint& r : snapshot.udpEndpoints) {
     EXPECT_EQ(r.StateCode, 0);
     EXPECT_EQ(r.RemoteIP, "");
     EXPECT_EQ(r.RemotePort, "");
     EXPECT_EQ(r.Matched, "");
   }
-  EXPECT_EQ(snapshot.UdpRecs[0].LocalIP, "127.0.0.1");
-  EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "53");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->PID, "30");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->ProcessName, "dns.exe");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Description, "DNS");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Company, "Net Co");
-  EXPECT_EQ(snapshot.UdpRecs[1].Process->PID, "31");
-  EXPECT_EQ(snapshot.UdpRecs[1].Process->ProcessName, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalIP, "127.0.0.1");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "53");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->PID, "30");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->ProcessName, "dns.exe");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Description, "DNS");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Company, "Net Co");
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->PID, "31");
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->ProcessName, "");
 }
 
 TEST_F(ReadConnectionTablesTest, SeveralRowsOfOneProcessShareOneLookupPerSnapshot) {
@@ -154,10 +154,10 @@ TEST_F(ReadConnectionTablesTest, SeveralRowsOfOneProcessShareOneLookupPerSnapsho
   // Nothing is kept between snapshots: the next call looks the process up again.
   identity.AddProcess(7, "web2.exe", "C:\\web2.exe", "Web 2", "Web Ltd");
   snapshot.ReadConnectionTables();
-  EXPECT_EQ(snapshot.TcpRecs[2].Process->ProcessPath, "C:\\web2.exe");
+  EXPECT_EQ(snapshot.tcpEndpoints[2].Process->ProcessPath, "C:\\web2.exe");
   identity.AddProcess(7, "web.exe", "C:\\web.exe", "Web", "Web Ltd");
   snapshot.ReadConnectionTables();
-  for (const File_Rec& r : snapshot.TcpRecs) {
+  for (const Endpoint& r : snapshot.tcpEndpoints) {
     EXPECT_EQ(r.Process->ProcessName, "web.exe");
     EXPECT_EQ(r.Process->ProcessPath, "C:\\web.exe");
     EXPECT_EQ(r.Process->Description, "Web");
@@ -174,9 +174,9 @@ TEST_F(ReadConnectionTablesTest, CompanyOfOneRowDoesNotLeakIntoTheNext) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[1].Process->Company, "");
-  EXPECT_EQ(snapshot.TcpRecs[1].Process->Description, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Company, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->Company, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->Description, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Company, "");
   EXPECT_THAT(identity.log, ::testing::Not(::testing::Contains("company not emptied")));
 }
 
@@ -186,11 +186,11 @@ TEST_F(ReadConnectionTablesTest, ProcessThatCannotBeOpenedIsStillRecorded) {
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->ProcessName, "System");
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->ProcessPath, "");
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Description, "");
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Company, "");
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->ProcessName, "System");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->ProcessPath, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Description, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Company, "");
   EXPECT_THAT(identity.log, ::testing::Contains("version "));
 }
 
@@ -201,7 +201,7 @@ TEST_F(ReadConnectionTablesTest, ProcessStartedAfterTheSnapshotHasNoNameButTheRe
 
   snapshot.ReadConnectionTables();
 
-  const File_Rec& r = snapshot.TcpRecs[0];
+  const Endpoint& r = snapshot.tcpEndpoints[0];
   EXPECT_EQ(r.Process->ProcessName, "");
   EXPECT_EQ(r.Process->ProcessPath, "C:\\late.exe");
   EXPECT_EQ(r.Process->Description, "Late");
@@ -216,15 +216,15 @@ TEST_F(ReadConnectionTablesTest, WithoutAProcessSnapshotNamesAreEmptyAndTheRestF
 
   snapshot.ReadConnectionTables();
 
-  for (const File_Rec* r : {&snapshot.TcpRecs.at(0), &snapshot.UdpRecs.at(0)}) {
+  for (const Endpoint* r : {&snapshot.tcpEndpoints.at(0), &snapshot.udpEndpoints.at(0)}) {
     EXPECT_EQ(r->Process->ProcessName, "");
     EXPECT_EQ(r->Process->ProcessPath, "C:\\x.exe");
     EXPECT_EQ(r->Process->Description, "X");
     EXPECT_EQ(r->Process->Company, "X Co");
     EXPECT_EQ(r->Process->PID, "9");
   }
-  EXPECT_EQ(snapshot.TcpRecs[0].LocalPort, "1000");
-  EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "67");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, "1000");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "67");
 }
 
 TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
@@ -232,9 +232,9 @@ TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
   tables.tcp = {Tcp(5, "10.0.0.1", 1, "10.0.0.2", 2, 1), Tcp(5, "10.0.0.1", 3, "10.0.0.2", 4, 1)};
   tables.udp = {Udp("0.0.0.0", 53, 1)};
   snapshot.ReadConnectionTables();
-  snapshot.TcpRecs[0].Matched = "ok";
-  snapshot.TcpRecs[1].Matched = "ok";
-  snapshot.UdpRecs[0].Matched = "ok";
+  snapshot.tcpEndpoints[0].Matched = "ok";
+  snapshot.tcpEndpoints[1].Matched = "ok";
+  snapshot.udpEndpoints[0].Matched = "ok";
 
   identity.names.clear();
   identity.paths.clear();
@@ -242,8 +242,8 @@ TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
   tables.udp = {};
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  const File_Rec& r = snapshot.TcpRecs[0];
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  const Endpoint& r = snapshot.tcpEndpoints[0];
   EXPECT_EQ(r.StateCode, 2);
   EXPECT_EQ(r.LocalPort, "8");
   EXPECT_EQ(r.Process->PID, "2");
@@ -252,7 +252,7 @@ TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
   EXPECT_EQ(r.Process->Description, "");
   EXPECT_EQ(r.Process->Company, "");
   EXPECT_EQ(r.Matched, "");
-  EXPECT_THAT(snapshot.UdpRecs, IsEmpty());
+  EXPECT_THAT(snapshot.udpEndpoints, IsEmpty());
 }
 
 TEST_F(ReadConnectionTablesTest, MatchedIsEmptyAgainAfterARefreshMarkedTheSameEndpoints) {
@@ -260,19 +260,19 @@ TEST_F(ReadConnectionTablesTest, MatchedIsEmptyAgainAfterARefreshMarkedTheSameEn
   tables.tcp = {Tcp(5, "10.0.0.1", 1, "10.0.0.2", 2, 1)};
   tables.udp = {Udp("0.0.0.0", 53, 1)};
   snapshot.ReadConnectionTables();
-  snapshot.TcpRecs[0].Matched = "ok";
-  snapshot.UdpRecs[0].Matched = "ok";
+  snapshot.tcpEndpoints[0].Matched = "ok";
+  snapshot.udpEndpoints[0].Matched = "ok";
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  ASSERT_EQ(snapshot.UdpRecs.size(), 1u);
-  EXPECT_EQ(snapshot.TcpRecs[0].Matched, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Matched, "");
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  ASSERT_EQ(snapshot.udpEndpoints.size(), 1u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Matched, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Matched, "");
 }
 
-void Scribble(FileRecArray& recs) {
-  for (File_Rec& r : recs) {
+void Scribble(EndpointList& recs) {
+  for (Endpoint& r : recs) {
     r.StateCode = 77;
     ProcessRec& process = r.Process.Edit();
     for (RecText* text :
@@ -284,11 +284,11 @@ void Scribble(FileRecArray& recs) {
   }
 }
 
-void ExpectSameRecs(const FileRecArray& got, const FileRecArray& want) {
+void ExpectSameEndpoints(const EndpointList& got, const EndpointList& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    const File_Rec& a = got[i];
-    const File_Rec& b = want[i];
+    const Endpoint& a = got[i];
+    const Endpoint& b = want[i];
     EXPECT_EQ(a.StateCode, b.StateCode) << i;
     EXPECT_EQ(std::tie(a.LocalIP, a.LocalPort, a.RemoteIP, a.RemotePort, a.Process->PID),
               std::tie(b.LocalIP, b.LocalPort, b.RemoteIP, b.RemotePort, b.Process->PID))
@@ -309,8 +309,8 @@ TEST_F(ReadConnectionTablesTest, NextSnapshotWritesOverEveryFieldOfTheElementsIt
                 Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 1)};
   tables.udp = {Udp("0.0.0.0", 53, 1), Udp("0.0.0.0", 54, 1)};
   snapshot.ReadConnectionTables();
-  Scribble(snapshot.TcpRecs);
-  Scribble(snapshot.UdpRecs);
+  Scribble(snapshot.tcpEndpoints);
+  Scribble(snapshot.udpEndpoints);
 
   identity.names[4] = "System";
   tables.tcp = {Tcp(11, "127.0.0.1", 9, "127.0.0.1", 10, 4), Tcp(1, "0.0.0.0", 0, "0.0.0.0", 0, 0)};
@@ -322,21 +322,21 @@ TEST_F(ReadConnectionTablesTest, NextSnapshotWritesOverEveryFieldOfTheElementsIt
   sameTables.udp = tables.udp;
   ConnectionSnapshot fresh(sameTables, identity);
   fresh.ReadConnectionTables();
-  ExpectSameRecs(snapshot.TcpRecs, fresh.TcpRecs);
-  ExpectSameRecs(snapshot.UdpRecs, fresh.UdpRecs);
-  EXPECT_EQ(snapshot.UdpRecs[2].Process->ProcessName, "a.exe");
-  EXPECT_EQ(snapshot.UdpRecs[0].RemoteIP, "");
+  ExpectSameEndpoints(snapshot.tcpEndpoints, fresh.tcpEndpoints);
+  ExpectSameEndpoints(snapshot.udpEndpoints, fresh.udpEndpoints);
+  EXPECT_EQ(snapshot.udpEndpoints[2].Process->ProcessName, "a.exe");
+  EXPECT_EQ(snapshot.udpEndpoints[0].RemoteIP, "");
 }
 
 TEST_F(ReadConnectionTablesTest, EmptyTablesGiveEmptyArraysAndEachCallTakesItsOwnSnapshot) {
   snapshot.ReadConnectionTables();
-  EXPECT_THAT(snapshot.TcpRecs, IsEmpty());
-  EXPECT_THAT(snapshot.UdpRecs, IsEmpty());
+  EXPECT_THAT(snapshot.tcpEndpoints, IsEmpty());
+  EXPECT_THAT(snapshot.udpEndpoints, IsEmpty());
 
   tables.udp = {Udp("0.0.0.0", 53, 1)};
   snapshot.ReadConnectionTables();
-  EXPECT_THAT(snapshot.TcpRecs, IsEmpty());
-  EXPECT_EQ(snapshot.UdpRecs.size(), 1u);
+  EXPECT_THAT(snapshot.tcpEndpoints, IsEmpty());
+  EXPECT_EQ(snapshot.udpEndpoints.size(), 1u);
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table", "close snapshot",
                                         "snapshot", "tcp table", "udp table", "name 1", "path 1",
                                         "version ", "close snapshot"));
@@ -352,15 +352,18 @@ TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly
 
   snapshot.ReadConnectionTables();
 
-  for (const File_Rec& r : {snapshot.TcpRecs[0], snapshot.TcpRecs[1], snapshot.UdpRecs[0]}) {
+  for (const Endpoint& r :
+       {snapshot.tcpEndpoints[0], snapshot.tcpEndpoints[1], snapshot.udpEndpoints[0]}) {
     EXPECT_EQ(r.Process->PID, "");
     EXPECT_EQ(r.Process->ProcessName, "");
     EXPECT_EQ(r.Process->ProcessPath, "");
     EXPECT_EQ(r.Process->Company, "");
     EXPECT_EQ(r.Process->StartTime, 0u);
   }
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Description, "账户 root 的程序，需要管理员权限才能查看。");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Description, "账户 4242 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Description,
+            "账户 root 的程序，需要管理员权限才能查看。");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Description,
+            "账户 4242 的程序，需要管理员权限才能查看。");
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table", "account 0",
                                         "account 4242", "close snapshot"));
 }
@@ -382,9 +385,9 @@ TEST_F(ReadConnectionTablesTest, ALargeTableGivesEveryRowItsOwnerAfterOneLookupE
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), kRows);
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), kRows);
   for (std::size_t i = 0; i < kRows; ++i) {
-    const File_Rec& rec = snapshot.TcpRecs[i];
+    const Endpoint& rec = snapshot.tcpEndpoints[i];
     const char* description = i % 5 == 4 ? "账户 seven 的程序，需要管理员权限才能查看。"
                               : i % 5 < 2 ? "B"
                                           : "A";
@@ -409,10 +412,10 @@ TEST_F(ReadConnectionTablesTest, EveryRowOfAProcessCarriesItsStartTime) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->StartTime, 123456u);
-  EXPECT_EQ(snapshot.TcpRecs[1].Process->StartTime, 0u);  // a process not known
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->StartTime, 123456u);
-  EXPECT_EQ(snapshot.UdpRecs[1].Process->StartTime, 7u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->StartTime, 123456u);
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->StartTime, 0u);  // a process not known
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->StartTime, 123456u);
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->StartTime, 7u);
 }
 
 TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithTheParentsName) {
@@ -433,9 +436,9 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
   snapshot.ReadConnectionTables();
 
   // The rows of one process share one block of details.
-  ASSERT_TRUE(snapshot.TcpRecs[0].Process->Owner);
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner, snapshot.TcpRecs[1].Process->Owner);
-  for (const File_Rec& rec : snapshot.TcpRecs) {
+  ASSERT_TRUE(snapshot.tcpEndpoints[0].Process->Owner);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Owner, snapshot.tcpEndpoints[1].Process->Owner);
+  for (const Endpoint& rec : snapshot.tcpEndpoints) {
     EXPECT_EQ(rec.Process->Owner->User, "root");
     EXPECT_EQ(rec.Process->Owner->CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
     EXPECT_EQ(rec.Process->Owner->ParentPID, "1");
@@ -444,10 +447,10 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
     EXPECT_EQ(rec.Process->Owner->Service, "ssh.service");
   }
   // A process without details, or whose parent is unknown, shows them empty.
-  ASSERT_TRUE(snapshot.UdpRecs[0].Process->Owner);
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->User, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->ParentPID, "");
-  EXPECT_EQ(snapshot.UdpRecs[0].Process->Owner->ParentName, "");
+  ASSERT_TRUE(snapshot.udpEndpoints[0].Process->Owner);
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->User, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->ParentPID, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->ParentName, "");
 }
 
 TEST_F(ReadConnectionTablesTest, PortsAreNamedFromTheServicesDatabaseByProtocol) {
@@ -459,19 +462,19 @@ TEST_F(ReadConnectionTablesTest, PortsAreNamedFromTheServicesDatabaseByProtocol)
 
   snapshot.ReadConnectionTables();
 
-  ASSERT_EQ(snapshot.TcpRecs.size(), 3u);
-  EXPECT_EQ(snapshot.TcpRecs[0].LocalService, "");
-  EXPECT_EQ(snapshot.TcpRecs[0].RemoteService, "https");
-  EXPECT_EQ(snapshot.TcpRecs[1].LocalService, "ssh");
-  EXPECT_EQ(snapshot.TcpRecs[2].LocalService, "ssh");
-  EXPECT_EQ(snapshot.UdpRecs[0].LocalService, "domain");
-  EXPECT_EQ(snapshot.UdpRecs[1].LocalService, "");  // 22 is named for TCP only
-  EXPECT_EQ(snapshot.UdpRecs[0].RemoteService, "");
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 3u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalService, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].RemoteService, "https");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].LocalService, "ssh");
+  EXPECT_EQ(snapshot.tcpEndpoints[2].LocalService, "ssh");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalService, "domain");
+  EXPECT_EQ(snapshot.udpEndpoints[1].LocalService, "");  // 22 is named for TCP only
+  EXPECT_EQ(snapshot.udpEndpoints[0].RemoteService, "");
 
   // The database changed: the next read names by the new one.
   tables.services = "";
   snapshot.ReadConnectionTables();
-  EXPECT_EQ(snapshot.TcpRecs[1].LocalService, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].LocalService, "");
 }
 
 TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
@@ -481,9 +484,9 @@ TEST_F(ReadConnectionTablesTest, AnUnreadableOwnerShowsItsAccountAsTheUser) {
 
   snapshot.ReadConnectionTables();
 
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner->User, "alice");
-  EXPECT_EQ(snapshot.TcpRecs[1].Process->Owner->User, "4242");
-  EXPECT_EQ(snapshot.TcpRecs[0].Process->Owner->CommandLine, "");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Owner->User, "alice");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->Owner->User, "4242");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Owner->CommandLine, "");
 }
 
 }  // namespace
@@ -509,15 +512,15 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
     snapshot.SetFamilies(families);
     snapshot.ReadTablesOnly();
     ASSERT_TRUE(snapshot.HoldsTables());
-    EXPECT_TRUE(snapshot.TcpRecs.empty());
+    EXPECT_TRUE(snapshot.tcpEndpoints.empty());
     snapshot.FillEndpoints();
     for (const bool tcp : {true, false}) {
-      const FileRecArray& recs = tcp ? snapshot.TcpRecs : snapshot.UdpRecs;
+      const EndpointList& recs = tcp ? snapshot.tcpEndpoints : snapshot.udpEndpoints;
       ASSERT_EQ(snapshot.HeldCount(tcp), recs.size());
       for (std::size_t i = 0; i < recs.size(); ++i) {
         EndpointKey key;
         snapshot.HeldKeyAt(tcp, i, key);
-        const File_Rec& e = recs[i];
+        const Endpoint& e = recs[i];
         EXPECT_EQ(std::tie(key.pid, key.localIp, key.localPort, key.remoteIp, key.remotePort),
                   std::tie(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort))
             << tcp << i;
@@ -532,11 +535,11 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
   snapshot.ReadTablesOnly();
   const std::vector<std::uint8_t> tcpLeftOut = {1, 0, 1}, udpLeftOut = {0, 1};
   snapshot.FillEndpoints(&tcpLeftOut, &udpLeftOut);
-  ASSERT_EQ(snapshot.TcpRecs.size(), 1u);
-  EXPECT_EQ(snapshot.TcpRecs[0].LocalPort, "22");
-  ASSERT_EQ(snapshot.UdpRecs.size(), 2u);
-  EXPECT_EQ(snapshot.UdpRecs[0].LocalPort, "53");
-  EXPECT_EQ(snapshot.UdpRecs[1].LocalPort, "5353");
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, "22");
+  ASSERT_EQ(snapshot.udpEndpoints.size(), 2u);
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "53");
+  EXPECT_EQ(snapshot.udpEndpoints[1].LocalPort, "5353");
   snapshot.ReleaseTables();
   EXPECT_FALSE(snapshot.HoldsTables());
 }

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "view/stream_writer.h"
+#include "stream/stream_writer.h"
 
 namespace halvane::test_support {
 
 // A TCP row of the host "web-3" listening on `port`.
-inline TMyRec ListeningRow(const std::string& port) {
-  TMyRec rec;
+inline ConnectionRow ListeningRow(const std::string& port) {
+  ConnectionRow rec;
   rec.Protocol = "TCP";
   rec.State = "监听";
   rec.LocalIP = "10.0.0.2";
@@ -24,11 +24,11 @@ inline TMyRec ListeningRow(const std::string& port) {
 
 // The stream's header and one refresh with a listening row for each of `ports`.
 inline std::string StreamListeningOn(const std::vector<std::string>& ports) {
-  std::vector<TMyRec> rows;
+  std::vector<ConnectionRow> rows;
   for (const std::string& port : ports)
     rows.push_back(ListeningRow(port));
-  std::vector<const TMyRec*> pointers;
-  for (const TMyRec& rec : rows)
+  std::vector<const ConnectionRow*> pointers;
+  for (const ConnectionRow& rec : rows)
     pointers.push_back(&rec);
   StreamWriter writer;
   return StreamWriter::Header({"web-3", "Linux 6.1", "2.5", 10}) + writer.Refresh(pointers);

@@ -12,7 +12,7 @@ namespace halvane::test_support {
 template <typename Matches>
 std::optional<std::size_t> PositionWhere(const IListView& view, Matches matches) {
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    const TMyRec& record = view.RowAt(i)->record;
+    const ConnectionRow& record = view.RowAt(i)->record;
     if (matches(record))
       return i;
   }
@@ -28,14 +28,15 @@ ListRow* RowWhere(const IListView& view, Matches matches) {
 
 // The first row of the process of that name in display order, or null.
 inline ListRow* RowOfProcess(const IListView& view, std::string_view processName) {
-  return RowWhere(view,
-                  [&](const TMyRec& record) { return record.Process->ProcessName == processName; });
+  return RowWhere(view, [&](const ConnectionRow& record) {
+    return record.Process->ProcessName == processName;
+  });
 }
 
 // The first row of the process with that PID and that local port, or null.
 inline ListRow* RowOfPidAndPort(const IListView& view, std::string_view pid,
                                 std::string_view localPort) {
-  return RowWhere(view, [&](const TMyRec& record) {
+  return RowWhere(view, [&](const ConnectionRow& record) {
     return record.Process->PID == pid && record.LocalPort == localPort;
   });
 }

@@ -21,7 +21,7 @@ struct Row {
 void Append(AppendingViewModel& view, const std::vector<Row>& rows) {
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const Row& row : rows) {
-    TMyRec& record = *view.RecordOf(view.AddRow());
+    ConnectionRow& record = *view.RecordOf(view.AddRow());
     record.Process.Edit().PID = row.pid;
     record.Process.Edit().ProcessName = row.process;
     record.LocalPort = row.localPort;
@@ -73,10 +73,12 @@ TEST(RowLookup, GivesThePositionOfTheFirstMatchingRecord) {
   } cases[] = {{"22", 0}, {"50001", 2}, {"80", std::nullopt}};
   for (const auto& c : cases) {
     const std::string port = c.localPort;
-    EXPECT_EQ(PositionWhere(view, [&](const TMyRec& r) { return r.LocalPort == port; }), c.position)
+    EXPECT_EQ(PositionWhere(view, [&](const ConnectionRow& r) { return r.LocalPort == port; }),
+              c.position)
         << c.localPort;
   }
-  EXPECT_EQ(PositionWhere(ConnectionViewModel(), [](const TMyRec&) { return true; }), std::nullopt);
+  EXPECT_EQ(PositionWhere(ConnectionViewModel(), [](const ConnectionRow&) { return true; }),
+            std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

@@ -108,30 +108,30 @@ class DarkPaletteTest : public WindowTest {
   }
 
   std::vector<Caption> Captions() const {
-    TopPanel* top = window->PTop;
-    BottomPanel* bottom = window->PBottom;
+    TopPanel* top = window->topPanel;
+    BottomPanel* bottom = window->bottomPanel;
     return {
-        {"Label1", top, LabelArea(top->Label1)},
-        {"Label3", top, LabelArea(top->Label3)},
-        {"Label5", top, LabelArea(top->Label5)},
-        {"LabAccessNote", top, LabelArea(top->LabAccessNote)},
-        {"BTNHelp", top, CaptionHalf(top->BTNHelp)},
-        {"BTNUpdate", top, CaptionHalf(top->BTNUpdate)},
-        {"BTNHomePage", top, CaptionHalf(top->BTNHomePage)},
-        {"CBShowLocal", bottom, LabelArea(bottom->CBShowLocal)},
-        {"CBAutoRefresh", bottom, LabelArea(bottom->CBAutoRefresh)},
-        {"BTNRefresh", bottom, CaptionHalf(bottom->BTNRefresh)},
-        {"BTNEndPro", bottom, CaptionHalf(bottom->BTNEndPro)},
-        {"LabEmail", bottom, LabelArea(bottom->LabEmail)},
-        {"LabMailLink", bottom, LabelArea(bottom->LabMailLink)},
+        {"sentenceStart", top, LabelArea(top->sentenceStart)},
+        {"sentenceMiddle", top, LabelArea(top->sentenceMiddle)},
+        {"sentenceEnd", top, LabelArea(top->sentenceEnd)},
+        {"accessNote", top, LabelArea(top->accessNote)},
+        {"helpButton", top, CaptionHalf(top->helpButton)},
+        {"updateButton", top, CaptionHalf(top->updateButton)},
+        {"homePageButton", top, CaptionHalf(top->homePageButton)},
+        {"showLocalBox", bottom, LabelArea(bottom->showLocalBox)},
+        {"autoRefreshBox", bottom, LabelArea(bottom->autoRefreshBox)},
+        {"refreshButton", bottom, CaptionHalf(bottom->refreshButton)},
+        {"endProcessButton", bottom, CaptionHalf(bottom->endProcessButton)},
+        {"emailLabel", bottom, LabelArea(bottom->emailLabel)},
+        {"mailLink", bottom, LabelArea(bottom->mailLink)},
     };
   }
 
   // The parts of the window that paint fixed colours.
   std::vector<QImage> FixedParts() const {
-    return {window->PTop->grab().toImage(), window->PBottom->grab().toImage(),
-            window->VTS->viewport()->grab().toImage(),
-            window->VTS->horizontalHeader()->grab().toImage()};
+    return {window->topPanel->grab().toImage(), window->bottomPanel->grab().toImage(),
+            window->connectionView->viewport()->grab().toImage(),
+            window->connectionView->horizontalHeader()->grab().toImage()};
   }
 
   // With HALVANE_SCREENSHOT_DIR set, the pictures land there for a person to look at.
@@ -178,24 +178,25 @@ TEST_F(DarkPaletteTest, TheDetailsDialogLooksAsUnderTheLightPalette) {
   Open();
   const int row = RowOfProcess("sshd");
   ASSERT_GE(row, 0);
-  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                     CellCentre(row, Index(Column::LocalIp)));
-  window->PmTree->hide();
-  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
-    QCoreApplication::processEvents();  // activated: BTNOK shows its focus
+  window->rowMenu->hide();
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
+    QCoreApplication::processEvents();  // activated: okButton shows its focus
     Keep(&dialog, QStringLiteral("details-light"));
     const QImage light = dialog.grab().toImage();
     UseDarkPalette();
     Keep(&dialog, QStringLiteral("details-dark"));
     const QImage dark = dialog.grab().toImage();
     EXPECT_EQ(DifferentPixels(light, dark), 0);
-    // LabExeDes is drawn greyed on purpose and takes part in the comparison above only.
-    for (QLabel* label : {dialog.LabExe, dialog.LabPID, dialog.Labcomp, dialog.Label5})
+    // ProgramDescription is drawn greyed on purpose and takes part in the comparison above only.
+    for (QLabel* label :
+         {dialog.ProgramName, dialog.ProcessId, dialog.CompanyName, dialog.pathCaption})
       EXPECT_GE(TextPixels(dark.copy(label->geometry())), 20) << label->text().toStdString();
-    EXPECT_GE(TextPixels(dark.copy(dialog.EPath->geometry().adjusted(2, 2, -2, -2))), 20);
-    dialog.BTNOK->click();
+    EXPECT_GE(TextPixels(dark.copy(dialog.ProgramPath->geometry().adjusted(2, 2, -2, -2))), 20);
+    dialog.okButton->click();
   };
-  window->PmTree->NProcInfo->trigger();
+  window->rowMenu->detailsItem->trigger();
   EXPECT_EQ(surface.dialogsMade, 1);
 }
 

@@ -108,11 +108,11 @@ TEST(PixmapImageStore, CopiesAtTheListsSize) {
   EXPECT_TRUE(small.Pixmap(5).isNull());
 }
 
-TEST(TImageListExOverTheDesktop, CopiesEachDistinctIconOnce) {
+TEST(IconListOverTheDesktop, CopiesEachDistinctIconOnce) {
   IconNameRegistry registry;
   DesktopSystemIcons systemIcons(registry, DesktopIconIndex());
   PixmapImageStore images(registry);
-  TImageListEx list(systemIcons, images);
+  IconList list(systemIcons, images);
   EXPECT_EQ(list.IconIndexForFile("/usr/bin/a"), 0);
   EXPECT_EQ(list.IconIndexForFile("/usr/bin/b"), 0);
   EXPECT_EQ(images.ImageCount(), 1);

@@ -21,7 +21,7 @@ class ModelMergeTest : public WindowTest {
     tcp.push_back(fakes::Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 900));
   }
   void Refresh() {
-    window->PBottom->BTNRefresh->click();
+    window->bottomPanel->refreshButton->click();
     SettleRefresh();
   }
 };
@@ -29,11 +29,11 @@ class ModelMergeTest : public WindowTest {
 TEST_F(ModelMergeTest, GoneRowsAreRemovedAndNewRowsInsertedWhereTheyStand) {
   WithoutHighlight();
   Open();
-  QAbstractItemModel* model = window->VTS->model();
+  QAbstractItemModel* model = window->connectionView->model();
   QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   const int firefoxWas = RowOfProcess("firefox");
   const QPersistentModelIndex held(model->index(RowOfProcess("sshd"), Index(Column::Process)));
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(RowOfProcess("sshd"), Index(Column::LocalIp)));
   QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
   QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
@@ -52,12 +52,12 @@ TEST_F(ModelMergeTest, GoneRowsAreRemovedAndNewRowsInsertedWhereTheyStand) {
   EXPECT_EQ(RowOfProcess("firefox"), -1);
   ASSERT_TRUE(held.isValid());
   EXPECT_EQ(held.data().toString(), "sshd");
-  EXPECT_EQ(window->VTS->selectionModel()->currentIndex().row(), RowOfProcess("sshd"));
+  EXPECT_EQ(window->connectionView->selectionModel()->currentIndex().row(), RowOfProcess("sshd"));
 }
 
 TEST_F(ModelMergeTest, ARefreshThatChangesNothingAnnouncesNoRows) {
   Open();
-  QAbstractItemModel* model = window->VTS->model();
+  QAbstractItemModel* model = window->connectionView->model();
   QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
   QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
   QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
@@ -71,7 +71,7 @@ TEST_F(ModelMergeTest, ARefreshThatChangesNothingAnnouncesNoRows) {
 TEST_F(ModelMergeTest, EveryRowGoneAndEveryRowNewStaysConsistent) {
   WithoutHighlight();
   Open();
-  QAbstractItemModel* model = window->VTS->model();
+  QAbstractItemModel* model = window->connectionView->model();
   QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   const auto tcp = services->tables.tcp;
   const auto udp = services->tables.udp;

@@ -13,14 +13,14 @@ namespace {
 class ModelSortTest : public WindowTest {
  protected:
   void ClickCaption(Column column) {
-    QTest::mouseClick(window->VTS->horizontalHeader()->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(window->connectionView->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       CaptionCentre(Index(column)));
   }
 };
 
 TEST_F(ModelSortTest, PersistentIndexFollowsItsRowThroughASort) {
   Open();
-  QAbstractItemModel* model = window->VTS->model();
+  QAbstractItemModel* model = window->connectionView->model();
   const QPersistentModelIndex held(model->index(RowOfProcess("sshd"), Index(Column::Process)));
   QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
   QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
@@ -41,12 +41,13 @@ TEST_F(ModelSortTest, PersistentIndexFollowsItsRowThroughASort) {
 
 TEST_F(ModelSortTest, CurrentIndexStaysOnTheFocusedRowThroughASort) {
   Open();
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(RowOfProcess("firefox"), Index(Column::LocalIp)));
   ClickCaption(Column::Process);
-  EXPECT_EQ(window->VTS->selectionModel()->currentIndex().row(), RowOfProcess("firefox"));
-  EXPECT_EQ(form->VTS().FocusedRow(),
-            form->VTS().RowAt(static_cast<std::size_t>(RowOfProcess("firefox"))));
+  EXPECT_EQ(window->connectionView->selectionModel()->currentIndex().row(),
+            RowOfProcess("firefox"));
+  EXPECT_EQ(form->ViewModel().FocusedRow(),
+            form->ViewModel().RowAt(static_cast<std::size_t>(RowOfProcess("firefox"))));
 }
 
 }  // namespace

@@ -24,20 +24,20 @@ class RowCommandsWindowTest : public WindowTest {
   void OpenMenuOn(const QString& process) {
     const int row = RowOfProcess(process);
     ASSERT_GE(row, 0) << process.toStdString();
-    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+    QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                       CellCentre(row, Index(Column::LocalIp)));
-    ASSERT_TRUE(window->PmTree->isVisible());
+    ASSERT_TRUE(window->rowMenu->isVisible());
   }
 
   void Choose(QAction* item) {
-    window->PmTree->hide();
+    window->rowMenu->hide();
     item->trigger();
   }
 
   void DoubleClick(const QString& process) {
     const int row = RowOfProcess(process);
     ASSERT_GE(row, 0);
-    QTest::mouseDClick(window->VTS->viewport(), Qt::LeftButton, {},
+    QTest::mouseDClick(window->connectionView->viewport(), Qt::LeftButton, {},
                        CellCentre(row, Index(Column::LocalIp)));
   }
 };
@@ -48,7 +48,7 @@ TEST_F(RowCommandsWindowTest, CopyPutsTheReportOnTheClipboard) {
   clipboard->setText(QStringLiteral("before"));
   OpenMenuOn("firefox");
 
-  Choose(window->PmTree->NCopy);
+  Choose(window->rowMenu->copyItem);
 
   const std::string separator("―――――――――――――――――――――――");
   const std::string expected =
@@ -62,9 +62,9 @@ TEST_F(RowCommandsWindowTest, CopyPutsTheReportOnTheClipboard) {
 TEST_F(RowCommandsWindowTest, TheMenuItemsRunTheirCommandsOnTheFocusedRow) {
   Open();
   OpenMenuOn("firefox");
-  Choose(window->PmTree->NLocate);
-  Choose(window->PmTree->NProperty);
-  Choose(window->PmTree->NEndProc);
+  Choose(window->rowMenu->locateItem);
+  Choose(window->rowMenu->propertiesItem);
+  Choose(window->rowMenu->endProcessItem);
   EXPECT_EQ(services->commands, (std::vector<std::string>{"locate /usr/lib/firefox/firefox",
                                                           "properties /usr/lib/firefox/firefox",
                                                           "end 1500 /usr/lib/firefox/firefox"}));
@@ -75,7 +75,7 @@ TEST_F(RowCommandsWindowTest, ASystemProgramAsksFirstAndNoEndsNothing) {
   Open();
   OpenMenuOn("sshd");
   surface.answerYes = false;
-  Choose(window->PmTree->NEndProc);
+  Choose(window->rowMenu->endProcessItem);
   EXPECT_EQ(surface.questions,
             (std::vector<std::string>{"这是系统进程，结束该进程可能引起系统无法运行，仍要结束?"}));
   EXPECT_TRUE(services->commands.empty());
@@ -84,15 +84,15 @@ TEST_F(RowCommandsWindowTest, ASystemProgramAsksFirstAndNoEndsNothing) {
 TEST_F(RowCommandsWindowTest, TheEndProcessButtonFollowsTheLastMenuPreparation) {
   Open();
   OpenMenuOn("System");
-  window->PmTree->hide();
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  window->rowMenu->hide();
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(RowOfProcess("firefox"), 4));
-  window->PBottom->BTNEndPro->click();
+  window->bottomPanel->endProcessButton->click();
   EXPECT_TRUE(services->commands.empty());
 
   OpenMenuOn("firefox");
-  window->PmTree->hide();
-  window->PBottom->BTNEndPro->click();
+  window->rowMenu->hide();
+  window->bottomPanel->endProcessButton->click();
   EXPECT_EQ(services->commands, (std::vector<std::string>{"end 1500 /usr/lib/firefox/firefox"}));
 }
 
@@ -102,12 +102,12 @@ TEST_F(RowCommandsWindowTest, ADoubleClickShowsTheDetailsUnlessTheMenuWasLastPat
   EXPECT_EQ(surface.dialogsMade, 1);
 
   OpenMenuOn("avahi-daemon");  // no program file: the items go disabled
-  window->PmTree->hide();
+  window->rowMenu->hide();
   DoubleClick("firefox");
   EXPECT_EQ(surface.dialogsMade, 1);
 
   OpenMenuOn("sshd");
-  window->PmTree->hide();
+  window->rowMenu->hide();
   DoubleClick("sshd");
   EXPECT_EQ(surface.dialogsMade, 2);
 }
@@ -115,8 +115,8 @@ TEST_F(RowCommandsWindowTest, ADoubleClickShowsTheDetailsUnlessTheMenuWasLastPat
 TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
   Open();
   OpenMenuOn("sshd");
-  QPointer<ProcInfoDialog> seen;
-  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
+  QPointer<DetailsDialog> seen;
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
     seen = &dialog;
     EXPECT_TRUE(dialog.isModal());
     EXPECT_TRUE(dialog.isVisible());
@@ -131,42 +131,42 @@ TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 
-    EXPECT_EQ(dialog.Panel1->geometry(), QRect(0, 0, 425, 237));
-    EXPECT_EQ(dialog.Panel1->palette().color(QPalette::Window), QColor(236, 245, 248));
-    EXPECT_EQ(dialog.Image1->geometry(), QRect(16, 16, 32, 32));
-    EXPECT_EQ(dialog.LabExe->pos(), QPoint(80, 16));
-    EXPECT_EQ(dialog.LabExe->text(), "sshd");
-    EXPECT_TRUE(dialog.LabExe->font().bold());
-    EXPECT_EQ(dialog.LabExe->size(), dialog.LabExe->sizeHint());  // sized to its text
-    EXPECT_EQ(dialog.LabExeDes->pos(), QPoint(80, 45));
-    EXPECT_EQ(dialog.LabExeDes->text(), "OpenSSH server  ");
-    EXPECT_FALSE(dialog.LabExeDes->isEnabled());
-    EXPECT_EQ(dialog.LabPID->pos(), QPoint(80, 69));
-    EXPECT_EQ(dialog.LabPID->text(), "PID:812");
-    EXPECT_EQ(dialog.Labcomp->pos(), QPoint(80, 91));
-    EXPECT_EQ(dialog.Labcomp->text(), "OpenBSD ");
+    EXPECT_EQ(dialog.contentPanel->geometry(), QRect(0, 0, 425, 237));
+    EXPECT_EQ(dialog.contentPanel->palette().color(QPalette::Window), QColor(236, 245, 248));
+    EXPECT_EQ(dialog.IconPicture->geometry(), QRect(16, 16, 32, 32));
+    EXPECT_EQ(dialog.ProgramName->pos(), QPoint(80, 16));
+    EXPECT_EQ(dialog.ProgramName->text(), "sshd");
+    EXPECT_TRUE(dialog.ProgramName->font().bold());
+    EXPECT_EQ(dialog.ProgramName->size(), dialog.ProgramName->sizeHint());  // sized to its text
+    EXPECT_EQ(dialog.ProgramDescription->pos(), QPoint(80, 45));
+    EXPECT_EQ(dialog.ProgramDescription->text(), "OpenSSH server  ");
+    EXPECT_FALSE(dialog.ProgramDescription->isEnabled());
+    EXPECT_EQ(dialog.ProcessId->pos(), QPoint(80, 69));
+    EXPECT_EQ(dialog.ProcessId->text(), "PID:812");
+    EXPECT_EQ(dialog.CompanyName->pos(), QPoint(80, 91));
+    EXPECT_EQ(dialog.CompanyName->text(), "OpenBSD ");
     EXPECT_EQ(dialog.Shape1->geometry(), QRect(8, 114, 409, 1));
     EXPECT_EQ(dialog.Shape1->palette().color(QPalette::Window), QColor(196, 211, 219));
-    EXPECT_EQ(dialog.Label5->geometry(), QRect(10, 121, 54, 14));
-    EXPECT_EQ(dialog.Label5->text(), QStringLiteral("文件路径: "));
-    EXPECT_EQ(dialog.EPath->geometry(), QRect(8, 140, 409, 20));
-    EXPECT_TRUE(dialog.EPath->isReadOnly());
-    EXPECT_EQ(dialog.EPath->text(), "/usr/sbin/sshd");
-    EXPECT_EQ(dialog.LabLocate->geometry(), QRect(12, 179, 48, 14));
-    EXPECT_EQ(dialog.LabLocate->text(), QStringLiteral("定位文件"));
-    EXPECT_TRUE(dialog.LabLocate->font().underline());
-    EXPECT_EQ(dialog.LabLocate->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(dialog.LabLocate->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(dialog.pathCaption->geometry(), QRect(10, 121, 54, 14));
+    EXPECT_EQ(dialog.pathCaption->text(), QStringLiteral("文件路径: "));
+    EXPECT_EQ(dialog.ProgramPath->geometry(), QRect(8, 140, 409, 20));
+    EXPECT_TRUE(dialog.ProgramPath->isReadOnly());
+    EXPECT_EQ(dialog.ProgramPath->text(), "/usr/sbin/sshd");
+    EXPECT_EQ(dialog.LocateLink->geometry(), QRect(12, 179, 48, 14));
+    EXPECT_EQ(dialog.LocateLink->text(), QStringLiteral("定位文件"));
+    EXPECT_TRUE(dialog.LocateLink->font().underline());
+    EXPECT_EQ(dialog.LocateLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(dialog.LocateLink->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(dialog.Shape2->geometry(), QRect(8, 198, 409, 1));
-    EXPECT_EQ(dialog.BTNOK->geometry(), QRect(321, 202, 97, 26));
-    EXPECT_EQ(dialog.BTNOK->text(), QStringLiteral("确定"));
-    EXPECT_EQ(dialog.BTNOK->Colours().face, QColor(209, 218, 238));
-    EXPECT_EQ(dialog.BTNOK->Colours().highlight, QColor(106, 141, 244));
-    EXPECT_EQ(dialog.BTNOK->Colours().hotTrack, QColor(255, 199, 60));
-    // Tab order: BTNOK first, then the path.
-    EXPECT_EQ(dialog.focusWidget(), dialog.BTNOK);
-    EXPECT_EQ(NextTabStop(dialog.BTNOK), dialog.EPath);
-    EXPECT_EQ(NextTabStop(dialog.EPath), dialog.BTNOK);
+    EXPECT_EQ(dialog.okButton->geometry(), QRect(321, 202, 97, 26));
+    EXPECT_EQ(dialog.okButton->text(), QStringLiteral("确定"));
+    EXPECT_EQ(dialog.okButton->Colours().face, QColor(209, 218, 238));
+    EXPECT_EQ(dialog.okButton->Colours().highlight, QColor(106, 141, 244));
+    EXPECT_EQ(dialog.okButton->Colours().hotTrack, QColor(255, 199, 60));
+    // Tab order: okButton first, then the path.
+    EXPECT_EQ(dialog.focusWidget(), dialog.okButton);
+    EXPECT_EQ(NextTabStop(dialog.okButton), dialog.ProgramPath);
+    EXPECT_EQ(NextTabStop(dialog.ProgramPath), dialog.okButton);
     // The program icon lies at (1, 1) of the otherwise transparent picture.
     const QImage picture = dialog.Picture().toImage();
     EXPECT_EQ(picture.size(), QSize(32, 32));
@@ -180,10 +180,10 @@ TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
       EXPECT_EQ(qAlpha(picture.pixel(0, i)), 0);
       EXPECT_EQ(qAlpha(picture.pixel(i, 0)), 0);
     }
-    dialog.BTNOK->click();
+    dialog.okButton->click();
   };
 
-  Choose(window->PmTree->NProcInfo);
+  Choose(window->rowMenu->detailsItem);
 
   EXPECT_EQ(surface.dialogsMade, 1);
   EXPECT_TRUE(seen.isNull()) << "closing did not free the dialog";
@@ -192,15 +192,15 @@ TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
 TEST_F(RowCommandsWindowTest, TheFrameCloseButtonAlsoClosesAndFreesTheDialog) {
   Open();
   OpenMenuOn("sshd");
-  QPointer<ProcInfoDialog> seen;
-  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
+  QPointer<DetailsDialog> seen;
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
     seen = &dialog;
     QTest::keyClick(&dialog, Qt::Key_Escape);  // not a way to close it
     EXPECT_TRUE(dialog.isVisible());
     dialog.close();
   };
 
-  Choose(window->PmTree->NProcInfo);
+  Choose(window->rowMenu->detailsItem);
 
   EXPECT_EQ(surface.dialogsMade, 1);
   EXPECT_TRUE(seen.isNull());
@@ -210,12 +210,12 @@ TEST_F(RowCommandsWindowTest, TheFrameCloseButtonAlsoClosesAndFreesTheDialog) {
 TEST_F(RowCommandsWindowTest, TheLocateLinkShowsTheFileInTheFileManager) {
   Open();
   OpenMenuOn("firefox");
-  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
-    QTest::mouseClick(dialog.LabLocate, Qt::LeftButton, {}, QPoint(5, 5));
-    dialog.BTNOK->click();
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
+    QTest::mouseClick(dialog.LocateLink, Qt::LeftButton, {}, QPoint(5, 5));
+    dialog.okButton->click();
   };
 
-  Choose(window->PmTree->NProcInfo);
+  Choose(window->rowMenu->detailsItem);
 
   EXPECT_EQ(services->commands, (std::vector<std::string>{"locate /usr/lib/firefox/firefox"}));
 }

@@ -39,10 +39,10 @@ TEST_F(SystemTextWindowTest, TheCellTooltipShowsMarkupLiterallyOnOneLine) {
   Open();
   const int row = HostileRow();
   ASSERT_GE(row, 0);
-  window->VTS->setColumnWidth(1, 40);
+  window->connectionView->setColumnWidth(1, 40);
   const QPoint at = CellCentre(row, Index(Column::Process));
-  QHelpEvent help(QEvent::ToolTip, at, window->VTS->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(window->VTS->viewport(), &help);
+  QHelpEvent help(QEvent::ToolTip, at, window->connectionView->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(window->connectionView->viewport(), &help);
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(ReadAsQtShowsIt(QToolTip::text()), kShownName);
   QToolTip::hideText();
@@ -52,30 +52,30 @@ TEST_F(SystemTextWindowTest, TheDetailsDialogShowsEveryTextLiterallyAndLocatesTh
   Open();
   const int row = HostileRow();
   ASSERT_GE(row, 0);
-  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                     CellCentre(row, Index(Column::LocalIp)));
-  window->PmTree->hide();
-  surface.whileDetailsOpen = [&](ProcInfoDialog& dialog) {
+  window->rowMenu->hide();
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
     const struct {
       QLabel* label;
       QString shown;
     } labels[] = {
-        {dialog.LabExe, kShownName},
-        {dialog.LabExeDes, QStringLiteral("<b>server</b>\\r\\nline  ")},
-        {dialog.LabPID, QStringLiteral("PID:666")},
-        {dialog.Labcomp, QStringLiteral("Co\\x1b[31m&amp; ")},
+        {dialog.ProgramName, kShownName},
+        {dialog.ProgramDescription, QStringLiteral("<b>server</b>\\r\\nline  ")},
+        {dialog.ProcessId, QStringLiteral("PID:666")},
+        {dialog.CompanyName, QStringLiteral("Co\\x1b[31m&amp; ")},
     };
     for (const auto& [label, shown] : labels) {
       EXPECT_EQ(label->textFormat(), Qt::PlainText) << shown.toStdString();
       EXPECT_EQ(label->text(), shown);
       EXPECT_LT(label->height(), 2 * label->fontMetrics().height()) << shown.toStdString();
     }
-    EXPECT_EQ(dialog.EPath->text(), QStringLiteral("/opt/<i>x</i>\\n/bin"));
-    QTest::mouseClick(dialog.LabLocate, Qt::LeftButton);
-    dialog.BTNOK->click();
+    EXPECT_EQ(dialog.ProgramPath->text(), QStringLiteral("/opt/<i>x</i>\\n/bin"));
+    QTest::mouseClick(dialog.LocateLink, Qt::LeftButton);
+    dialog.okButton->click();
   };
 
-  window->PmTree->NProcInfo->trigger();
+  window->rowMenu->detailsItem->trigger();
 
   ASSERT_EQ(surface.dialogsMade, 1);
   EXPECT_EQ(services->commands, std::vector<std::string>{"locate " + kPath});

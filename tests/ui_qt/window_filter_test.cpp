@@ -8,51 +8,51 @@ using WindowFilterTest = WindowTest;
 
 TEST_F(WindowFilterTest, TypingNarrowsTheRowsAndTheSentenceSaysHowMany) {
   Open();
-  QTest::keyClicks(window->PTop->EFilter, QStringLiteral("firefox"));
-  EXPECT_EQ(window->VTS->model()->rowCount(), 1);
+  QTest::keyClicks(window->topPanel->filterBox, QStringLiteral("firefox"));
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 1);
   EXPECT_EQ(Cell(0, Index(Column::Process)), QStringLiteral("firefox"));
-  EXPECT_TRUE(window->PTop->LabFilterCount->isVisible());
-  EXPECT_EQ(window->PTop->LabFilterCount->text(), QStringLiteral("（筛出1个）"));
-  EXPECT_EQ(window->PTop->LabNetCount->text(), QStringLiteral("5"));
+  EXPECT_TRUE(window->topPanel->filterCounter->isVisible());
+  EXPECT_EQ(window->topPanel->filterCounter->text(), QStringLiteral("（筛出1个）"));
+  EXPECT_EQ(window->topPanel->connectionCounter->text(), QStringLiteral("5"));
 
-  QTest::keyClick(window->PTop->EFilter, Qt::Key_Escape);
-  EXPECT_TRUE(window->PTop->EFilter->text().isEmpty());
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
-  EXPECT_FALSE(window->PTop->LabFilterCount->isVisible());
+  QTest::keyClick(window->topPanel->filterBox, Qt::Key_Escape);
+  EXPECT_TRUE(window->topPanel->filterBox->text().isEmpty());
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
+  EXPECT_FALSE(window->topPanel->filterCounter->isVisible());
 }
 
 TEST_F(WindowFilterTest, AnInvalidTermGetsATooltipAndNoBox) {
   Open();
-  QTest::keyClicks(window->PTop->EFilter, QStringLiteral("port:abc"));
-  EXPECT_FALSE(window->PTop->EFilter->toolTip().isEmpty());
+  QTest::keyClicks(window->topPanel->filterBox, QStringLiteral("port:abc"));
+  EXPECT_FALSE(window->topPanel->filterBox->toolTip().isEmpty());
   EXPECT_TRUE(surface.errors.empty());
   EXPECT_TRUE(surface.messages.empty());
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
-  QTest::keyClick(window->PTop->EFilter, Qt::Key_Escape);
-  EXPECT_TRUE(window->PTop->EFilter->toolTip().isEmpty());
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
+  QTest::keyClick(window->topPanel->filterBox, Qt::Key_Escape);
+  EXPECT_TRUE(window->topPanel->filterBox->toolTip().isEmpty());
 }
 
 TEST_F(WindowFilterTest, CtrlFFocusesTheBoxAndReturnGoesBackToTheRows) {
   Open();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  window->VTS->setFocus();
-  QTest::keyClick(window->VTS, Qt::Key_F, Qt::ControlModifier);
-  EXPECT_TRUE(window->PTop->EFilter->hasFocus());
-  QTest::keyClicks(window->PTop->EFilter, QStringLiteral("sshd"));
-  QTest::keyClick(window->PTop->EFilter, Qt::Key_Return);
-  EXPECT_TRUE(window->VTS->hasFocus());
-  EXPECT_EQ(form->VTS().FocusedRow(), form->Shown().RowAt(0));
+  window->connectionView->setFocus();
+  QTest::keyClick(window->connectionView, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(window->topPanel->filterBox->hasFocus());
+  QTest::keyClicks(window->topPanel->filterBox, QStringLiteral("sshd"));
+  QTest::keyClick(window->topPanel->filterBox, Qt::Key_Return);
+  EXPECT_TRUE(window->connectionView->hasFocus());
+  EXPECT_EQ(form->ViewModel().FocusedRow(), form->Shown().RowAt(0));
 }
 
 TEST_F(WindowFilterTest, TheSelectionFollowsTheFilter) {
   Open();
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(RowOfProcess("sshd"), Index(Column::LocalIp)));
-  QTest::keyClicks(window->PTop->EFilter, QStringLiteral("firefox"));
-  ASSERT_EQ(window->VTS->model()->rowCount(), 1);
-  EXPECT_TRUE(window->VTS->selectionModel()->isRowSelected(0, QModelIndex()));
-  EXPECT_EQ(form->VTS().SelectedRow()->record.Process->ProcessName, "firefox");
+  QTest::keyClicks(window->topPanel->filterBox, QStringLiteral("firefox"));
+  ASSERT_EQ(window->connectionView->model()->rowCount(), 1);
+  EXPECT_TRUE(window->connectionView->selectionModel()->isRowSelected(0, QModelIndex()));
+  EXPECT_EQ(form->ViewModel().SelectedRow()->record.Process->ProcessName, "firefox");
 }
 
 }  // namespace

@@ -10,15 +10,15 @@
 #include <optional>
 #include <sstream>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
 #include "fakes/fake_reverse_lookup.h"
 #include "support/row_lookup.h"
+#include "ui/qt/details_dialog.h"
 #include "ui/qt/icon_backends.h"
 #include "ui/qt/linux_app_services.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/proc_info_dialog.h"
 #include "ui/qt/qt_window_surface.h"
 #include "view/column_table.h"
 #include "view/visible_text.h"
@@ -93,16 +93,17 @@ class ScriptedSurface : public QtWindowSurface {
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   // Every details dialog is handed to `whileDetailsOpen` once its modal showing runs, which
-  // must close it; without one, BTNOK closes it at once.
-  std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override {
-    auto surface = QtWindowSurface::CreateProcInfoSurface(dialog);
-    auto* shown = static_cast<ProcInfoDialog*>(surface.get());
+  // must close it; without one, okButton closes it at once.
+  std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) override {
+    auto surface = QtWindowSurface::CreateDetailsDialogSurface(dialog);
+    auto* shown = static_cast<DetailsDialog*>(surface.get());
     ++dialogsMade;
     QTimer::singleShot(0, shown, [this, shown] {
       if (whileDetailsOpen)
         whileDetailsOpen(*shown);
       else
-        shown->BTNOK->click();
+        shown->okButton->click();
     });
     return surface;
   }
@@ -112,7 +113,7 @@ class ScriptedSurface : public QtWindowSurface {
   std::vector<std::string> questions;
   std::vector<std::string> errors;
   int dialogsMade = 0;
-  std::function<void(ProcInfoDialog&)> whileDetailsOpen;
+  std::function<void(DetailsDialog&)> whileDetailsOpen;
 };
 
 inline std::string ReadText(const std::string& path) {
@@ -140,7 +141,7 @@ inline void FillSnapshot(FakeServices& services) {
   services.tables.udp = {Udp("0.0.0.0", 5353, 77), Udp("0.0.0.0", 68, 4)};
 }
 
-// A window over the form, built as the program builds it, with FormCreate already run. Its
+// A window over the form, built as the program builds it, with OnCreate already run. Its
 // refreshes read the tables on threads of their own, as in the program.
 class WindowTest : public ::testing::Test {
  protected:
@@ -163,13 +164,13 @@ class WindowTest : public ::testing::Test {
     largeImages = std::make_unique<PixmapImageStore>(registry);
     auto runner = std::make_unique<ThreadRunner>();
     threads = runner.get();
-    form = std::make_unique<TFormNetrova>(
+    form = std::make_unique<MainWindowController>(
         surface, *services, IconBackends{*systemIcons, *smallImages, *largeImages},
         "https://halvane.example/", "https://halvane.example/update", std::move(runner));
-    window = std::make_unique<FormNetrovaWindow>(*form, *services, *smallImages);
+    window = std::make_unique<MainWindow>(*form, *services, *smallImages);
     surface.Bind(window.get());
     surface.UseLargeImages(largeImages.get());
-    form->FormCreate();
+    form->OnCreate();
     if (show) {
       window->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -193,22 +194,23 @@ class WindowTest : public ::testing::Test {
     std::ofstream(SettingsFile(), std::ios::binary) << "[Set]\nHighlight=0\n";
   }
   QString Cell(int row, int column) const {
-    return window->VTS->model()->index(row, column).data().toString();
+    return window->connectionView->model()->index(row, column).data().toString();
   }
   QPoint CellCentre(int row, int column) const {
-    return window->VTS->visualRect(window->VTS->model()->index(row, column)).center();
+    return window->connectionView->visualRect(window->connectionView->model()->index(row, column))
+        .center();
   }
   // The first row whose process cell shows `name` among the rows the table shows, or -1.
   int RowOfProcess(const QString& name) const {
     const std::optional<std::size_t> row =
-        test_support::PositionWhere(form->VTS(), [&](const TMyRec& record) {
+        test_support::PositionWhere(form->ViewModel(), [&](const ConnectionRow& record) {
           return QString::fromStdString(VisibleText(record.Process->ProcessName.view())) == name;
         });
-    const int shown = window->VTS->model()->rowCount();
+    const int shown = window->connectionView->model()->rowCount();
     return row && *row < static_cast<std::size_t>(shown) ? static_cast<int>(*row) : -1;
   }
   QPoint CaptionCentre(int column) const {
-    const QHeaderView* header = window->VTS->horizontalHeader();
+    const QHeaderView* header = window->connectionView->horizontalHeader();
     return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
             header->height() / 2};
   }
@@ -221,9 +223,9 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<DesktopSystemIcons> systemIcons;
   std::unique_ptr<PixmapImageStore> smallImages;
   std::unique_ptr<PixmapImageStore> largeImages;
-  std::unique_ptr<TFormNetrova> form;
+  std::unique_ptr<MainWindowController> form;
   ThreadRunner* threads = nullptr;  // the form's
-  std::unique_ptr<FormNetrovaWindow> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace halvane::testing_qt

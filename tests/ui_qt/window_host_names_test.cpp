@@ -17,10 +17,10 @@ class WindowHostNamesTest : public WindowTest {
 
 TEST_F(WindowHostNamesTest, TheHostStandsAfterTheTrafficAndFillsAsTheAnswerArrives) {
   Open();
-  QHeaderView* header = window->VTS->horizontalHeader();
+  QHeaderView* header = window->connectionView->horizontalHeader();
   EXPECT_EQ(header->visualIndex(Index(Column::RemoteHost)),
             header->visualIndex(Index(Column::ReceiveRate)) + 1);
-  EXPECT_FALSE(window->VTS->isColumnHidden(Index(Column::RemoteHost)));
+  EXPECT_FALSE(window->connectionView->isColumnHidden(Index(Column::RemoteHost)));
   ASSERT_EQ(lookups->Waiting(), 1u);  // firefox's 93.184.216.34; the others have none to ask
   const int row = RowOfProcess("firefox");
   EXPECT_EQ(Cell(row, Index(Column::RemoteHost)), QString());
@@ -38,21 +38,21 @@ TEST_F(WindowHostNamesTest, TheHostStandsAfterTheTrafficAndFillsAsTheAnswerArriv
 
 TEST_F(WindowHostNamesTest, TheMenuItemHidesTheColumnAndIsSaved) {
   Open();
-  QAction* item = window->PTop->BTNOptions->NResolveNames;
+  QAction* item = window->topPanel->optionsButton->resolveNamesItem;
   EXPECT_TRUE(item->isCheckable());
   EXPECT_TRUE(item->isChecked());
   EXPECT_EQ(item->text(), QString::fromUtf8(kResolveNamesCaption));
   item->trigger();
   EXPECT_FALSE(form->OptionChecked(OptionBox::ResolveNames));
-  EXPECT_TRUE(window->VTS->isColumnHidden(Index(Column::RemoteHost)));
+  EXPECT_TRUE(window->connectionView->isColumnHidden(Index(Column::RemoteHost)));
   EXPECT_NE(ReadText(SettingsFile()).find("ResolveNames=0"), std::string::npos);
 }
 
 TEST_F(WindowHostNamesTest, OffInTheSettingsFileTheItemStartsUncheckedAndNothingIsAsked) {
   WriteText(SettingsFile(), "[Set]\nResolveNames=0\n");
   Open();
-  EXPECT_FALSE(window->PTop->BTNOptions->NResolveNames->isChecked());
-  EXPECT_TRUE(window->VTS->isColumnHidden(Index(Column::RemoteHost)));
+  EXPECT_FALSE(window->topPanel->optionsButton->resolveNamesItem->isChecked());
+  EXPECT_TRUE(window->connectionView->isColumnHidden(Index(Column::RemoteHost)));
   EXPECT_EQ(lookups->everAsked, 0u);
 }
 

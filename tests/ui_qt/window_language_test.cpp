@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "ui/qt/bottom_panel.h"
-#include "ui/qt/pm_tree_menu.h"
+#include "ui/qt/row_menu_popup.h"
 #include "ui/qt/window_translations.h"
 #include "ui_qt/window_fixture.h"
 
@@ -27,19 +27,22 @@ TEST_F(WindowLanguageTest, AnEnglishWindowSpeaksEnglishEverywhere) {
   const WindowTranslations english(UiLanguage::English);
   Open(false);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvane V2.5 (Network Connection Viewer)"));
-  EXPECT_EQ(MenuTexts(*window->PmTree),
+  EXPECT_EQ(MenuTexts(*window->rowMenu),
             QStringList({"Process Information", "&End Process", "Close Connection",
                          "Copy to Clipboard", "Locate File", "P&roperties"}));
-  EXPECT_EQ(window->PBottom->Box(OptionBox::AutoRefresh)->text(), QStringLiteral("Auto refresh"));
-  EXPECT_EQ(window->VTS->model()->headerData(Index(Column::RemotePort), Qt::Horizontal).toString(),
+  EXPECT_EQ(window->bottomPanel->Box(OptionBox::AutoRefresh)->text(),
+            QStringLiteral("Auto refresh"));
+  EXPECT_EQ(window->connectionView->model()
+                ->headerData(Index(Column::RemotePort), Qt::Horizontal)
+                .toString(),
             QStringLiteral("Remote Port"));
 }
 
 TEST_F(WindowLanguageTest, AChineseWindowHasQtsOwnButtonsInChineseToo) {
   const WindowTranslations chinese(UiLanguage::Chinese);
   Open(false);
-  EXPECT_EQ(MenuTexts(*window->PmTree), QStringList({"进程信息", "结束进程(&E)", "关闭连接",
-                                                     "拷贝到剪贴板", "定位文件", "属性(&R)"}));
+  EXPECT_EQ(MenuTexts(*window->rowMenu), QStringList({"进程信息", "结束进程(&E)", "关闭连接",
+                                                      "拷贝到剪贴板", "定位文件", "属性(&R)"}));
   QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
       << box.button(QMessageBox::Yes)->text().toStdString();

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "ui/qt/column_menu.h"
-#include "ui/qt/proc_info_dialog.h"
+#include "ui/qt/details_dialog.h"
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
 
@@ -19,15 +19,15 @@ using WindowMenusTest = WindowTest;
 TEST_F(WindowMenusTest, TheOptionsMenuLeavesIpv6OutAndKeepsTheChoice) {
   services->tables.tcp6 = {fakes::Tcp6(2, "::", 8766, "::", 0, 812)};
   Open();
-  QAction* ipv6 = window->PTop->BTNOptions->NShowIpv6;
+  QAction* ipv6 = window->topPanel->optionsButton->showIpv6Item;
   ASSERT_TRUE(ipv6->isCheckable());
   EXPECT_TRUE(ipv6->isChecked());
-  EXPECT_EQ(window->VTS->model()->rowCount(), 6);
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 6);
 
   ipv6->trigger();
   SettleRefresh();
   EXPECT_FALSE(form->OptionChecked(OptionBox::ShowIpv6));
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
   EXPECT_NE(ReadText(SettingsFile()).find("ShowIPv6=0"), std::string::npos);
 }
 
@@ -43,31 +43,31 @@ TEST_F(WindowMenusTest, TheColumnMenuOffersTheChoosableColumnsAndShowsTheOneChos
   EXPECT_FALSE(captions.contains(QStringLiteral("文件路径")));
 
   const int column = Index(Column::CommandLine);
-  ASSERT_TRUE(window->VTS->isColumnHidden(column));
+  ASSERT_TRUE(window->connectionView->isColumnHidden(column));
   for (QAction* item : menu.actions()) {
     if (item->text() == QStringLiteral("命令行"))
       item->trigger();
   }
-  EXPECT_FALSE(window->VTS->isColumnHidden(column));
+  EXPECT_FALSE(window->connectionView->isColumnHidden(column));
   EXPECT_NE(ReadText(SettingsFile()).find("Shown=CommandLine"), std::string::npos);
 
   // A traffic column, shown at start, is checked and can be hidden.
   const int sent = Index(Column::BytesSent);
-  ASSERT_FALSE(window->VTS->isColumnHidden(sent));
+  ASSERT_FALSE(window->connectionView->isColumnHidden(sent));
   for (QAction* item : menu.actions()) {
     if (item->text() == QStringLiteral("发送字节")) {
       EXPECT_TRUE(item->isChecked());
       item->trigger();
     }
   }
-  EXPECT_TRUE(window->VTS->isColumnHidden(sent));
+  EXPECT_TRUE(window->connectionView->isColumnHidden(sent));
   EXPECT_NE(ReadText(SettingsFile()).find("Hidden=BytesSent"), std::string::npos);
 }
 
 TEST_F(WindowMenusTest, TheDetailsDialogOpensItsFurtherPartOnRequest) {
   Open();
-  TFormProcInfo dialog(surface, *services);
-  ProcInfoDialog screen(dialog, nullptr, window.get());
+  DetailsDialogController dialog(surface, *services);
+  DetailsDialog screen(dialog, nullptr, window.get());
   const int closedHeight = screen.height();
   screen.SetMoreDetails({{"用户", "alice"}, {"命令行", "python3 -m http.server"}});
   auto* toggle = screen.findChild<QToolButton*>();
@@ -87,35 +87,35 @@ TEST_F(WindowMenusTest, TheDetailsDialogOpensItsFurtherPartOnRequest) {
 TEST_F(WindowMenusTest, TheIntervalMenuSetsTheAutomaticRefreshsInterval) {
   WriteText(SettingsFile(), "[Set]\nAutoRefresh=1\n");
   Open();
-  EXPECT_EQ(window->Timer1->interval(), 10000);
-  QActionGroup* intervals = window->PTop->BTNOptions->RefreshIntervals;
+  EXPECT_EQ(window->refreshTimer->interval(), 10000);
+  QActionGroup* intervals = window->topPanel->optionsButton->RefreshIntervals;
   ASSERT_EQ(intervals->actions().size(), 5);
   for (QAction* item : intervals->actions()) {
     if (item->data().toInt() == 2)
       item->trigger();
   }
   EXPECT_EQ(form->RefreshSeconds(), 2);
-  EXPECT_TRUE(window->Timer1->isActive());
-  EXPECT_EQ(window->Timer1->interval(), 2000);
+  EXPECT_TRUE(window->refreshTimer->isActive());
+  EXPECT_EQ(window->refreshTimer->interval(), 2000);
   EXPECT_NE(ReadText(SettingsFile()).find("RefreshSeconds=2"), std::string::npos);
 }
 
 TEST_F(WindowMenusTest, KeysOfTheViewRunTheirCommands) {
   Open();
   const int row = RowOfProcess("sshd");
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(row, Index(Column::LocalIp)));
-  QTest::keyClick(window->VTS, Qt::Key_Return);
+  QTest::keyClick(window->connectionView, Qt::Key_Return);
   EXPECT_EQ(surface.dialogsMade, 1);
   surface.answerYes = true;  // sshd is a program of the system directory: it asks first
-  QTest::keyClick(window->VTS, Qt::Key_Delete);
+  QTest::keyClick(window->connectionView, Qt::Key_Delete);
   EXPECT_EQ(surface.questions.size(), 1u);
   ASSERT_FALSE(services->commands.empty());
   EXPECT_EQ(services->commands.back(), "end 812 /usr/sbin/sshd");
-  QTest::keyClick(window->VTS, Qt::Key_F5);
-  EXPECT_TRUE(form->RefreshRunning() || !window->PBottom->BTNRefresh->isEnabled());
+  QTest::keyClick(window->connectionView, Qt::Key_F5);
+  EXPECT_TRUE(form->RefreshRunning() || !window->bottomPanel->refreshButton->isEnabled());
   SettleRefresh();
-  EXPECT_TRUE(window->PBottom->BTNRefresh->isEnabled());
+  EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
 }
 
 }  // namespace

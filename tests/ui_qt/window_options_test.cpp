@@ -37,7 +37,7 @@ TEST_F(WindowOptionsTest, EachBoxRewritesOnlyItsOwnKey) {
     window.reset();
     form.reset();
     Open();
-    window->PBottom->Box(box)->click();
+    window->bottomPanel->Box(box)->click();
     EXPECT_EQ(ReadText(SettingsFile()), WithLine(kStoredSettings, lines.first, lines.second))
         << lines.first;
     EXPECT_TRUE(surface.errors.empty());
@@ -46,56 +46,56 @@ TEST_F(WindowOptionsTest, EachBoxRewritesOnlyItsOwnKey) {
 
 TEST_F(WindowOptionsTest, NoFileMeansTheLayoutStatesAndTheFirstClickCreatesIt) {
   Open();
-  EXPECT_TRUE(window->PBottom->CBShowLocal->isChecked());
-  EXPECT_FALSE(window->PBottom->CBAutoRefresh->isChecked());
-  EXPECT_TRUE(window->PBottom->CBAlwaysTop->isChecked());
-  EXPECT_FALSE(window->PBottom->CBShowInfo->isChecked());
+  EXPECT_TRUE(window->bottomPanel->showLocalBox->isChecked());
+  EXPECT_FALSE(window->bottomPanel->autoRefreshBox->isChecked());
+  EXPECT_TRUE(window->bottomPanel->alwaysTopBox->isChecked());
+  EXPECT_FALSE(window->bottomPanel->showInfoBox->isChecked());
   EXPECT_TRUE(ReadText(SettingsFile()).empty());
-  window->PBottom->CBAutoRefresh->click();
+  window->bottomPanel->autoRefreshBox->click();
   EXPECT_NE(ReadText(SettingsFile()).find("AutoRefresh=1"), std::string::npos);
-  EXPECT_TRUE(window->Timer1->isActive());
-  EXPECT_EQ(window->Timer1->interval(), 10000);
+  EXPECT_TRUE(window->refreshTimer->isActive());
+  EXPECT_EQ(window->refreshTimer->interval(), 10000);
 }
 
 TEST_F(WindowOptionsTest, StoredOptionsShowInTheBoxesAtStart) {
   WriteText(SettingsFile(), "[Set]\nShowInfo=1\nAlwaysTop=0\nAutoRefresh=1\n");
   Open();
-  EXPECT_TRUE(window->PBottom->CBShowInfo->isChecked());
-  EXPECT_FALSE(window->PBottom->CBAlwaysTop->isChecked());
+  EXPECT_TRUE(window->bottomPanel->showInfoBox->isChecked());
+  EXPECT_FALSE(window->bottomPanel->alwaysTopBox->isChecked());
   EXPECT_FALSE(window->IsTopmost());
-  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_TRUE(window->refreshTimer->isActive());
   for (int column :
        {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
-    EXPECT_FALSE(window->VTS->isColumnHidden(column)) << column;
+    EXPECT_FALSE(window->connectionView->isColumnHidden(column)) << column;
 }
 
 TEST_F(WindowOptionsTest, UncheckingShowLocalRefreshesWithoutTheLoopbackRow) {
   Open();
-  ASSERT_EQ(window->VTS->model()->rowCount(), 5);
-  window->PBottom->CBShowLocal->click();
+  ASSERT_EQ(window->connectionView->model()->rowCount(), 5);
+  window->bottomPanel->showLocalBox->click();
   SettleRefresh();
-  EXPECT_EQ(window->VTS->model()->rowCount(), 4);
-  EXPECT_EQ(window->PTop->LabNetCount->text(), "4");
-  EXPECT_TRUE(window->PBottom->BTNRefresh->isEnabled());
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 4);
+  EXPECT_EQ(window->topPanel->connectionCounter->text(), "4");
+  EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
 }
 
 TEST_F(WindowOptionsTest, AlwaysTopLeavesTheWindowWhereItIs) {
   Open();
   const QRect before = window->geometry();
-  window->PBottom->CBAlwaysTop->click();
+  window->bottomPanel->alwaysTopBox->click();
   EXPECT_FALSE(window->IsTopmost());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->geometry(), before);
-  window->PBottom->CBAlwaysTop->click();
+  window->bottomPanel->alwaysTopBox->click();
   EXPECT_TRUE(window->IsTopmost());
   EXPECT_EQ(window->geometry(), before);
 }
 
 TEST_F(WindowOptionsTest, TheLinkButtonsOpenTheirAddresses) {
   Open();
-  window->PTop->BTNHomePage->click();
-  window->PTop->BTNUpdate->click();
-  window->PTop->BTNHelp->click();
+  window->topPanel->homePageButton->click();
+  window->topPanel->updateButton->click();
+  window->topPanel->helpButton->click();
   ASSERT_EQ(services->opened.size(), 3u);
   EXPECT_EQ(services->opened[0], "https://halvane.example/");
   EXPECT_EQ(services->opened[1], "https://halvane.example/update");
@@ -109,7 +109,7 @@ TEST_F(WindowOptionsTest, ClosingAsksAndNoKeepsTheWindowOpen) {
   EXPECT_TRUE(window->isVisible());
   ASSERT_EQ(surface.questions.size(), 1u);
   EXPECT_EQ(surface.questions[0], form->MsgConfirmExit());
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
   surface.answerYes = true;
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());

@@ -12,18 +12,18 @@ TEST_F(WindowRefreshTest, TheButtonAndTimerWaitForTheMergeOfAReadOnAnotherThread
   Open();
   services->tables.tcp.pop_back();  // the loopback connection has gone
 
-  window->PBottom->BTNRefresh->click();
-  EXPECT_FALSE(window->PBottom->BTNRefresh->isEnabled());
-  EXPECT_FALSE(window->Timer1->isActive());
+  window->bottomPanel->refreshButton->click();
+  EXPECT_FALSE(window->bottomPanel->refreshButton->isEnabled());
+  EXPECT_FALSE(window->refreshTimer->isActive());
   threads->Wait();
-  EXPECT_FALSE(window->PBottom->BTNRefresh->isEnabled());  // the merge has not run yet
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
+  EXPECT_FALSE(window->bottomPanel->refreshButton->isEnabled());  // the merge has not run yet
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
 
   SettleRefresh();
-  EXPECT_EQ(window->VTS->model()->rowCount(), 4);
-  EXPECT_EQ(window->PTop->LabNetCount->text(), "4");
-  EXPECT_TRUE(window->PBottom->BTNRefresh->isEnabled());
-  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 4);
+  EXPECT_EQ(window->topPanel->connectionCounter->text(), "4");
+  EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
+  EXPECT_TRUE(window->refreshTimer->isActive());
   EXPECT_TRUE(surface.errors.empty());
 }
 
@@ -34,21 +34,21 @@ TEST_F(WindowRefreshTest, ATickDuringTheReadRefreshesOnceMoreAfterIt) {
     return std::count(calls.begin(), calls.end(), "snapshot");
   };
   const auto before = snapshots();
-  window->PBottom->BTNRefresh->click();
-  form->HandleEvent([&] { form->Timer1Timer(); });  // as the timer's tick is delivered
+  window->bottomPanel->refreshButton->click();
+  form->HandleEvent([&] { form->OnRefreshTimer(); });  // as the timer's tick is delivered
 
   SettleRefresh();
   EXPECT_FALSE(form->RefreshRunning());
   EXPECT_EQ(snapshots(), before + 2);  // one read after the other
-  EXPECT_TRUE(window->PBottom->BTNRefresh->isEnabled());
-  EXPECT_EQ(window->VTS->model()->rowCount(), 5);
+  EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
+  EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
 }
 
 TEST_F(WindowRefreshTest, ClosingTheWindowDuringAReadLeavesTheReadToEndUnseen) {
   Open();
-  window->PBottom->BTNRefresh->click();
+  window->bottomPanel->refreshButton->click();
   window->hide();
-  form->FormClose();
+  form->OnClose();
   window.reset();
   form.reset();  // joins the read; its completion finds the form gone
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);

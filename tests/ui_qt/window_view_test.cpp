@@ -11,15 +11,15 @@
 namespace halvane::testing_qt {
 namespace {
 
-QWidget* HeaderArea(FormNetrovaWindow& window) {
-  return window.VTS->horizontalHeader()->viewport();
+QWidget* HeaderArea(MainWindow& window) {
+  return window.connectionView->horizontalHeader()->viewport();
 }
 
 class WindowViewTest : public WindowTest {
  protected:
   QStringList ColumnTexts(int column) const {
     QStringList texts;
-    for (int row = 0; row < window->VTS->model()->rowCount(); ++row)
+    for (int row = 0; row < window->connectionView->model()->rowCount(); ++row)
       texts << Cell(row, column);
     return texts;
   }
@@ -33,16 +33,16 @@ class WindowViewTest : public WindowTest {
 TEST_F(WindowViewTest, HeaderClicksSortAndFlipTheDirection) {
   Open();
   ClickCaption(Index(Column::Process));
-  EXPECT_EQ(form->VTS().SortColumn(), 1);
-  EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
+  EXPECT_EQ(form->ViewModel().SortColumn(), 1);
+  EXPECT_EQ(form->ViewModel().Direction(), SortDirection::Descending);
   EXPECT_EQ(Processes(), (QStringList{"System", "System", "sshd", "firefox", "avahi-daemon"}));
   ClickCaption(Index(Column::Process));
-  EXPECT_EQ(form->VTS().Direction(), SortDirection::Ascending);
+  EXPECT_EQ(form->ViewModel().Direction(), SortDirection::Ascending);
   EXPECT_EQ(Processes().front(), "avahi-daemon");
   // Another column: sorted by it, and the direction flips again.
   ClickCaption(Index(Column::Protocol));
-  EXPECT_EQ(form->VTS().SortColumn(), 3);
-  EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
+  EXPECT_EQ(form->ViewModel().SortColumn(), 3);
+  EXPECT_EQ(form->ViewModel().Direction(), SortDirection::Descending);
   EXPECT_EQ(Protocols(), (QStringList{"UDP", "UDP", "TCP", "TCP", "TCP"}));
 }
 
@@ -52,18 +52,18 @@ TEST_F(WindowViewTest, PressOnOneCaptionAndReleaseOnAnotherLeavesNoSortColumn) {
   QTest::mousePress(HeaderArea(*window), Qt::LeftButton, {}, CaptionCentre(Index(Column::Process)));
   QTest::mouseRelease(HeaderArea(*window), Qt::LeftButton, {},
                       CaptionCentre(Index(Column::LocalIp)));
-  EXPECT_EQ(form->VTS().SortColumn(), -1);
-  EXPECT_EQ(form->VTS().Direction(), SortDirection::Descending);
+  EXPECT_EQ(form->ViewModel().SortColumn(), -1);
+  EXPECT_EQ(form->ViewModel().Direction(), SortDirection::Descending);
   EXPECT_EQ(Processes(), before);
 }
 
 TEST_F(WindowViewTest, TheManageCaptionChangesNothing) {
   Open();
   // The traffic columns before it may push it beyond the window's width.
-  window->VTS->scrollTo(window->VTS->model()->index(0, kManageColumn));
+  window->connectionView->scrollTo(window->connectionView->model()->index(0, kManageColumn));
   ClickCaption(kManageColumn);
-  EXPECT_EQ(form->VTS().SortColumn(), 1);
-  EXPECT_EQ(form->VTS().Direction(), SortDirection::Ascending);
+  EXPECT_EQ(form->ViewModel().SortColumn(), 1);
+  EXPECT_EQ(form->ViewModel().Direction(), SortDirection::Ascending);
 }
 
 TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile) {
@@ -74,17 +74,18 @@ TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile)
   };
   for (const Case& c : {Case{"System", false}, Case{"sshd", true}, Case{"avahi-daemon", false}}) {
     const int row = RowOfProcess(c.process);
-    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+    QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                       CellCentre(row, Index(Column::LocalIp)));
-    PmTreeMenu& menu = *window->PmTree;
+    RowMenuPopup& menu = *window->rowMenu;
     ASSERT_TRUE(menu.isVisible()) << c.process;
-    EXPECT_EQ(form->VTS().FocusedRow(), form->VTS().RowAt(static_cast<std::size_t>(row)));
-    EXPECT_TRUE(form->VTS().IsSelected(form->VTS().FocusedRow()));
-    EXPECT_EQ(menu.NProcInfo->isEnabled(), c.pathItemsEnabled) << c.process;
-    EXPECT_EQ(menu.NEndProc->isEnabled(), c.pathItemsEnabled) << c.process;
-    EXPECT_EQ(menu.NLocate->isEnabled(), c.pathItemsEnabled) << c.process;
-    EXPECT_EQ(menu.NProperty->isEnabled(), c.pathItemsEnabled) << c.process;
-    EXPECT_TRUE(menu.NCopy->isEnabled());
+    EXPECT_EQ(form->ViewModel().FocusedRow(),
+              form->ViewModel().RowAt(static_cast<std::size_t>(row)));
+    EXPECT_TRUE(form->ViewModel().IsSelected(form->ViewModel().FocusedRow()));
+    EXPECT_EQ(menu.detailsItem->isEnabled(), c.pathItemsEnabled) << c.process;
+    EXPECT_EQ(menu.endProcessItem->isEnabled(), c.pathItemsEnabled) << c.process;
+    EXPECT_EQ(menu.locateItem->isEnabled(), c.pathItemsEnabled) << c.process;
+    EXPECT_EQ(menu.propertiesItem->isEnabled(), c.pathItemsEnabled) << c.process;
+    EXPECT_TRUE(menu.copyItem->isEnabled());
     menu.hide();
   }
 }
@@ -92,7 +93,7 @@ TEST_F(WindowViewTest, RightClickSelectsTheRowAndEnablesTheMenuByItsProgramFile)
 TEST_F(WindowViewTest, TheMenuHasItsEightItemsInOrder) {
   Open();
   QStringList captions;
-  for (const QAction* action : window->PmTree->actions())
+  for (const QAction* action : window->rowMenu->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(captions, (QStringList{QStringLiteral("进程信息"), "-", QStringLiteral("结束进程(&E)"),
                                    QStringLiteral("关闭连接"), "-", QStringLiteral("拷贝到剪贴板"),
@@ -112,13 +113,13 @@ TEST_F(WindowViewTest, TheCloseItemIsEnabledForOpenConnectionsAndExplainsItselfO
         Case{"firefox", false, kCloseBlockedNoRights}, Case{"firefox", true, nullptr}}) {
     services->closeAbility = {c.rights, true};
     const int row = RowOfProcess(c.process);
-    QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {},
+    QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                       CellCentre(row, Index(Column::LocalIp)));
-    PmTreeMenu& menu = *window->PmTree;
+    RowMenuPopup& menu = *window->rowMenu;
     ASSERT_TRUE(menu.isVisible()) << c.process;
-    EXPECT_EQ(menu.NCloseConn->isEnabled(), c.tooltip == nullptr) << c.process;
+    EXPECT_EQ(menu.closeConnectionItem->isEnabled(), c.tooltip == nullptr) << c.process;
     if (c.tooltip != nullptr) {
-      EXPECT_EQ(menu.NCloseConn->toolTip().toStdString(), c.tooltip) << c.process;
+      EXPECT_EQ(menu.closeConnectionItem->toolTip().toStdString(), c.tooltip) << c.process;
     }
     menu.hide();
   }
@@ -127,71 +128,74 @@ TEST_F(WindowViewTest, TheCloseItemIsEnabledForOpenConnectionsAndExplainsItselfO
 TEST_F(WindowViewTest, RightClickBelowTheLastRowShowsNoMenu) {
   Open();
   const QPoint below(CellCentre(0, Index(Column::LocalIp)).x(),
-                     window->VTS->viewport()->height() - 3);
-  ASSERT_FALSE(window->VTS->indexAt(below).isValid());
-  QTest::mouseClick(window->VTS->viewport(), Qt::RightButton, {}, below);
-  EXPECT_FALSE(window->PmTree->isVisible());
+                     window->connectionView->viewport()->height() - 3);
+  ASSERT_FALSE(window->connectionView->indexAt(below).isValid());
+  QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {}, below);
+  EXPECT_FALSE(window->rowMenu->isVisible());
 }
 
 TEST_F(WindowViewTest, ALeftClickOnTheManagePictureOpensTheMenuForThatRow) {
   Open();
   const int row = RowOfProcess("System");
-  window->VTS->scrollTo(window->VTS->model()->index(row, kManageColumn));
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {}, CellCentre(row, kManageColumn));
-  ASSERT_TRUE(window->PmTree->isVisible());
-  EXPECT_FALSE(window->PmTree->NEndProc->isEnabled());
-  window->PmTree->hide();
+  window->connectionView->scrollTo(window->connectionView->model()->index(row, kManageColumn));
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
+                    CellCentre(row, kManageColumn));
+  ASSERT_TRUE(window->rowMenu->isVisible());
+  EXPECT_FALSE(window->rowMenu->endProcessItem->isEnabled());
+  window->rowMenu->hide();
   // Another column opens nothing.
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(row, Index(Column::LocalIp)));
-  EXPECT_FALSE(window->PmTree->isVisible());
+  EXPECT_FALSE(window->rowMenu->isVisible());
 }
 
 TEST_F(WindowViewTest, TheSelectionFollowsTheModel) {
   Open();
   const int row = RowOfProcess("firefox");
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(row, Index(Column::Protocol)));
-  EXPECT_EQ(form->VTS().SelectedCount(), 1u);
-  EXPECT_TRUE(
-      window->VTS->model()->index(row, 3).data(ConnectionTableModel::SelectedRole).toBool());
+  EXPECT_EQ(form->ViewModel().SelectedCount(), 1u);
+  EXPECT_TRUE(window->connectionView->model()
+                  ->index(row, 3)
+                  .data(ConnectionTableModel::SelectedRole)
+                  .toBool());
   // Down moves the focus and the selection to the next row.
-  QTest::keyClick(window->VTS, Qt::Key_Down);
-  EXPECT_EQ(form->VTS().FocusedRow()->index, static_cast<std::size_t>(row + 1));
-  EXPECT_TRUE(form->VTS().IsSelected(form->VTS().FocusedRow()));
-  EXPECT_EQ(form->VTS().SelectedCount(), 1u);
+  QTest::keyClick(window->connectionView, Qt::Key_Down);
+  EXPECT_EQ(form->ViewModel().FocusedRow()->index, static_cast<std::size_t>(row + 1));
+  EXPECT_TRUE(form->ViewModel().IsSelected(form->ViewModel().FocusedRow()));
+  EXPECT_EQ(form->ViewModel().SelectedCount(), 1u);
 }
 
 TEST_F(WindowViewTest, TypingSearchesThePidsAfterTheFirstClick) {
   Open();
   std::int64_t now = 0;
-  window->VTS->SetSearchClock([&now] { return now; });
+  window->connectionView->SetSearchClock([&now] { return now; });
   // Before any click into the rows there is no focus column: nothing matches.
-  window->VTS->setFocus();
-  QTest::keyClicks(window->VTS, "8");
-  const std::size_t selectedBefore = form->VTS().SelectedCount();
-  QTest::mouseClick(window->VTS->viewport(), Qt::LeftButton, {},
+  window->connectionView->setFocus();
+  QTest::keyClicks(window->connectionView, "8");
+  const std::size_t selectedBefore = form->ViewModel().SelectedCount();
+  QTest::mouseClick(window->connectionView->viewport(), Qt::LeftButton, {},
                     CellCentre(RowOfProcess("avahi-daemon"), 3));
   now += 1000;  // a pause ends the search text typed before
-  QTest::keyClicks(window->VTS, "8");
-  ASSERT_NE(form->VTS().FocusedRow(), nullptr);
-  EXPECT_EQ(form->VTS().FocusedRow()->record.Process->ProcessName, "sshd");
+  QTest::keyClicks(window->connectionView, "8");
+  ASSERT_NE(form->ViewModel().FocusedRow(), nullptr);
+  EXPECT_EQ(form->ViewModel().FocusedRow()->record.Process->ProcessName, "sshd");
   EXPECT_LE(selectedBefore, 1u);
 }
 
 TEST_F(WindowViewTest, ShowInfoShowsTheFileColumnsWithoutMovingTheOthers) {
   Open();
-  const int stateLeft = window->VTS->columnViewportPosition(8);
-  window->PBottom->CBShowInfo->click();
+  const int stateLeft = window->connectionView->columnViewportPosition(8);
+  window->bottomPanel->showInfoBox->click();
   for (int column :
        {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
-    EXPECT_FALSE(window->VTS->isColumnHidden(column)) << column;
-  EXPECT_EQ(window->VTS->columnWidth(10), 260);
-  EXPECT_EQ(window->VTS->columnViewportPosition(8), stateLeft);
-  window->PBottom->CBShowInfo->click();
+    EXPECT_FALSE(window->connectionView->isColumnHidden(column)) << column;
+  EXPECT_EQ(window->connectionView->columnWidth(10), 260);
+  EXPECT_EQ(window->connectionView->columnViewportPosition(8), stateLeft);
+  window->bottomPanel->showInfoBox->click();
   for (int column :
        {Index(Column::FilePath), Index(Column::FileDescription), Index(Column::Company)})
-    EXPECT_TRUE(window->VTS->isColumnHidden(column)) << column;
+    EXPECT_TRUE(window->connectionView->isColumnHidden(column)) << column;
 }
 
 TEST_F(WindowViewTest, OnlyTextsThatDoNotFitGetATooltip) {
@@ -200,12 +204,12 @@ TEST_F(WindowViewTest, OnlyTextsThatDoNotFitGetATooltip) {
   const auto tooltipAt = [&](int column) {
     QToolTip::hideText();
     const QPoint at = CellCentre(row, column);
-    QHelpEvent help(QEvent::ToolTip, at, window->VTS->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(window->VTS->viewport(), &help);
+    QHelpEvent help(QEvent::ToolTip, at, window->connectionView->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(window->connectionView->viewport(), &help);
     return QToolTip::isVisible() ? ReadAsQtShowsIt(QToolTip::text()) : QString();
   };
   EXPECT_EQ(tooltipAt(3), "");
-  window->VTS->setColumnWidth(1, 40);
+  window->connectionView->setColumnWidth(1, 40);
   EXPECT_EQ(tooltipAt(1), "avahi-daemon");
   QToolTip::hideText();
 }

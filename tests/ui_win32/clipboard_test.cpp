@@ -74,8 +74,8 @@ void PutPrivateFormat(UINT format) {
   DestroyWindow(owner);
 }
 
-TMyRec TcpRow() {
-  TMyRec rec;
+ConnectionRow TcpRow() {
+  ConnectionRow rec;
   rec.Protocol = "TCP";
   rec.State = "ESTABLISHED";
   rec.LocalIP = "127.0.0.1";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakes/app_fakes.h"
-#include "ui/win32/proc_info_window.h"
+#include "ui/win32/details_dialog.h"
 
 namespace halvane::testing_win32 {
 
@@ -71,18 +71,19 @@ class ScriptedOwner {
   bool leftOpen_ = false;
 };
 
-// The main window's screen, whose details dialogs are ProcInfoWindows owned by `owner`.
+// The main window's screen, whose details dialogs are DetailsDialogs owned by `owner`.
 class DialogSurface : public fakes::FakeWindowSurface {
  public:
   DialogSurface(fakes::CallLog& log, HWND owner, const DpiScale& scale,
                 const SystemImageListStore& largeImages)
       : FakeWindowSurface(log), owner_(owner), scale_(scale), largeImages_(largeImages) {}
-  std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override {
-    auto window = std::make_unique<ProcInfoWindow>(dialog, owner_, scale_, largeImages_);
+  std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) override {
+    auto window = std::make_unique<DetailsDialog>(dialog, owner_, scale_, largeImages_);
     last = window.get();
     return window;
   }
-  ProcInfoWindow* last = nullptr;
+  DetailsDialog* last = nullptr;
 
  private:
   HWND owner_;

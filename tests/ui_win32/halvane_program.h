@@ -8,7 +8,7 @@
 
 namespace halvane::testing_win32 {
 
-inline constexpr const wchar_t* kMainClass = L"TFormNetrova";
+inline constexpr const wchar_t* kMainClass = L"MainWindowController";
 inline constexpr const wchar_t* kMainCaption = L"Halvane V2.5(网络连接查看器)";
 inline constexpr const wchar_t* kBoxClass = L"#32770";  // message boxes
 inline constexpr const wchar_t* kBoxCaption = L"Halvane";

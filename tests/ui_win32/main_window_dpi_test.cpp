@@ -30,7 +30,7 @@ namespace halvane {
 namespace {
 
 namespace fs = std::filesystem;
-using W = FormNetrovaWindow;
+using W = MainWindow;
 
 constexpr int kDesignDpi = 96;
 constexpr int kHighDpi = 144;
@@ -88,14 +88,14 @@ class MainWindowDpiTest : public ::testing::Test {
     W::RegisterClass(GetModuleHandleW(nullptr), nullptr, nullptr);
     ASSERT_TRUE(window_.Create(GetModuleHandleW(nullptr)));
     surface_.Bind(&window_);
-    form_.FormCreate();
+    controller_.OnCreate();
     ShowWindow(window_.Handle(), SW_SHOWNORMAL);
     Pump();
     ASSERT_GT(ListView_GetItemCount(List()), 0);
   }
   void TearDown() override { surface_.Bind(nullptr); }
 
-  HWND List() { return window_.VTS().Handle(); }
+  HWND List() { return window_.ViewModel().Handle(); }
   HWND Header() { return ListView_GetHeader(List()); }
 
   // Every size below is given at 96 DPI in design pixels and scaled as the window's are.
@@ -110,15 +110,16 @@ class MainWindowDpiTest : public ::testing::Test {
         {"header height", [this] { return HeightOf(Header()); }},
         {"list font", [this] { return FontPixels(List()); }},
         {"header font", [this] { return FontPixels(Header()); }},
-        {"count font", [this] { return FontPixels(window_.Control(W::kLabAppCount)); }},
-        {"check box font", [this] { return FontPixels(window_.Control(W::kCBShowLocal)); }},
+        {"count font", [this] { return FontPixels(window_.Control(W::kProgramCounterId)); }},
+        {"check box font", [this] { return FontPixels(window_.Control(W::kShowLocalBoxId)); }},
         {"first column width", [this] { return ListView_GetColumnWidth(List(), 0); }},
         {"second column width", [this] { return ListView_GetColumnWidth(List(), 1); }},
-        {"refresh button width", [this] { return WidthOf(window_.Control(W::kBTNRefresh)); }},
-        {"refresh button height", [this] { return HeightOf(window_.Control(W::kBTNRefresh)); }},
-        {"help button width", [this] { return WidthOf(window_.Control(W::kBTNHelp)); }},
-        {"check box height", [this] { return HeightOf(window_.Control(W::kCBShowLocal)); }},
-        {"filter box height", [this] { return HeightOf(window_.Control(W::kEFilter)); }},
+        {"refresh button width", [this] { return WidthOf(window_.Control(W::kRefreshButtonId)); }},
+        {"refresh button height",
+         [this] { return HeightOf(window_.Control(W::kRefreshButtonId)); }},
+        {"help button width", [this] { return WidthOf(window_.Control(W::kHelpButtonId)); }},
+        {"check box height", [this] { return HeightOf(window_.Control(W::kShowLocalBoxId)); }},
+        {"filter box height", [this] { return HeightOf(window_.Control(W::kFilterBoxId)); }},
     };
   }
 
@@ -163,10 +164,11 @@ class MainWindowDpiTest : public ::testing::Test {
   SystemImageListStore smallImages_;
   SystemImageListStore largeImages_;
   Win32WindowSurface surface_;
-  TFormNetrova form_{surface_, services_, IconBackends{icons_, smallImages_, largeImages_},
-                     DefaultHomeUrl(), DefaultUpdateUrl()};
+  MainWindowController controller_{surface_, services_,
+                                   IconBackends{icons_, smallImages_, largeImages_},
+                                   DefaultHomeUrl(), DefaultUpdateUrl()};
   WindowsAppServices desktop_;
-  W window_{form_, desktop_, smallImages_, largeImages_, DpiScale(kDesignDpi)};
+  W window_{controller_, desktop_, smallImages_, largeImages_, DpiScale(kDesignDpi)};
 };
 
 TEST_F(MainWindowDpiTest, EverySizeFollowsTheResolutionAndComesBackWithoutDrift) {
@@ -221,7 +223,7 @@ TEST_F(MainWindowDpiTest, AWidthTheUserGivesIsKeptInDesignPixels) {
   ChangeDpi(kHighDpi, SmallestPlaceAt(kHighDpi));
   EXPECT_EQ(ListView_GetColumnWidth(List(), kPosition), MulDiv(kDesignWidth, kHighDpi, kDesignDpi));
 
-  form_.FormClose();
+  controller_.OnClose();
   std::string settings;
   if (FILE* in = _wfopen((folder_.path() / L"Netrova.ini").c_str(), L"rb")) {
     char buffer[4096];
@@ -230,7 +232,7 @@ TEST_F(MainWindowDpiTest, AWidthTheUserGivesIsKeptInDesignPixels) {
     fclose(in);
   }
   const ColumnInfo& column =
-      ViewColumns()[static_cast<std::size_t>(window_.VTS().ShownColumn(kPosition))];
+      ViewColumns()[static_cast<std::size_t>(window_.ViewModel().ShownColumn(kPosition))];
   ASSERT_NE(column.fieldName, nullptr);
   EXPECT_NE(settings.find(std::string(column.fieldName) + ":" + std::to_string(kDesignWidth)),
             std::string::npos)
@@ -241,7 +243,7 @@ TEST_F(MainWindowDpiTest, TheOldFontsGoAndTheGdiObjectsDoNotGrowOverTenRoundTrip
   const RECT designPlace = WindowPlace(window_.Handle());
   const RECT highPlace = SmallestPlaceAt(kHighDpi);
   const std::vector<HFONT> before = {FontOf(List()), FontOf(Header()),
-                                     FontOf(window_.Control(W::kLabAppCount))};
+                                     FontOf(window_.Control(W::kProgramCounterId))};
   ChangeDpi(kHighDpi, highPlace);
   for (const HFONT old : before)
     EXPECT_EQ(GetObjectType(old), 0u) << "a font of the old scale is still there";

@@ -15,17 +15,17 @@
 #include "desktop_process.h"
 #include "dialog_script.h"
 #include "platform/windows/wide_text.h"
+#include "stream/stream_messages.h"
 #include "support/remote_stream.h"
 #include "support/temp_dir.h"
 #include "ui/win32/destination_dialog.h"
-#include "view/stream_messages.h"
 
 namespace halvane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_win32::OwnDirectory;
-using W = FormNetrovaWindow;
+using W = MainWindow;
 
 constexpr const char* kHost = "admin@web-3";
 
@@ -95,13 +95,13 @@ class RemoteHostWindowTest : public ::testing::Test {
   }
 
   static int Rows(RemoteHostWindow& window) {
-    return ListView_GetItemCount(window.Window().VTS().Handle());
+    return ListView_GetItemCount(window.Window().ViewModel().Handle());
   }
 
   static std::wstring Text(HWND control) { return testing_win32::WindowText(control); }
 
   static bool NoteShows(RemoteHostWindow& window) {
-    const HWND note = window.Window().Control(W::kLabLinkNote);
+    const HWND note = window.Window().Control(W::kLinkNoteId);
     return note != nullptr && IsWindowVisible(note);
   }
 
@@ -115,8 +115,8 @@ TEST_F(RemoteHostWindowTest, ShowsTheStreamedRowsWithTheHostInTheCaptionAndNoLoc
   const HWND handle = window.Window().Handle();
   EXPECT_EQ(Text(handle), Utf8ToWide(MainCaptionFor(kHost)));
   EXPECT_NE(Text(handle).find(L"admin@web-3"), std::wstring::npos);
-  EXPECT_FALSE(IsWindowEnabled(window.Window().Control(W::kBTNEndPro)));
-  EXPECT_TRUE(IsWindowEnabled(window.Window().Control(W::kBTNRefresh)));
+  EXPECT_FALSE(IsWindowEnabled(window.Window().Control(W::kEndProcessButtonId)));
+  EXPECT_TRUE(IsWindowEnabled(window.Window().Control(W::kRefreshButtonId)));
   EXPECT_FALSE(NoteShows(window));  // streaming: nothing to say
   // The destination and the remote command reached ssh as two arguments of their own.
   std::wifstream args(ArgsFile());
@@ -133,18 +133,18 @@ TEST_F(RemoteHostWindowTest, ShowsTheStreamedRowsWithTheHostInTheCaptionAndNoLoc
 TEST_F(RemoteHostWindowTest, SaysTheLinkWasLostWhenSshEndsAndReconnectsOnTheButton) {
   Fake(test_support::StreamListeningOn({"22"}), "Connection to web-3 closed by remote host.", 0);
   RemoteHostWindow& window = OpenWindow();
-  const HWND reconnect = window.Window().Control(W::kBTNReconnect);
+  const HWND reconnect = window.Window().Control(W::kReconnectButtonId);
   ASSERT_TRUE(PumpUntil([&] { return reconnect != nullptr && IsWindowVisible(reconnect); }));
   const LinkNote lost =
       LinkNoteFor(LinkState::Lost, kHost, "Connection to web-3 closed by remote host.");
-  EXPECT_EQ(Text(window.Window().Control(W::kLabLinkNote)), Utf8ToWide(lost.text));
+  EXPECT_EQ(Text(window.Window().Control(W::kLinkNoteId)), Utf8ToWide(lost.text));
   EXPECT_EQ(Rows(window), 1);  // the rows stay
   UpdateWindow(window.Window().Handle());
   SavePicture(window.Window().Handle(), L"halvane-remote-link-lost.bmp");
   EXPECT_EQ(Text(reconnect), Utf8ToWide(kReconnectCaption));
 
   Fake(test_support::StreamListeningOn({"22", "443", "9090"}), "", 60000);
-  SendMessageW(window.Window().Handle(), WM_COMMAND, MAKEWPARAM(W::kBTNReconnect, BN_CLICKED),
+  SendMessageW(window.Window().Handle(), WM_COMMAND, MAKEWPARAM(W::kReconnectButtonId, BN_CLICKED),
                reinterpret_cast<LPARAM>(reconnect));
   ASSERT_TRUE(PumpUntil([&] { return Rows(window) == 3; }));
   EXPECT_FALSE(NoteShows(window));
@@ -155,10 +155,10 @@ TEST_F(RemoteHostWindowTest, SaysTheLinkWasLostWhenSshEndsAndReconnectsOnTheButt
 TEST_F(RemoteHostWindowTest, AnSshThatCannotStartIsALostLinkWithTheReason) {
   SetVariable(L"HALVANE_SSH", (folder_.path() / L"no-such-ssh.exe").wstring());
   RemoteHostWindow& window = OpenWindow();
-  const HWND reconnect = window.Window().Control(W::kBTNReconnect);
+  const HWND reconnect = window.Window().Control(W::kReconnectButtonId);
   ASSERT_TRUE(PumpUntil([&] { return reconnect != nullptr && IsWindowVisible(reconnect); }));
   const std::wstring lostWithoutReason = Utf8ToWide(LinkNoteFor(LinkState::Lost, kHost, "").text);
-  const std::wstring note = Text(window.Window().Control(W::kLabLinkNote));
+  const std::wstring note = Text(window.Window().Control(W::kLinkNoteId));
   EXPECT_GT(note.size(), lostWithoutReason.size()) << WideToUtf8(note);
   EXPECT_FALSE(window.Link().Running());
 }
@@ -169,10 +169,10 @@ TEST_F(RemoteHostWindowTest, ANewerProtocolIsRefusedWithTheReadersMessage) {
        "", 60000);
   RemoteHostWindow& window = OpenWindow();
   ASSERT_TRUE(PumpUntil([&] { return NoteShows(window) && !window.Link().Running(); }));
-  const std::wstring note = Text(window.Window().Control(W::kLabLinkNote));
+  const std::wstring note = Text(window.Window().Control(W::kLinkNoteId));
   EXPECT_NE(note.find(Utf8ToWide(stream_messages::NewerProtocol(99))), std::wstring::npos)
       << WideToUtf8(note);
-  EXPECT_FALSE(IsWindowVisible(window.Window().Control(W::kBTNReconnect)));
+  EXPECT_FALSE(IsWindowVisible(window.Window().Control(W::kReconnectButtonId)));
 }
 
 TEST_F(RemoteHostWindowTest, ClosingTheWindowEndsSshAndFreesTheWindowButNotTheProgram) {

@@ -6,7 +6,7 @@
 #include "halvane_program.h"
 #include "platform/windows/wide_text.h"
 #include "ui/win32/main_window.h"
-#include "ui/win32/pm_tree_menu.h"
+#include "ui/win32/row_menu_popup.h"
 
 namespace halvane {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(RowCommandsProgramTest, CopyPutsTheFocusedRowsReportOnTheClipboard) {
   const int row = FocusListenerRow();
   ASSERT_GE(row, 0) << "no row with local port " << listener_.Port();
   EmptyTheClipboard();
-  Command(window_, PmTreeMenu::NCopy);
+  Command(window_, RowMenuPopup::kCopyItem);
   std::wstring report;
   ASSERT_TRUE(WaitUntil([&] {
     report = ClipboardUnicodeText();
@@ -142,7 +142,7 @@ TEST_F(RowCommandsProgramTest, CopyPutsTheFocusedRowsReportOnTheClipboard) {
 TEST_F(RowCommandsProgramTest, EndProcessOnARowWithoutProgramFileSaysItIsASystemProcess) {
   ASSERT_GE(FocusListenerRow(), 0);
   EmptyTheClipboard();
-  Command(window_, PmTreeMenu::NCopy);
+  Command(window_, RowMenuPopup::kCopyItem);
   std::vector<std::wstring> lines;
   ASSERT_TRUE(WaitUntil([&] {
     lines = Lines(ClipboardUnicodeText());
@@ -152,7 +152,7 @@ TEST_F(RowCommandsProgramTest, EndProcessOnARowWithoutProgramFileSaysItIsASystem
     GTEST_SKIP() << "the row has a program file (" << WideToUtf8(lines[3])
                  << "): ending it would end this test";
 
-  Command(window_, FormNetrovaWindow::kBTNEndPro);
+  Command(window_, MainWindow::kEndProcessButtonId);
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     box = MessageBoxShowing(halvane_.Id(), kMsgSystemProcess);
@@ -170,13 +170,13 @@ TEST_F(RowCommandsProgramTest, ARefreshListsASocketOpenedAfterTheStart) {
   ASSERT_NE(later.Port(), 0);
   EXPECT_LT(RowOfLocalPort(halvane_.Handle(), list_, later.Port()), 0)
       << "listed before any refresh";
-  Command(window_, FormNetrovaWindow::kBTNRefresh);
+  Command(window_, MainWindow::kRefreshButtonId);
   EXPECT_TRUE(WaitUntil([&] {
     return RowOfLocalPort(halvane_.Handle(), list_, later.Port()) >= 0;
   })) << "the refresh did not list port "
       << later.Port();
-  const HWND refresh = FindWindowExW(FindWindowExW(window_, nullptr, nullptr, L"PBottom"), nullptr,
-                                     L"Button", L"刷新");
+  const HWND refresh = FindWindowExW(FindWindowExW(window_, nullptr, nullptr, L"bottomPanel"),
+                                     nullptr, L"Button", L"刷新");
   ASSERT_NE(refresh, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(refresh) != FALSE; }))
       << "the refresh button stayed disabled";

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "view/image_list_ex.h"
+#include "view/icon_list.h"
 
 namespace halvane {
 namespace {
@@ -52,8 +52,8 @@ TEST_F(ShellIconsTest, TheImageListCopiesEachSystemIconOnceAtTheSystemListsSize)
     GTEST_SKIP() << "the shell gives every file type the same icon";
   SystemImageListStore small;
   SystemImageListStore large;
-  TImageListEx smallIcons(icons, small);
-  TImageListEx largeIcons(icons, large);
+  IconList smallIcons(icons, small);
+  IconList largeIcons(icons, large);
   largeIcons.SetHeight(32);
   largeIcons.SetWidth(32);
 

@@ -103,13 +103,13 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
 
   // The filter box sits between the sentence and the options button; what is typed into it
   // keeps only the rows that match, and clearing it brings the others back.
-  const HWND top = GetDlgItem(window, FormNetrovaWindow::kPTop);
-  const HWND filterBox = GetDlgItem(top, FormNetrovaWindow::kEFilter);
+  const HWND top = GetDlgItem(window, MainWindow::kTopPanelId);
+  const HWND filterBox = GetDlgItem(top, MainWindow::kFilterBoxId);
   ASSERT_NE(filterBox, nullptr);
   EXPECT_TRUE(IsWindowVisible(filterBox));
   const RECT boxPlace = ChildPlace(filterBox);
-  EXPECT_GE(boxPlace.left, ChildPlace(GetDlgItem(top, FormNetrovaWindow::kLabel5)).right);
-  EXPECT_LE(boxPlace.right, ChildPlace(GetDlgItem(top, FormNetrovaWindow::kBTNOptions)).left);
+  EXPECT_GE(boxPlace.left, ChildPlace(GetDlgItem(top, MainWindow::kSentenceEndId)).right);
+  EXPECT_LE(boxPlace.right, ChildPlace(GetDlgItem(top, MainWindow::kOptionsButtonId)).left);
   const std::wstring onlyListener = L"lport:" + std::to_wstring(listener.Port());
   SendMessageW(filterBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(onlyListener.c_str()));
   EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 5000))

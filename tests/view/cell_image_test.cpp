@@ -30,8 +30,8 @@ class CountingStore : public IImageStore {
 
 class ProcessIconTest : public ::testing::Test {
  protected:
-  TMyRec Rec(std::string path) {
-    TMyRec rec;
+  ConnectionRow Rec(std::string path) {
+    ConnectionRow rec;
     rec.Process.Edit().ProcessName = "prog";
     rec.Process.Edit().ProcessPath = std::move(path);
     return rec;
@@ -39,36 +39,36 @@ class ProcessIconTest : public ::testing::Test {
 
   PathIcons icons_;
   CountingStore store_;
-  TImageListEx smallIcons_{icons_, store_};
+  IconList smallIcons_{icons_, store_};
 };
 
 TEST_F(ProcessIconTest, ProcessColumnAsksForTheProgramsIcon) {
   icons_.indexes = {{"/usr/bin/ssh", 4}, {"/usr/sbin/sshd", 9}};
-  const TMyRec ssh = Rec("/usr/bin/ssh");
-  const TMyRec sshd = Rec("/usr/sbin/sshd");
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &sshd, Index(Column::Process)), 1);
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
+  const ConnectionRow ssh = Rec("/usr/bin/ssh");
+  const ConnectionRow sshd = Rec("/usr/sbin/sshd");
+  EXPECT_EQ(CellImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
+  EXPECT_EQ(CellImageIndex(smallIcons_, &sshd, Index(Column::Process)), 1);
+  EXPECT_EQ(CellImageIndex(smallIcons_, &ssh, Index(Column::Process)), 0);
   EXPECT_EQ(store_.count, 2);
 }
 
 TEST_F(ProcessIconTest, OtherColumnsHaveNoIconAndAskNothing) {
   icons_.indexes = {{"/usr/bin/ssh", 4}};
-  const TMyRec ssh = Rec("/usr/bin/ssh");
+  const ConnectionRow ssh = Rec("/usr/bin/ssh");
   for (int column : {-1, 0, 2, 3, 8, 9, 10, 13, 14}) {
-    EXPECT_EQ(VTSGetImageIndex(smallIcons_, &ssh, column), -1) << "column " << column;
+    EXPECT_EQ(CellImageIndex(smallIcons_, &ssh, column), -1) << "column " << column;
   }
   EXPECT_TRUE(icons_.asked.empty());
 }
 
 TEST_F(ProcessIconTest, NoRowHasNoIcon) {
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, nullptr, Index(Column::Process)), -1);
+  EXPECT_EQ(CellImageIndex(smallIcons_, nullptr, Index(Column::Process)), -1);
   EXPECT_TRUE(icons_.asked.empty());
 }
 
 TEST_F(ProcessIconTest, FileWithoutIconShowsNone) {
-  const TMyRec unknown = Rec("");  // System and Idle: asked like any name, no icon here
-  EXPECT_EQ(VTSGetImageIndex(smallIcons_, &unknown, Index(Column::Process)), -1);
+  const ConnectionRow unknown = Rec("");  // System and Idle: asked like any name, no icon here
+  EXPECT_EQ(CellImageIndex(smallIcons_, &unknown, Index(Column::Process)), -1);
   EXPECT_EQ(icons_.asked, std::vector<std::string>{""});
 }
 

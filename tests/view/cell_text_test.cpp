@@ -10,8 +10,8 @@ namespace {
 
 const std::string kNotEnabled = "未启用";
 
-TMyRec FullRecord() {
-  TMyRec rec;
+ConnectionRow FullRecord() {
+  ConnectionRow rec;
   rec.Process.Edit().PID = "1234";
   rec.Process.Edit().ProcessName = "浏览器.exe";
   rec.Protocol = "TCP";
@@ -35,7 +35,7 @@ struct CellCase {
 class CellTextByColumn : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(CellTextByColumn, PicksTheColumnsField) {
-  const TMyRec rec = FullRecord();
+  const ConnectionRow rec = FullRecord();
   EXPECT_EQ(CellText(&rec, GetParam().column, kNotEnabled), GetParam().text);
 }
 
@@ -49,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{-1, ""}, CellCase{14, ""}, CellCase{-2, ""}, CellCase{1000, ""}));
 
 TEST(CellText, SecurityLevelIsTheNotEnabledTextForEveryRow) {
-  const TMyRec empty;
-  const TMyRec full = FullRecord();
+  const ConnectionRow empty;
+  const ConnectionRow full = FullRecord();
   EXPECT_EQ(CellText(&empty, 2, kNotEnabled), "未启用");
   EXPECT_EQ(CellText(&full, 2, kNotEnabled), "未启用");
   EXPECT_EQ(CellText(&full, 2, "other"), "other");  // the window's text, not a constant
 }
 
 TEST(CellText, ManageColumnIsAlwaysEmpty) {
-  TMyRec rec = FullRecord();
+  ConnectionRow rec = FullRecord();
   EXPECT_EQ(CellText(&rec, 9, kNotEnabled), "");
   EXPECT_EQ(CellText(&rec, 9, ""), "");
 }
@@ -69,7 +69,7 @@ TEST(CellText, NoRowGivesEmptyTextInEveryColumn) {
 }
 
 TEST(CellText, EmptyFieldsGiveEmptyText) {
-  const TMyRec udp;  // UDP rows have no state, remote address or port
+  const ConnectionRow udp;  // UDP rows have no state, remote address or port
   for (int column : {Index(Column::ProcessId), Index(Column::Process), Index(Column::Protocol),
                      Index(Column::LocalIp), Index(Column::LocalPort), Index(Column::RemoteIp),
                      Index(Column::RemotePort), Index(Column::State), Index(Column::FilePath),

@@ -18,8 +18,8 @@ namespace {
 const std::string kNotEnabled = "未启用";
 
 // A record whose every field holds its own CSV name.
-TMyRec NamedRecord() {
-  TMyRec rec;
+ConnectionRow NamedRecord() {
+  ConnectionRow rec;
   for (const ColumnInfo* info : RecordFieldColumns())
     SetColumnText(rec, *info, info->fieldName);
   return rec;
@@ -43,7 +43,7 @@ TEST(ColumnTable, NamesTheColumnsInDisplayOrder) {
 }
 
 TEST(ColumnTable, CellTextShowsTheColumnsField) {
-  const TMyRec rec = NamedRecord();
+  const ConnectionRow rec = NamedRecord();
   for (const ColumnInfo& info : ViewColumns()) {
     std::string expected;
     if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath ||
@@ -56,7 +56,7 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   EXPECT_EQ(CellText(&rec, Index(Column::SecurityLevel), kNotEnabled), kNotEnabled);
   EXPECT_EQ(CellText(&rec, kManageColumn, kNotEnabled), "");
   // A program whose file was deleted while it runs keeps its path, marked.
-  TMyRec deleted = rec;
+  ConnectionRow deleted = rec;
   deleted.Process.Edit().ProgramDeleted = true;
   EXPECT_EQ(CellText(&deleted, Index(Column::FilePath), kNotEnabled),
             std::string("ProcessPath") + kDeletedProgramMark);
@@ -64,7 +64,7 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
 }
 
 TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
-  const TMyRec probe = NamedRecord();
+  const ConnectionRow probe = NamedRecord();
   std::vector<Column> neverOrdering;
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.sorts) {
@@ -73,8 +73,8 @@ TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
       continue;
     }
     EXPECT_EQ(SortFieldOf(probe, info.index), &ColumnText(probe, info)) << info.caption;
-    TMyRec low = probe;
-    TMyRec high = probe;
+    ConnectionRow low = probe;
+    ConnectionRow high = probe;
     SetColumnText(low, info, "a");
     SetColumnText(high, info, "B");
     EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption;
@@ -87,7 +87,7 @@ TEST(ColumnTable, OnlyTheManageCaptionLeavesTheSortAsItIs) {
   for (const ColumnInfo& info : ViewColumns()) {
     AppendingViewModel view;
     view.SetSortColumn(Index(Column::Protocol));
-    VTSHeaderClick(view, info.index);
+    OnHeaderClicked(view, info.index);
     EXPECT_EQ(view.SortColumn() == info.index, info.clickSorts) << info.caption;
     EXPECT_EQ(info.clickSorts, info.column != Column::Manage) << info.caption;
   }

@@ -16,8 +16,8 @@ namespace {
 using view_test::AppendRowsInOrder;
 using view_test::PidsInOrder;
 
-TMyRec Rec(std::string pid, std::string name, std::string protocol) {
-  TMyRec rec;
+ConnectionRow Rec(std::string pid, std::string name, std::string protocol) {
+  ConnectionRow rec;
   rec.Process.Edit().PID = std::move(pid);
   rec.Process.Edit().ProcessName = std::move(name);
   rec.Protocol = std::move(protocol);
@@ -47,7 +47,7 @@ TEST_P(HeaderClickSequence, LeavesSortStateAndOrder) {
   AppendingViewModel view;
   FillAsAfterStart(view);
   for (int column : c.clicks)
-    VTSHeaderClick(view, column);
+    OnHeaderClicked(view, column);
   EXPECT_EQ(view.SortColumn(), c.sortColumn);
   EXPECT_EQ(view.Direction(), c.direction);
   EXPECT_THAT(PidsInOrder(view), ::testing::ElementsAreArray(c.pids));
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeaderClick, EmptyViewOnlyChangesState) {
   AppendingViewModel view;
-  VTSHeaderClick(view, Index(Column::LocalPort));
+  OnHeaderClicked(view, Index(Column::LocalPort));
   EXPECT_EQ(view.SortColumn(), 5);
   EXPECT_EQ(view.Direction(), kDesc);
   EXPECT_EQ(view.RowCount(), 0u);

@@ -138,9 +138,9 @@ TEST_F(IncrementalSearchTest, NoFocusColumnMatchesNothing) {
 
 TEST(IncrementalSearch, ComparesCaseSensitively) {
   AppendingViewModel view;
-  TMyRec upper = RecWithPid("1");
+  ConnectionRow upper = RecWithPid("1");
   upper.Process.Edit().ProcessName = "Chrome.exe";
-  TMyRec lower = RecWithPid("2");
+  ConnectionRow lower = RecWithPid("2");
   lower.Process.Edit().ProcessName = "chrome.exe";
   AppendRowsInOrder(view, {upper, lower});
   IncrementalSearch search;

@@ -67,21 +67,21 @@ struct ColumnCase {
 
 TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
   const Field fields[] = {
-      &TMyRec::Protocol,        &TMyRec::State,           &TMyRec::LocalIP,
-      &TMyRec::LocalPort,       &TMyRec::RemoteIP,        &TMyRec::RemotePort,
-      &ProcessRec::PID,         &ProcessRec::ProcessName, &ProcessRec::ProcessPath,
-      &ProcessRec::Description, &ProcessRec::Company,     &TMyRec::Mark};
+      &ConnectionRow::Protocol,  &ConnectionRow::State,    &ConnectionRow::LocalIP,
+      &ConnectionRow::LocalPort, &ConnectionRow::RemoteIP, &ConnectionRow::RemotePort,
+      &ProcessRec::PID,          &ProcessRec::ProcessName, &ProcessRec::ProcessPath,
+      &ProcessRec::Description,  &ProcessRec::Company,     &ConnectionRow::Mark};
   const ColumnCase columns[] = {{-2, nullptr},
                                 {-1, nullptr},
                                 {0, nullptr},
                                 {1, &ProcessRec::ProcessName},
                                 {2, nullptr},
-                                {3, &TMyRec::Protocol},
-                                {4, &TMyRec::LocalIP},
-                                {5, &TMyRec::LocalPort},
-                                {6, &TMyRec::RemoteIP},
-                                {7, &TMyRec::RemotePort},
-                                {8, &TMyRec::State},
+                                {3, &ConnectionRow::Protocol},
+                                {4, &ConnectionRow::LocalIP},
+                                {5, &ConnectionRow::LocalPort},
+                                {6, &ConnectionRow::RemoteIP},
+                                {7, &ConnectionRow::RemotePort},
+                                {8, &ConnectionRow::State},
                                 {9, nullptr},
                                 {10, &ProcessRec::ProcessPath},
                                 {11, &ProcessRec::Description},
@@ -89,7 +89,7 @@ TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
                                 {13, nullptr},
                                 {14, nullptr}};
   for (const Field field : fields) {
-    TMyRec low, high;
+    ConnectionRow low, high;
     for (const Field f : fields) {
       f.Set(low, "same");
       f.Set(high, "same");
@@ -127,7 +127,7 @@ TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
   };
   for (const auto& c : cases) {
     const ColumnInfo& info = InfoOf(c.column);
-    TMyRec low, high;
+    ConnectionRow low, high;
     SetColumnText(low, info, c.low);
     SetColumnText(high, info, c.high);
     EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption << ": " << c.low;
@@ -136,7 +136,7 @@ TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
 }
 
 TEST(CompareRowsTest, MissingRecordGivesZero) {
-  TMyRec rec;
+  ConnectionRow rec;
   rec.Process.Edit().ProcessName = "a.exe";
   EXPECT_EQ(CompareRows(nullptr, &rec, 1), 0);
   EXPECT_EQ(CompareRows(&rec, nullptr, 1), 0);

@@ -9,8 +9,9 @@
 namespace halvane {
 namespace {
 
-TMyRec Row(const std::string& pid, const std::string& port, const std::string& state = "LISTEN") {
-  TMyRec rec;
+ConnectionRow Row(const std::string& pid, const std::string& port,
+                  const std::string& state = "LISTEN") {
+  ConnectionRow rec;
   rec.Protocol = "TCP";
   rec.Process.Edit().PID = pid;
   rec.LocalIP = "127.0.0.1";
@@ -19,9 +20,9 @@ TMyRec Row(const std::string& pid, const std::string& port, const std::string& s
   return rec;
 }
 
-std::vector<const TMyRec*> Pointers(const std::vector<TMyRec>& rows) {
-  std::vector<const TMyRec*> pointers;
-  for (const TMyRec& rec : rows)
+std::vector<const ConnectionRow*> Pointers(const std::vector<ConnectionRow>& rows) {
+  std::vector<const ConnectionRow*> pointers;
+  for (const ConnectionRow& rec : rows)
     pointers.push_back(&rec);
   return pointers;
 }
@@ -37,7 +38,7 @@ std::string FieldOf(const std::string& packed, Column column) {
 
 TEST(RowDiffTest, FirstRefreshAddsEveryRowNumberedWithinItsKey) {
   RowDiff diff(RecordFieldColumns());
-  const std::vector<TMyRec> rows = {Row("1", "80"), Row("1", "80"), Row("2", "80")};
+  const std::vector<ConnectionRow> rows = {Row("1", "80"), Row("1", "80"), Row("2", "80")};
   const RowDiff::Changes& changes = diff.Next(Pointers(rows));
   ASSERT_EQ(changes.added.size(), 3u);
   EXPECT_EQ(changes.added[0].occurrence, 0u);
@@ -48,7 +49,7 @@ TEST(RowDiffTest, FirstRefreshAddsEveryRowNumberedWithinItsKey) {
 
 TEST(RowDiffTest, EqualTextsHeldApartAreNoChange) {
   const std::string path(200, 'p');
-  std::vector<TMyRec> first = {Row("1", "80")}, second = {Row("1", "80")};
+  std::vector<ConnectionRow> first = {Row("1", "80")}, second = {Row("1", "80")};
   SetColumnText(first[0], InfoOf(Column::CommandLine), path);
   SetColumnText(second[0], InfoOf(Column::CommandLine),
                 path);  // the same long text in a block of its own
@@ -59,7 +60,7 @@ TEST(RowDiffTest, EqualTextsHeldApartAreNoChange) {
 }
 
 TEST(RowDiffTest, AChangedFieldGivesTheRowAndItsFieldsBefore) {
-  std::vector<TMyRec> rows = {Row("1", "80"), Row("1", "81")};
+  std::vector<ConnectionRow> rows = {Row("1", "80"), Row("1", "81")};
   SetColumnText(rows[1], InfoOf(Column::CommandLine), std::string(100, 'a'));
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
@@ -73,7 +74,7 @@ TEST(RowDiffTest, AChangedFieldGivesTheRowAndItsFieldsBefore) {
 }
 
 TEST(RowDiffTest, WhenTheFirstOfTwoRowsOfAKeyGoesTheLastOccurrenceIsRemoved) {
-  std::vector<TMyRec> rows = {Row("1", "80", "LISTEN"), Row("1", "80", "CLOSE")};
+  std::vector<ConnectionRow> rows = {Row("1", "80", "LISTEN"), Row("1", "80", "CLOSE")};
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
   rows.erase(rows.begin());
@@ -88,12 +89,12 @@ TEST(RowDiffTest, WhenTheFirstOfTwoRowsOfAKeyGoesTheLastOccurrenceIsRemoved) {
 
 // Many keys, most of them gone and some back: the keys that stay are still found.
 TEST(RowDiffTest, KeysStayFoundAcrossRemovalsAndReturns) {
-  std::vector<TMyRec> all;
+  std::vector<ConnectionRow> all;
   for (int n = 0; n < 3000; ++n)
     all.push_back(Row(std::to_string(n % 37), std::to_string(n)));
   RowDiff diff(RecordFieldColumns());
   EXPECT_EQ(diff.Next(Pointers(all)).added.size(), all.size());
-  std::vector<TMyRec> some;
+  std::vector<ConnectionRow> some;
   for (std::size_t n = 0; n < all.size(); n += 3)
     some.push_back(all[n]);
   const RowDiff::Changes& fewer = diff.Next(Pointers(some));
@@ -107,7 +108,7 @@ TEST(RowDiffTest, KeysStayFoundAcrossRemovalsAndReturns) {
 }
 
 TEST(RowDiffTest, ARowThatGoesAndComesBackIsAddedAgain) {
-  const std::vector<TMyRec> rows = {Row("1", "80")};
+  const std::vector<ConnectionRow> rows = {Row("1", "80")};
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
   EXPECT_EQ(diff.Next({}).removed.size(), 1u);
@@ -118,7 +119,7 @@ TEST(RowDiffTest, ARowThatGoesAndComesBackIsAddedAgain) {
 
 // A row put in front moves every other one place down: they are still the rows they were.
 TEST(RowDiffTest, RowsThatMovedInTheListAreNoChange) {
-  std::vector<TMyRec> rows;
+  std::vector<ConnectionRow> rows;
   for (int n = 0; n < 100; ++n)
     rows.push_back(Row("1", std::to_string(n)));
   RowDiff diff(RecordFieldColumns());

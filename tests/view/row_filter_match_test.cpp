@@ -25,8 +25,8 @@ struct RowTexts {
   const char* user;  // null: the row has no owner details
 };
 
-TMyRec MakeRow(const RowTexts& t) {
-  TMyRec rec;
+ConnectionRow MakeRow(const RowTexts& t) {
+  ConnectionRow rec;
   rec.Protocol = t.protocol;
   rec.State = t.state;
   rec.LocalIP = t.localIp;
@@ -48,8 +48,8 @@ TMyRec MakeRow(const RowTexts& t) {
 }
 
 // Each row is named by its process.
-const std::vector<TMyRec>& Rows() {
-  static const std::vector<TMyRec> kRows = {
+const std::vector<ConnectionRow>& Rows() {
+  static const std::vector<ConnectionRow> kRows = {
       MakeRow({"TCP", "监听", "0.0.0.0", "443", "0.0.0.0", "0", "100", "nginx", "/usr/sbin/nginx",
                "Web 服务器", "Nginx Inc", "www-data"}),
       MakeRow({"TCPv6", "已建立", "::1", "50000", "2001:db8::1", "443", "2001", "firefox-esr",
@@ -86,7 +86,7 @@ void PrintTo(const MatchCase& c, std::ostream* os) {
 
 std::string MatchingNames(const RowFilter& filter, const std::vector<int>& searched) {
   std::string names;
-  for (const TMyRec& rec : Rows())
+  for (const ConnectionRow& rec : Rows())
     if (MatchesFilter(filter, rec, searched))
       names += (names.empty() ? "" : " ") + rec.Process->ProcessName.str();
   return names;

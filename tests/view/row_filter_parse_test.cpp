@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 #include "view/row_filter.h"
 #include "view/row_filter_messages.h"
 

@@ -9,8 +9,8 @@
 namespace halvane {
 namespace {
 
-TMyRec SampleRow() {
-  TMyRec r;
+ConnectionRow SampleRow() {
+  ConnectionRow r;
   r.Protocol = "TCP";
   r.State = "监听";
   r.LocalIP = "127.0.0.1";
@@ -40,7 +40,7 @@ TMyRec SampleRow() {
 }
 
 TEST(RowFormat, CsvQuotesPerRfc4180AndCarriesEveryField) {
-  const TMyRec r = SampleRow();
+  const ConnectionRow r = SampleRow();
   const std::string csv = FormatCsv({&r});
   EXPECT_EQ(csv,
             "Protocol,State,LocalIP,LocalPort,RemoteIP,RemotePort,PID,ProcessName,ProcessPath,"
@@ -53,7 +53,7 @@ TEST(RowFormat, CsvQuotesPerRfc4180AndCarriesEveryField) {
 }
 
 TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
-  TMyRec r = SampleRow();
+  ConnectionRow r = SampleRow();
   r.Process.Edit().ProcessPath = "/tmp/a\\b\x01\xff";
   const std::string json = FormatJsonLines({&r});
   EXPECT_NE(json.find("\"ProcessPath\": \"/tmp/a\\\\b\\u0001\xEF\xBF\xBD\""), std::string::npos)
@@ -73,8 +73,8 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
 }
 
 TEST(RowFormat, TableAlignsWideCharactersAndShowsChosenColumns) {
-  TMyRec a = SampleRow();
-  TMyRec b = SampleRow();
+  ConnectionRow a = SampleRow();
+  ConnectionRow b = SampleRow();
   b.Process.Edit().ProcessName = "a-much-longer-name";
   b.State = "已建立";
   const std::string table = FormatTable({&a, &b});

@@ -12,72 +12,72 @@ namespace {
 
 constexpr ConnectionCloseAbility kAllowed{true, true};
 
-TMyRec RecWithPath(std::string path) {
-  TMyRec rec;
+ConnectionRow RecWithPath(std::string path) {
+  ConnectionRow rec;
   rec.Process.Edit().ProcessName = "x.exe";
   rec.Process.Edit().ProcessPath = std::move(path);
   return rec;
 }
 
-RowMenuState AllDisabled() {
-  return RowMenuState{false, false, false, false, false};
+RowMenu AllDisabled() {
+  return RowMenu{false, false, false, false, false};
 }
 
-void ExpectFour(const RowMenuState& menu, bool enabled) {
-  EXPECT_EQ(menu.NProcInfo, enabled);
-  EXPECT_EQ(menu.NEndProc, enabled);
-  EXPECT_EQ(menu.NLocate, enabled);
-  EXPECT_EQ(menu.NProperty, enabled);
+void ExpectFour(const RowMenu& menu, bool enabled) {
+  EXPECT_EQ(menu.detailsItem, enabled);
+  EXPECT_EQ(menu.endProcessItem, enabled);
+  EXPECT_EQ(menu.locateItem, enabled);
+  EXPECT_EQ(menu.propertiesItem, enabled);
 }
 
 TEST(RowMenu, AllItemsEnabledWhenTheWindowOpens) {
-  const RowMenuState menu;
+  const RowMenu menu;
   ExpectFour(menu, true);
-  EXPECT_TRUE(menu.NCopy);
+  EXPECT_TRUE(menu.copyItem);
 }
 
 TEST(RowMenu, EmptyPathDisablesTheFourAndLeavesCopy) {
-  RowMenuState menu;
-  const TMyRec system = RecWithPath("");  // the System and Idle processes
-  EXPECT_TRUE(VTSGetPopupMenu(menu, &system, kAllowed));
+  RowMenu menu;
+  const ConnectionRow system = RecWithPath("");  // the System and Idle processes
+  EXPECT_TRUE(PrepareMenuForRow(menu, &system, kAllowed));
   ExpectFour(menu, false);
-  EXPECT_TRUE(menu.NCopy);
+  EXPECT_TRUE(menu.copyItem);
 }
 
 TEST(RowMenu, PreparationNeverTouchesCopy) {
-  RowMenuState menu = AllDisabled();
-  const TMyRec withPath = RecWithPath("/usr/bin/ssh");
+  RowMenu menu = AllDisabled();
+  const ConnectionRow withPath = RecWithPath("/usr/bin/ssh");
   PrepareRowMenu(menu, withPath, kAllowed);
   ExpectFour(menu, true);
-  EXPECT_FALSE(menu.NCopy);  // left as it was, whatever that is
+  EXPECT_FALSE(menu.copyItem);  // left as it was, whatever that is
 }
 
 TEST(RowMenu, PathEnablesTheFour) {
-  RowMenuState menu = AllDisabled();
-  const TMyRec withPath = RecWithPath("/usr/sbin/sshd");
-  EXPECT_TRUE(VTSGetPopupMenu(menu, &withPath, kAllowed));
+  RowMenu menu = AllDisabled();
+  const ConnectionRow withPath = RecWithPath("/usr/sbin/sshd");
+  EXPECT_TRUE(PrepareMenuForRow(menu, &withPath, kAllowed));
   ExpectFour(menu, true);
 }
 
 TEST(RowMenu, NoRowShowsNoMenuAndKeepsTheLastState) {
-  RowMenuState menu;
-  const TMyRec system = RecWithPath("");
-  ASSERT_TRUE(VTSGetPopupMenu(menu, &system, kAllowed));
-  EXPECT_FALSE(VTSGetPopupMenu(menu, nullptr, kAllowed));  // right click below the last row
+  RowMenu menu;
+  const ConnectionRow system = RecWithPath("");
+  ASSERT_TRUE(PrepareMenuForRow(menu, &system, kAllowed));
+  EXPECT_FALSE(PrepareMenuForRow(menu, nullptr, kAllowed));  // right click below the last row
   ExpectFour(menu, false);
 }
 
 TEST(RowMenu, StatePersistsUntilTheNextPreparation) {
   // The double click and the end-process button read the state of the last preparation.
-  RowMenuState menu;
-  const TMyRec system = RecWithPath("");
-  const TMyRec withPath = RecWithPath("/usr/bin/ssh");
-  VTSGetPopupMenu(menu, &system, kAllowed);
-  VTSColumnClick(menu, 3, &withPath, kAllowed);  // not the manage column: no preparation
-  VTSColumnClick(menu, 9, nullptr, kAllowed);    // no focused row: no preparation
-  VTSGetPopupMenu(menu, nullptr, kAllowed);
+  RowMenu menu;
+  const ConnectionRow system = RecWithPath("");
+  const ConnectionRow withPath = RecWithPath("/usr/bin/ssh");
+  PrepareMenuForRow(menu, &system, kAllowed);
+  PrepareMenuForClick(menu, 3, &withPath, kAllowed);  // not the manage column: no preparation
+  PrepareMenuForClick(menu, 9, nullptr, kAllowed);    // no focused row: no preparation
+  PrepareMenuForRow(menu, nullptr, kAllowed);
   ExpectFour(menu, false);
-  VTSGetPopupMenu(menu, &withPath, kAllowed);
+  PrepareMenuForRow(menu, &withPath, kAllowed);
   ExpectFour(menu, true);
 }
 
@@ -94,12 +94,12 @@ class ManageColumnClick : public ::testing::TestWithParam<ColumnClickCase> {};
 
 TEST_P(ManageColumnClick, PreparesAndPopsUpOnlyForTheManageColumnWithAFocusedRow) {
   const ColumnClickCase& c = GetParam();
-  RowMenuState menu = AllDisabled();
-  const TMyRec focused = RecWithPath(c.path);
-  EXPECT_EQ(VTSColumnClick(menu, c.column, c.hasFocusedRow ? &focused : nullptr, kAllowed),
+  RowMenu menu = AllDisabled();
+  const ConnectionRow focused = RecWithPath(c.path);
+  EXPECT_EQ(PrepareMenuForClick(menu, c.column, c.hasFocusedRow ? &focused : nullptr, kAllowed),
             c.popsUp);
   ExpectFour(menu, c.enabledAfter);
-  EXPECT_FALSE(menu.NCopy);
+  EXPECT_FALSE(menu.copyItem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RowMenu, ManageClickWithEmptyPathDisablesAfterEnabledState) {
-  RowMenuState menu;
-  const TMyRec system = RecWithPath("");
-  EXPECT_TRUE(VTSColumnClick(menu, 9, &system, kAllowed));
+  RowMenu menu;
+  const ConnectionRow system = RecWithPath("");
+  EXPECT_TRUE(PrepareMenuForClick(menu, 9, &system, kAllowed));
   ExpectFour(menu, false);
-  EXPECT_TRUE(menu.NCopy);
+  EXPECT_TRUE(menu.copyItem);
 }
 
 struct CloseCase {
@@ -136,15 +136,15 @@ class CloseConnectionItem : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseConnectionItem, IsEnabledOnlyForOpenTcpConnectionsThePlatformMayClose) {
   const CloseCase& c = GetParam();
-  TMyRec rec = RecWithPath("/usr/bin/ssh");
+  ConnectionRow rec = RecWithPath("/usr/bin/ssh");
   rec.Protocol = c.protocol;
   if (c.state != 0)
     rec.State = TcpStateText(c.state);
   rec.Closed = c.closed;
-  RowMenuState menu;
+  RowMenu menu;
   PrepareRowMenu(menu, rec, c.ability);
   EXPECT_EQ(menu.closeBlock, c.expected);
-  EXPECT_EQ(menu.NCloseConn, c.expected == CloseBlock::None);
+  EXPECT_EQ(menu.closeConnectionItem, c.expected == CloseBlock::None);
   EXPECT_EQ(std::string(CloseBlockText(c.expected)).empty(), c.expected == CloseBlock::None);
 }
 

@@ -24,7 +24,7 @@ class ShownRowsTest : public ::testing::Test {
     AppendRowsInOrder(view, {RecWithPid("1"), RecWithPid("22"), RecWithPid("3"), RecWithPid("24")});
   }
   static ShownRows::Keep PidStartsWith(char c) {
-    return [c](const TMyRec& rec) {
+    return [c](const ConnectionRow& rec) {
       return !rec.Process->PID.empty() && rec.Process->PID.str()[0] == c;
     };
   }

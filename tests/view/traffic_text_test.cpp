@@ -32,7 +32,7 @@ TEST(TrafficText, WholeBytesBelowAKilobyteThenOneDecimal) {
 }
 
 TEST(TrafficText, CellsAreEmptyWithoutACount) {
-  TMyRec rec;
+  ConnectionRow rec;
   rec.BytesSent = "1536";
   rec.SendRate = "0";
   EXPECT_EQ(CellText(&rec, Index(Column::BytesSent), ""), "1.5 KB");
@@ -46,7 +46,7 @@ TEST(TrafficText, RowsSortByTheCountsNotTheCellTexts) {
   for (const Column column :
        {Column::BytesSent, Column::BytesReceived, Column::SendRate, Column::ReceiveRate}) {
     const ColumnInfo& info = InfoOf(column);
-    TMyRec small, large, unknown;
+    ConnectionRow small, large, unknown;
     SetColumnText(small, info, "900");
     SetColumnText(large, info, "1048576");
     EXPECT_LT(CompareRows(&small, &large, info.index), 0) << info.caption;

@@ -21,8 +21,8 @@ const std::vector<int> kColumns = {
     Index(Column::State),     Index(Column::FilePath),  Index(Column::FileDescription),
     Index(Column::Company),   Index(Column::ParentPid), Index(Column::Started)};
 
-TMyRec RandomRecord(std::mt19937& random, int id) {
-  TMyRec rec;
+ConnectionRow RandomRecord(std::mt19937& random, int id) {
+  ConnectionRow rec;
   for (const ColumnInfo* field : RecordFieldColumns())
     SetColumnText(rec, *field, view_test::RandomCell(random, field->sortKind, false));
   rec.Process.Edit().PID = std::to_string(id);
@@ -30,8 +30,8 @@ TMyRec RandomRecord(std::mt19937& random, int id) {
 }
 
 struct Batch {
-  std::vector<TMyRec> kept;
-  std::vector<TMyRec> added;
+  std::vector<ConnectionRow> kept;
+  std::vector<ConnectionRow> added;
   std::vector<bool> dropped;  // per added record: deleted again at once
 };
 
@@ -95,15 +95,15 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
 }
 
 // Adds the records one by one, each addition sorting the view, then sorts: the reference.
-void AddOneByOne(AppendingViewModel& view, const std::vector<TMyRec>& records) {
-  for (const TMyRec& rec : records)
+void AddOneByOne(AppendingViewModel& view, const std::vector<ConnectionRow>& records) {
+  for (const ConnectionRow& rec : records)
     *view.RecordOf(view.AddRow()) = rec;
   view.SortRows();
 }
 
-RowAdditions AdditionsOf(const std::vector<TMyRec>& records) {
+RowAdditions AdditionsOf(const std::vector<ConnectionRow>& records) {
   RowAdditions additions;
-  for (const TMyRec& rec : records)
+  for (const ConnectionRow& rec : records)
     additions.Add(rec);
   additions.addCount = records.size();
   return additions;
@@ -124,7 +124,7 @@ TEST(ViewModelMergeTest, ASecondMergeGivesWhatChangingTheRowsOneByOneGives) {
   std::mt19937 random(11);
   for (int round = 0; round < 40 && !::testing::Test::HasFailure(); ++round) {
     const Batch batch = RandomBatch(random);
-    std::vector<TMyRec> later;
+    std::vector<ConnectionRow> later;
     for (int i = 0; i < 8; ++i)
       later.push_back(RandomRecord(random, 100 + i));
     for (const int column : kColumns) {

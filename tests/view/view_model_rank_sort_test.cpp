@@ -23,8 +23,9 @@ const std::vector<int> kColumns = {
     Index(Column::State),     Index(Column::FilePath),  Index(Column::FileDescription),
     Index(Column::Company),   Index(Column::ParentPid), Index(Column::Started)};
 
-std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool withZeroBytes) {
-  std::vector<TMyRec> records(count);
+std::vector<ConnectionRow> RandomRecords(std::mt19937& random, std::size_t count,
+                                         bool withZeroBytes) {
+  std::vector<ConnectionRow> records(count);
   for (std::size_t i = 0; i < count; ++i) {
     for (const ColumnInfo* field : RecordFieldColumns())
       SetColumnText(records[i], *field,
@@ -35,21 +36,22 @@ std::vector<TMyRec> RandomRecords(std::mt19937& random, std::size_t count, bool 
   return records;
 }
 
-std::vector<TMyRec> RecordsInOrder(const ConnectionViewModel& view) {
-  std::vector<TMyRec> records;
+std::vector<ConnectionRow> RecordsInOrder(const ConnectionViewModel& view) {
+  std::vector<ConnectionRow> records;
   for (std::size_t i = 0; i < view.RowCount(); ++i)
     records.push_back(view.RowAt(i)->record);
   return records;
 }
 
-std::vector<std::string> ComparisonSortPids(std::vector<TMyRec> records, int column,
+std::vector<std::string> ComparisonSortPids(std::vector<ConnectionRow> records, int column,
                                             SortDirection direction) {
-  std::stable_sort(records.begin(), records.end(), [&](const TMyRec& a, const TMyRec& b) {
-    const int result = CompareRows(&a, &b, column);
-    return direction == SortDirection::Ascending ? result < 0 : result > 0;
-  });
+  std::stable_sort(records.begin(), records.end(),
+                   [&](const ConnectionRow& a, const ConnectionRow& b) {
+                     const int result = CompareRows(&a, &b, column);
+                     return direction == SortDirection::Ascending ? result < 0 : result > 0;
+                   });
   std::vector<std::string> pids;
-  for (const TMyRec& rec : records)
+  for (const ConnectionRow& rec : records)
     pids.push_back(rec.Process->PID.str());
   return pids;
 }
@@ -58,7 +60,7 @@ void ExpectRankSortEqualsComparisonSort(bool withZeroBytes) {
   std::mt19937 random(withZeroBytes ? 99 : 7);
   for (int round = 0; round < 40 && !::testing::Test::HasFailure(); ++round) {
     const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 300)(random);
-    const std::vector<TMyRec> records = RandomRecords(random, count, withZeroBytes);
+    const std::vector<ConnectionRow> records = RandomRecords(random, count, withZeroBytes);
     for (const int column : kColumns) {
       for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
         AppendingViewModel view;
@@ -68,7 +70,7 @@ void ExpectRankSortEqualsComparisonSort(bool withZeroBytes) {
         ASSERT_EQ(view_test::PidsInOrder(view), ComparisonSortPids(records, column, direction))
             << "round " << round << ", column " << column << ", "
             << (direction == SortDirection::Ascending ? "ascending" : "descending");
-        const std::vector<TMyRec> sorted = RecordsInOrder(view);
+        const std::vector<ConnectionRow> sorted = RecordsInOrder(view);
         view.SortRows();
         ASSERT_EQ(view_test::PidsInOrder(view), ComparisonSortPids(sorted, column, direction))
             << "sorting again, round " << round << ", column " << column;
@@ -90,12 +92,12 @@ TEST(ViewModelRankSortTest, TextsWithZeroBytesAreSortedByComparison) {
 // the ends: each time the comparison sort of the order before.
 TEST(ViewModelRankSortTest, SortingTheSortedRowsAgainInTheOtherDirection) {
   std::mt19937 random(3);
-  const std::vector<TMyRec> records = RandomRecords(random, 500, false);
+  const std::vector<ConnectionRow> records = RandomRecords(random, 500, false);
   for (const int column : kColumns) {
     AppendingViewModel view;
     view_test::AppendRowsInOrder(view, records);
     view.SetSortColumn(column);
-    const std::vector<TMyRec> before = RecordsInOrder(view);
+    const std::vector<ConnectionRow> before = RecordsInOrder(view);
     view.SetDirection(SortDirection::Descending);
     EXPECT_EQ(view_test::PidsInOrder(view),
               ComparisonSortPids(before, column, SortDirection::Descending))

@@ -19,7 +19,7 @@ void AddRows(AppendingViewModel& view, const std::vector<std::string>& rows) {
   const int column = view.SortColumn();
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const std::string& row : rows) {
-    TMyRec& rec = *view.RecordOf(view.AddRow());
+    ConnectionRow& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
     rec.Process.Edit().ProcessName = row.substr(0, slash);
     rec.Process.Edit().PID = slash == std::string::npos ? "" : row.substr(slash + 1);
@@ -30,7 +30,7 @@ void AddRows(AppendingViewModel& view, const std::vector<std::string>& rows) {
 std::vector<std::string> Order(const ConnectionViewModel& view) {
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    const TMyRec& rec = view.RowAt(i)->record;
+    const ConnectionRow& rec = view.RowAt(i)->record;
     rows.push_back(rec.Process->ProcessName + "/" + rec.Process->PID);
   }
   return rows;
@@ -91,7 +91,7 @@ std::vector<std::string> SortedByLocalPort(const std::vector<std::string>& rows,
   AppendingViewModel view;
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
   for (const std::string& row : rows) {
-    TMyRec& rec = *view.RecordOf(view.AddRow());
+    ConnectionRow& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
     rec.LocalPort = row.substr(0, slash);
     rec.Process.Edit().PID = row.substr(slash + 1);
@@ -100,7 +100,7 @@ std::vector<std::string> SortedByLocalPort(const std::vector<std::string>& rows,
   view.SetSortColumn(Index(Column::LocalPort));
   std::vector<std::string> order;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    const TMyRec& rec = view.RowAt(i)->record;
+    const ConnectionRow& rec = view.RowAt(i)->record;
     order.push_back(rec.LocalPort + "/" + rec.Process->PID);
   }
   return order;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "connlist/my_rec.h"
+#include "connlist/connection_row.h"
 #include "fakes/appending_view_model.h"
 #include "view/connection_view_model.h"
 
@@ -11,9 +11,9 @@ namespace halvane::view_test {
 
 // Appends the records in the given order: the view's sort column is none afterwards, so adding
 // does not move them.
-inline void AppendRowsInOrder(AppendingViewModel& view, const std::vector<TMyRec>& records) {
+inline void AppendRowsInOrder(AppendingViewModel& view, const std::vector<ConnectionRow>& records) {
   view.SetSortColumn(ConnectionViewModel::kNoColumn);
-  for (const TMyRec& rec : records)
+  for (const ConnectionRow& rec : records)
     *view.RecordOf(view.AddRow()) = rec;
 }
 
@@ -25,8 +25,8 @@ inline std::vector<std::string> PidsInOrder(const ConnectionViewModel& view) {
   return pids;
 }
 
-inline TMyRec RecWithPid(std::string pid) {
-  TMyRec rec;
+inline ConnectionRow RecWithPid(std::string pid) {
+  ConnectionRow rec;
   rec.Process.Edit().PID = std::move(pid);
   return rec;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "snapshot/utf8_append.h"
+#include "text/utf8_append.h"
 
 namespace halvane {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/linux/deb822.h"
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace halvane {
 

@@ -1,7 +1,7 @@
 #include "platform/linux/deb822.h"
 
 #include "platform/linux/text_lines.h"
-#include "snapshot/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace halvane {
 

@@ -10,7 +10,7 @@
 #include "platform/windows/tcp_estats.h"
 #include "snapshot/table_decoder.h"
 #include "snapshot/tables_unreadable.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "snapshot/ui_language.h"
+#include "text/ui_language.h"
 
 namespace halvane {
 

@@ -1,7 +1,7 @@
 #include "ui/qt/bottom_panel.h"
 
 #include "app/main_window_layout.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/layout_place.h"
 #include "ui/qt/window_style.h"
@@ -33,38 +33,38 @@ BottomPanel::BottomPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kBottomPanelHeight);
   UsePanelColours(this);
 
-  CBShowLocal = OptionCheckBox(OptionBox::ShowLocal, this);
-  CBAutoRefresh = OptionCheckBox(OptionBox::AutoRefresh, this);
-  CBAlwaysTop = OptionCheckBox(OptionBox::AlwaysTop, this);
-  BTNRefresh = CommandButton(kRefreshButton, this);
-  BTNEndPro = CommandButton(kEndProButton, this);
-  CBShowInfo = OptionCheckBox(OptionBox::ShowInfo, this);
+  showLocalBox = OptionCheckBox(OptionBox::ShowLocal, this);
+  autoRefreshBox = OptionCheckBox(OptionBox::AutoRefresh, this);
+  alwaysTopBox = OptionCheckBox(OptionBox::AlwaysTop, this);
+  refreshButton = CommandButton(kRefreshButton, this);
+  endProcessButton = CommandButton(kEndProButton, this);
+  showInfoBox = OptionCheckBox(OptionBox::ShowInfo, this);
 
-  LabEmail = new QLabel(QString::fromUtf8(kEmailCaption), this);
-  LabEmail->setFont(WindowFont());
-  LabEmail->setGeometry(ToQRect(kEmailPlace));
-  LabMailLink = new QLabel(
+  emailLabel = new QLabel(QString::fromUtf8(kEmailCaption), this);
+  emailLabel->setFont(WindowFont());
+  emailLabel->setGeometry(ToQRect(kEmailPlace));
+  mailLink = new QLabel(
       QStringLiteral("<a href=\"%1\">%2</a>")
           .arg(QString::fromLatin1(kMailAddress), QString::fromStdString(MailLinkText())),
       this);
-  LabMailLink->setFont(WindowFont());
-  LabMailLink->setTextFormat(Qt::RichText);
-  LabMailLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  LabMailLink->setOpenExternalLinks(false);
-  LabMailLink->setCursor(Qt::PointingHandCursor);
-  LabMailLink->setGeometry(ToQRect(kMailLinkPlace));
+  mailLink->setFont(WindowFont());
+  mailLink->setTextFormat(Qt::RichText);
+  mailLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  mailLink->setOpenExternalLinks(false);
+  mailLink->setCursor(Qt::PointingHandCursor);
+  mailLink->setGeometry(ToQRect(kMailLinkPlace));
 }
 
 QCheckBox* BottomPanel::Box(OptionBox box) const {
   switch (box) {
     case OptionBox::ShowLocal:
-      return CBShowLocal;
+      return showLocalBox;
     case OptionBox::AutoRefresh:
-      return CBAutoRefresh;
+      return autoRefreshBox;
     case OptionBox::AlwaysTop:
-      return CBAlwaysTop;
+      return alwaysTopBox;
     case OptionBox::ShowInfo:
-      return CBShowInfo;
+      return showInfoBox;
     case OptionBox::ShowIpv6:
     case OptionBox::Highlight:
     case OptionBox::ResolveNames:

@@ -8,7 +8,7 @@
 
 namespace halvane {
 
-// PBottom: the four option boxes and the two command buttons at fixed places from the left,
+// bottomPanel: the four option boxes and the two command buttons at fixed places from the left,
 // then the mail link beyond the initial width.
 class BottomPanel : public QWidget {
   Q_OBJECT
@@ -17,14 +17,14 @@ class BottomPanel : public QWidget {
 
   QCheckBox* Box(OptionBox box) const;
 
-  QCheckBox* CBShowLocal;
-  QCheckBox* CBAutoRefresh;
-  QCheckBox* CBAlwaysTop;
-  GlyphButton* BTNRefresh;
-  GlyphButton* BTNEndPro;
-  QCheckBox* CBShowInfo;
-  QLabel* LabEmail;
-  QLabel* LabMailLink;
+  QCheckBox* showLocalBox;
+  QCheckBox* autoRefreshBox;
+  QCheckBox* alwaysTopBox;
+  GlyphButton* refreshButton;
+  GlyphButton* endProcessButton;
+  QCheckBox* showInfoBox;
+  QLabel* emailLabel;
+  QLabel* mailLink;
 };
 
 }  // namespace halvane

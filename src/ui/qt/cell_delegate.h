@@ -5,9 +5,10 @@
 
 namespace halvane {
 
-// Paints one cell of VTS: white, or the selection green over the whole row whether or not the
-// view has the focus; the process icon before the text of the process column; the manage picture in
-// the manage column; the grid lines on the right and bottom edges; the hot row's text underlined.
+// Paints one cell of connectionView: white, or the selection green over the whole row whether or
+// not the view has the focus; the process icon before the text of the process column; the manage
+// picture in the manage column; the grid lines on the right and bottom edges; the hot row's text
+// underlined.
 class CellDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

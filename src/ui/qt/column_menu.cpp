@@ -1,11 +1,11 @@
 #include "ui/qt/column_menu.h"
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/column_table.h"
 
 namespace halvane {
 
-ColumnMenu::ColumnMenu(TFormNetrova& form, QWidget* parent) : QMenu(parent) {
+ColumnMenu::ColumnMenu(MainWindowController& form, QWidget* parent) : QMenu(parent) {
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.choosable)
       continue;

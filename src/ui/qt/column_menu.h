@@ -1,7 +1,7 @@
 #pragma once
 #include <QMenu>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 
 namespace halvane {
 
@@ -10,7 +10,7 @@ namespace halvane {
 class ColumnMenu : public QMenu {
   Q_OBJECT
  public:
-  ColumnMenu(TFormNetrova& form, QWidget* parent = nullptr);
+  ColumnMenu(MainWindowController& form, QWidget* parent = nullptr);
 };
 
 }  // namespace halvane

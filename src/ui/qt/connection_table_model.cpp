@@ -2,15 +2,15 @@
 
 #include <unordered_map>
 
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/columns.h"
 #include "view/visible_text.h"
 
 namespace halvane {
 
-ConnectionTableModel::ConnectionTableModel(TFormNetrova& form, const PixmapImageStore& smallImages,
-                                           QObject* parent)
-    : QAbstractTableModel(parent), form_(form), smallImages_(smallImages) {}
+ConnectionTableModel::ConnectionTableModel(MainWindowController& form,
+                                           const PixmapImageStore& smallImages, QObject* parent)
+    : QAbstractTableModel(parent), controller_(form), smallImages_(smallImages) {}
 
 int ConnectionTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(shown_.size());
@@ -26,7 +26,7 @@ ListRow* ConnectionTableModel::RowAt(int position) const {
       return nullptr;
     return shown_[static_cast<std::size_t>(position)].row;
   }
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   if (position < 0 || static_cast<std::size_t>(position) >= view.RowCount())
     return nullptr;
   return view.RowAt(static_cast<std::size_t>(position));
@@ -39,9 +39,9 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(VisibleText(form_.VTSGetText(row, column)));
+      return QString::fromStdString(VisibleText(controller_.CellText(row, column)));
     case Qt::DecorationRole: {
-      const QPixmap icon = smallImages_.Pixmap(form_.VTSGetImageIndex(row, column));
+      const QPixmap icon = smallImages_.Pixmap(controller_.CellImageIndex(row, column));
       return icon.isNull() ? QVariant() : QVariant(icon);
     }
     case Qt::TextAlignmentRole: {
@@ -50,9 +50,9 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
       return static_cast<int>((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case SelectedRole:
-      return form_.VTS().IsSelected(row);
+      return controller_.ViewModel().IsSelected(row);
     case TintRole:
-      return static_cast<int>(form_.VTSGetTint(row));
+      return static_cast<int>(controller_.RowTintOf(row));
     default:
       return {};
   }
@@ -76,7 +76,7 @@ Qt::ItemFlags ConnectionTableModel::flags(const QModelIndex& index) const {
 }
 
 void ConnectionTableModel::Refresh() {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   const bool changed = view.Generation() != shownGeneration_ || shown_.size() != view.RowCount();
   if (changed && !SameRowsAsShown()) {
     announcing_ = true;
@@ -91,7 +91,7 @@ void ConnectionTableModel::Refresh() {
     announcing_ = false;
   }
   shownGeneration_ = view.Generation();
-  announcedRowsGeneration_ = view.Filtered() ? kNoGeneration : form_.VTS().Generation();
+  announcedRowsGeneration_ = view.Filtered() ? kNoGeneration : controller_.ViewModel().Generation();
   const int rows = static_cast<int>(shown_.size());
   if (rows > 0)
     emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
@@ -100,12 +100,12 @@ void ConnectionTableModel::Refresh() {
 // Whether the view shows the rows announced, in the same order (a merge that changed no row, a
 // repaint): then there is nothing to announce.
 bool ConnectionTableModel::SameRowsAsShown() const {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   const std::size_t count = view.RowCount();
   if (count != shown_.size())
     return false;
   // Unfiltered, the rows are all the view's: their generation tells whether any changed.
-  if (!view.Filtered() && form_.VTS().Generation() == announcedRowsGeneration_)
+  if (!view.Filtered() && controller_.ViewModel().Generation() == announcedRowsGeneration_)
     return true;
   for (std::size_t i = 0; i < count; ++i)
     if (view.RowAt(i)->serial != shown_[i].serial)
@@ -117,7 +117,7 @@ bool ConnectionTableModel::SameRowsAsShown() const {
 // order they were announced in: a row of the view marked at the last announcement is kept, any
 // other is new. False when a kept row stands out of order; the rows that went are left null.
 bool ConnectionTableModel::PairKeptRowsInOrder() {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   for (ShownRow& shown : shown_)
     shown.row = nullptr;
   std::size_t at = 0;
@@ -136,7 +136,7 @@ bool ConnectionTableModel::PairKeptRowsInOrder() {
 
 // The rows announced that the view still shows, wherever they now stand; the others null.
 void ConnectionTableModel::PairKeptRows() {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   std::unordered_map<std::uint64_t, ListRow*> current;
   current.reserve(view.RowCount());
   for (std::size_t i = 0; i < view.RowCount(); ++i)
@@ -174,7 +174,7 @@ void ConnectionTableModel::RemoveGoneRows() {
 
 // The rows kept take the order they have in the view among themselves; indexes held follow.
 void ConnectionTableModel::ReorderKeptRows() {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   std::unordered_map<std::uint64_t, std::size_t> keptAt;  // serial -> position among the kept
   keptAt.reserve(shown_.size());
   for (const ShownRow& shown : shown_)
@@ -210,7 +210,7 @@ void ConnectionTableModel::ReorderKeptRows() {
 // New rows are inserted where they stand in the view, a run of neighbours at a time, from the
 // top down.
 void ConnectionTableModel::InsertNewRows() {
-  const ShownRows& view = form_.Shown();
+  const ShownRows& view = controller_.Shown();
   for (std::size_t at = 0; at < view.RowCount();) {
     if (at < shown_.size() && shown_[at].serial == view.RowAt(at)->serial) {
       ++at;

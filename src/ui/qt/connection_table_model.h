@@ -3,20 +3,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "ui/qt/icon_backends.h"
 
 namespace halvane {
 
-// The rows of VTS as Qt sees them. Virtual: nothing is stored per cell; every text comes from
-// VTSGetText, as VisibleText shows it, and the process icon from VTSGetImageIndex when the view
+// The rows of connectionView as Qt sees them. Virtual: nothing is stored per cell; every text comes
+// from CellText, as VisibleText shows it, and the process icon from CellImageIndex when the view
 // asks.
 class ConnectionTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Role { SelectedRole = Qt::UserRole + 1, TintRole };
 
-  ConnectionTableModel(TFormNetrova& form, const PixmapImageStore& smallImages,
+  ConnectionTableModel(MainWindowController& form, const PixmapImageStore& smallImages,
                        QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -47,7 +47,7 @@ class ConnectionTableModel : public QAbstractTableModel {
   void InsertNewRows();
   void MarkShownRows();
 
-  TFormNetrova& form_;
+  MainWindowController& controller_;
   const PixmapImageStore& smallImages_;
   std::vector<ShownRow> shown_;  // the rows as announced so far, in display order
   bool announcing_ = false;      // while true, positions follow `shown_`, not the view

@@ -30,13 +30,13 @@ PointerButton ButtonOf(Qt::MouseButton button) {
 
 }  // namespace
 
-ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& smallImages,
-                               PmTreeMenu& menu, QWidget* parent)
+ConnectionView::ConnectionView(MainWindowController& form, const PixmapImageStore& smallImages,
+                               RowMenuPopup& menu, QWidget* parent)
     : QTableView(parent),
-      form_(form),
+      controller_(form),
       menu_(menu),
       model_(new ConnectionTableModel(form, smallImages, this)),
-      header_(new SortHeader(form.VTS(), input_, this)),
+      header_(new SortHeader(form.ViewModel(), input_, this)),
       delegate_(new CellDelegate([this] { return hotRow_; }, this)) {
   setHorizontalHeader(header_);
   setModel(model_);
@@ -65,17 +65,17 @@ ConnectionView::ConnectionView(TFormNetrova& form, const PixmapImageStore& small
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { CurrentRowChanged(current); });
   connect(header_, &SortHeader::CaptionClicked, this, [this](int column) {
-    form_.HandleEvent([&] { form_.VTSHeaderClick(column); });
+    controller_.HandleEvent([&] { controller_.OnHeaderClicked(column); });
     SyncFromModel();
   });
   // A right click on the header chooses columns; a column's new width is kept.
   header_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header_, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
-    ColumnMenu columns(form_, this);
+    ColumnMenu columns(controller_, this);
     columns.exec(header_->viewport()->mapToGlobal(at));
   });
   connect(header_, &QHeaderView::sectionResized, this,
-          [this](int column, int, int width) { form_.ColumnResized(column, width); });
+          [this](int column, int, int width) { controller_.ColumnResized(column, width); });
   sinceStart_.start();
   searchClock_ = [this] { return sinceStart_.elapsed(); };
 }
@@ -105,7 +105,7 @@ int ConnectionView::FirstVisibleColumn() const {
 
 // The row's place in the view, or -1 while the filter hides it.
 int ConnectionView::PositionOf(const ListRow* row) const {
-  const std::size_t position = form_.Shown().PositionOf(row);
+  const std::size_t position = controller_.Shown().PositionOf(row);
   return position == ShownRows::kHidden ? -1 : static_cast<int>(position);
 }
 
@@ -113,7 +113,7 @@ void ConnectionView::SyncFromModel() {
   syncing_ = true;
   model_->Refresh();
   QItemSelection selection;
-  const ConnectionViewModel& vts = form_.VTS();
+  const ConnectionViewModel& vts = controller_.ViewModel();
   if (const ListRow* selected = vts.SelectedRow()) {
     const int position = PositionOf(selected);
     selection.select(model_->index(position, 0), model_->index(position, kColumnCount - 1));
@@ -132,8 +132,8 @@ void ConnectionView::SelectAndFocus(int position) {
   ListRow* row = model_->RowAt(position);
   if (row == nullptr)
     return;
-  form_.VTS().SelectRow(row);
-  form_.VTS().FocusRow(row);
+  controller_.ViewModel().SelectRow(row);
+  controller_.ViewModel().FocusRow(row);
   viewport()->update();
 }
 
@@ -144,7 +144,7 @@ void ConnectionView::CurrentRowChanged(const QModelIndex& current) {
 
 void ConnectionView::ShowMenuIfAsked(bool show, const QPoint& screenPosition) {
   if (show)
-    menu_.PopUp(form_.PmTreeState(), screenPosition);
+    menu_.PopUp(controller_.Menu(), screenPosition);
 }
 
 void ConnectionView::mousePressEvent(QMouseEvent* event) {
@@ -168,12 +168,12 @@ void ConnectionView::mouseReleaseEvent(QMouseEvent* event) {
     if (!clicked)
       return;
     bool show = false;
-    form_.HandleEvent([&] { show = form_.VTSColumnClick(*clicked); });
+    controller_.HandleEvent([&] { show = controller_.PrepareMenuForClick(*clicked); });
     ShowMenuIfAsked(show, QCursor::pos());
   } else if (event->button() == Qt::RightButton && inRows) {
     ListRow* row = model_->RowAt(indexAt(at).row());
     bool show = false;
-    form_.HandleEvent([&] { show = form_.VTSGetPopupMenu(row); });
+    controller_.HandleEvent([&] { show = controller_.PrepareMenuForRow(row); });
     ShowMenuIfAsked(show, event->globalPosition().toPoint());
   }
 }
@@ -190,7 +190,7 @@ void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Keyboard)
     return;
   ListRow* below = nullptr;
-  form_.HandleEvent([&] { below = form_.VTSMenuKey(); });
+  controller_.HandleEvent([&] { below = controller_.OnMenuKey(); });
   if (below == nullptr)
     return;
   const QRect cell = visualRect(model_->index(PositionOf(below), FirstVisibleColumn()));
@@ -237,7 +237,7 @@ std::optional<ViewKey> CommandKeyOf(const QKeyEvent* event) {
 void ConnectionView::keyPressEvent(QKeyEvent* event) {
   if (const std::optional<ViewKey> key = CommandKeyOf(event)) {
     event->accept();
-    form_.HandleEvent([&] { form_.VTSKeyCommand(*key); });
+    controller_.HandleEvent([&] { controller_.OnViewKey(*key); });
     SyncFromModel();
     return;
   }
@@ -255,12 +255,13 @@ void ConnectionView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ConnectionView::SearchTyped(const QString& text) {
-  const IncrementalSearch::Result result = input_.Typed(
-      form_.VTS(), text.toStdString(), searchClock_(), form_.TextNotEnabled(), &form_.Shown());
+  const IncrementalSearch::Result result =
+      input_.Typed(controller_.ViewModel(), text.toStdString(), searchClock_(),
+                   controller_.TextNotEnabled(), &controller_.Shown());
   if (result == IncrementalSearch::Result::NotFound)
     return false;
   SyncFromModel();
-  if (const ListRow* focused = form_.VTS().FocusedRow())
+  if (const ListRow* focused = controller_.ViewModel().FocusedRow())
     scrollTo(model_->index(PositionOf(focused), FirstVisibleColumn()));
   return true;
 }

@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "ui/qt/cell_delegate.h"
 #include "ui/qt/connection_table_model.h"
-#include "ui/qt/pm_tree_menu.h"
+#include "ui/qt/row_menu_popup.h"
 #include "ui/qt/sort_header.h"
 #include "view/connection_view_input.h"
 
 namespace halvane {
 
-// VTS: the connection list. It draws what the form's view model holds; the user's clicks, menu
-// requests and typed characters go through the view's input logic to the form's handlers.
+// connectionView: the connection list. It draws what the form's view model holds; the user's
+// clicks, menu requests and typed characters go through the view's input logic to the form's
+// handlers.
 class ConnectionView : public QTableView {
   Q_OBJECT
  public:
-  ConnectionView(TFormNetrova& form, const PixmapImageStore& smallImages, PmTreeMenu& menu,
-                 QWidget* parent = nullptr);
+  ConnectionView(MainWindowController& form, const PixmapImageStore& smallImages,
+                 RowMenuPopup& menu, QWidget* parent = nullptr);
 
   // The model's rows, order, selection or focus changed: show them.
   void SyncFromModel();
@@ -53,8 +54,8 @@ class ConnectionView : public QTableView {
   int FirstVisibleColumn() const;
   int PositionOf(const ListRow* row) const;
 
-  TFormNetrova& form_;
-  PmTreeMenu& menu_;
+  MainWindowController& controller_;
+  RowMenuPopup& menu_;
   ConnectionViewInput input_;  // before header_, which reports to it
   ConnectionTableModel* model_;
   SortHeader* header_;

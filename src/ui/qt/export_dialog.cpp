@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {

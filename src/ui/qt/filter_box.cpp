@@ -6,7 +6,7 @@
 #include <QTextCharFormat>
 
 #include "app/main_window_layout.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/qt/plain_tool_tip.h"
 #include "ui/qt/window_style.h"
 

@@ -13,8 +13,8 @@ QPixmap ButtonGlyphPicture(ButtonGlyph glyph);
 // The grey form a glyph button shows while it is disabled.
 QPixmap GreyForm(const QPixmap& glyph);
 
-// Image1: kManagePictureWidth x kManagePictureHeight, a small window with an orange title bar and a
-// green plus sign, on white.
+// IconPicture: kManagePictureWidth x kManagePictureHeight, a small window with an orange title bar
+// and a green plus sign, on white.
 QPixmap ManagePicture();
 
 // A generic program file icon of the given size, for when the icon theme has none.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/linux/desktop_icons.h"
-#include "view/image_list_ex.h"
+#include "view/icon_list.h"
 
 namespace halvane {
 
@@ -39,7 +39,7 @@ class DesktopSystemIcons : public ISystemIcons {
   std::unordered_map<std::string, int> byPath_;
 };
 
-// The images of one TImageListEx: pixmaps at 16 x 16 (small system list) or 32 x 32.
+// The images of one IconList: pixmaps at 16 x 16 (small system list) or 32 x 32.
 class PixmapImageStore : public IImageStore {
  public:
   explicit PixmapImageStore(const IconNameRegistry& registry) : registry_(registry) {}

@@ -1,5 +1,5 @@
 #include "ui/qt/link_bar.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 #include <QHBoxLayout>
 
@@ -12,24 +12,24 @@ namespace halvane {
 LinkBar::LinkBar(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kLinkBarHeight);
   UsePanelColours(this);
-  LabLinkNote = new QLabel(this);
-  LabLinkNote->setTextFormat(Qt::PlainText);
-  LabLinkNote->setFont(WindowFont(kWindowFontPixels, true));
-  BTNReconnect = new QToolButton(this);
-  BTNReconnect->setText(QString::fromUtf8(Tr(kReconnectCaption)));
-  BTNReconnect->setFont(WindowFont(kWindowFontPixels));
-  BTNReconnect->setFixedHeight(kReconnectButtonHeight);
+  linkNote = new QLabel(this);
+  linkNote->setTextFormat(Qt::PlainText);
+  linkNote->setFont(WindowFont(kWindowFontPixels, true));
+  reconnectButton = new QToolButton(this);
+  reconnectButton->setText(QString::fromUtf8(Tr(kReconnectCaption)));
+  reconnectButton->setFont(WindowFont(kWindowFontPixels));
+  reconnectButton->setFixedHeight(kReconnectButtonHeight);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kSentenceLeft, 0, kSentenceLeft, 0);
-  layout->addWidget(LabLinkNote, 0, Qt::AlignVCenter);
-  layout->addWidget(BTNReconnect, 0, Qt::AlignVCenter);
+  layout->addWidget(linkNote, 0, Qt::AlignVCenter);
+  layout->addWidget(reconnectButton, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   hide();
 }
 
 void LinkBar::ShowNote(const QString& text, bool offerReconnect) {
-  LabLinkNote->setText(text);
-  BTNReconnect->setVisible(offerReconnect);
+  linkNote->setText(text);
+  reconnectButton->setVisible(offerReconnect);
   setVisible(!text.isEmpty());
 }
 

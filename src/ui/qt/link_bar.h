@@ -15,8 +15,8 @@ class LinkBar : public QWidget {
   // An empty text hides the bar.
   void ShowNote(const QString& text, bool offerReconnect);
 
-  QLabel* LabLinkNote;
-  QToolButton* BTNReconnect;
+  QLabel* linkNote;
+  QToolButton* reconnectButton;
 };
 
 }  // namespace halvane

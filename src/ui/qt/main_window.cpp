@@ -9,122 +9,126 @@
 #include <QVBoxLayout>
 
 #include "app/main_window_layout.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
 
-FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, IAppServices& services,
-                                     const PixmapImageStore& smallImages, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), form_(form) {
+MainWindow::MainWindow(MainWindowController& form, IAppServices& services,
+                       const PixmapImageStore& smallImages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), controller_(form) {
   setWindowTitle(QString::fromStdString(form.Caption()));
   setFont(WindowFont());
   setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
   resize(kMainClientWidth, kMainClientHeight);
 
-  PmTree = new PmTreeMenu(this);
-  PTop = new TopPanel(this);
+  rowMenu = new RowMenuPopup(this);
+  topPanel = new TopPanel(this);
   PLink = new LinkBar(this);
-  VTS = new ConnectionView(form, smallImages, *PmTree, this);
-  PBottom = new BottomPanel(this);
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(TFormNetrova::kTimerIntervalMs);
+  connectionView = new ConnectionView(form, smallImages, *rowMenu, this);
+  bottomPanel = new BottomPanel(this);
+  refreshTimer = new QTimer(this);
+  refreshTimer->setInterval(MainWindowController::kTimerIntervalMs);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(PTop);
+  layout->addWidget(topPanel);
   layout->addWidget(PLink);
-  layout->addWidget(VTS, 1);
-  layout->addWidget(PBottom);
+  layout->addWidget(connectionView, 1);
+  layout->addWidget(bottomPanel);
 
   ConnectControls(services);
   SetTabOrder();
-  VTS->setFocus();
+  connectionView->setFocus();
 }
 
-void FormNetrovaWindow::ConnectButton(QAbstractButton* button, std::function<void()> handler) {
+void MainWindow::ConnectButton(QAbstractButton* button, std::function<void()> handler) {
   connect(button, &QAbstractButton::clicked, this,
-          [this, handler = std::move(handler)] { form_.HandleEvent(handler); });
+          [this, handler = std::move(handler)] { controller_.HandleEvent(handler); });
 }
 
-void FormNetrovaWindow::ConnectMenuItem(QAction* item, std::function<void()> handler) {
+void MainWindow::ConnectMenuItem(QAction* item, std::function<void()> handler) {
   connect(item, &QAction::triggered, this,
-          [this, handler = std::move(handler)] { form_.HandleEvent(handler); });
+          [this, handler = std::move(handler)] { controller_.HandleEvent(handler); });
 }
 
-void FormNetrovaWindow::ConnectControls(IAppServices& services) {
-  ConnectButton(PTop->BTNHelp, [this] { form_.BTNHelpClick(); });
-  ConnectButton(PTop->BTNHomePage, [this] { form_.BTNHomePageClick(); });
-  ConnectButton(PTop->BTNUpdate, [this] { form_.BTNUpdateClick(); });
-  ConnectButton(PBottom->BTNRefresh, [this] { form_.BTNRefreshClick(); });
-  ConnectButton(PBottom->BTNEndPro, [this] { form_.BTNEndProClick(); });
-  ConnectMenuItem(PmTree->NProcInfo, [this] { form_.NProcInfoClick(); });
-  ConnectMenuItem(PmTree->NEndProc, [this] { form_.NEndProcClick(); });
-  ConnectMenuItem(PmTree->NCloseConn, [this] { form_.NCloseConnClick(); });
-  ConnectMenuItem(PmTree->NCopy, [this] { form_.NCopyClick(); });
-  ConnectMenuItem(PmTree->NLocate, [this] { form_.NLocateClick(); });
-  ConnectMenuItem(PmTree->NProperty, [this] { form_.NPropertyClick(); });
-  connect(VTS, &ConnectionView::DoubleClicked, this,
-          [this] { form_.HandleEvent([this] { form_.VTSDblClick(); }); });
+void MainWindow::ConnectControls(IAppServices& services) {
+  ConnectButton(topPanel->helpButton, [this] { controller_.OnHelpClicked(); });
+  ConnectButton(topPanel->homePageButton, [this] { controller_.OnHomePageClicked(); });
+  ConnectButton(topPanel->updateButton, [this] { controller_.OnUpdateClicked(); });
+  ConnectButton(bottomPanel->refreshButton, [this] { controller_.OnRefreshClicked(); });
+  ConnectButton(bottomPanel->endProcessButton, [this] { controller_.OnEndProcessClicked(); });
+  ConnectMenuItem(rowMenu->detailsItem, [this] { controller_.OnDetailsChosen(); });
+  ConnectMenuItem(rowMenu->endProcessItem, [this] { controller_.OnEndProcessChosen(); });
+  ConnectMenuItem(rowMenu->closeConnectionItem, [this] { controller_.OnCloseConnectionChosen(); });
+  ConnectMenuItem(rowMenu->copyItem, [this] { controller_.OnCopyChosen(); });
+  ConnectMenuItem(rowMenu->locateItem, [this] { controller_.OnLocateChosen(); });
+  ConnectMenuItem(rowMenu->propertiesItem, [this] { controller_.OnPropertiesChosen(); });
+  connect(connectionView, &ConnectionView::DoubleClicked, this,
+          [this] { controller_.HandleEvent([this] { controller_.OnRowDoubleClicked(); }); });
   for (OptionBox box :
        {OptionBox::ShowLocal, OptionBox::AutoRefresh, OptionBox::AlwaysTop, OptionBox::ShowInfo}) {
-    connect(PBottom->Box(box), &QCheckBox::clicked, this, [this, box](bool checked) {
-      form_.HandleEvent([&] { form_.OptionBoxClicked(box, checked); });
+    connect(bottomPanel->Box(box), &QCheckBox::clicked, this, [this, box](bool checked) {
+      controller_.HandleEvent([&] { controller_.OptionBoxClicked(box, checked); });
     });
   }
-  connect(PTop->BTNOptions->menu(), &QMenu::aboutToShow, this, [this] {
-    for (QAction* item : PTop->BTNOptions->RefreshIntervals->actions())
-      item->setChecked(item->data().toInt() == form_.RefreshSeconds());
+  connect(topPanel->optionsButton->menu(), &QMenu::aboutToShow, this, [this] {
+    for (QAction* item : topPanel->optionsButton->RefreshIntervals->actions())
+      item->setChecked(item->data().toInt() == controller_.RefreshSeconds());
   });
-  connect(PTop->BTNOptions->RefreshIntervals, &QActionGroup::triggered, this,
-          [this](QAction* item) {
-            form_.HandleEvent([&] { form_.ChooseRefreshSeconds(item->data().toInt()); });
+  connect(
+      topPanel->optionsButton->RefreshIntervals, &QActionGroup::triggered, this,
+      [this](QAction* item) {
+        controller_.HandleEvent([&] { controller_.ChooseRefreshSeconds(item->data().toInt()); });
+      });
+  connect(topPanel->optionsButton->highlightItem, &QAction::triggered, this, [this](bool checked) {
+    controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::Highlight, checked); });
+  });
+  connect(topPanel->optionsButton->resolveNamesItem, &QAction::triggered, this,
+          [this](bool checked) {
+            controller_.HandleEvent(
+                [&] { controller_.OptionBoxClicked(OptionBox::ResolveNames, checked); });
           });
-  connect(PTop->BTNOptions->NHighlight, &QAction::triggered, this, [this](bool checked) {
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, checked); });
+  connect(topPanel->optionsButton->showIpv6Item, &QAction::triggered, this, [this](bool checked) {
+    controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });
-  connect(PTop->BTNOptions->NResolveNames, &QAction::triggered, this, [this](bool checked) {
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ResolveNames, checked); });
+  connect(topPanel->optionsButton->exportItem, &QAction::triggered, this,
+          [this] { controller_.HandleEvent([&] { controller_.ExportClick(); }); });
+  connect(topPanel->optionsButton->remoteHostItem, &QAction::triggered, this,
+          [this] { controller_.HandleEvent([&] { controller_.RemoteHostClick(); }); });
+  connect(topPanel->filterBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+    controller_.HandleEvent([&] { controller_.FilterChanged(text.toStdString()); });
   });
-  connect(PTop->BTNOptions->NShowIpv6, &QAction::triggered, this, [this](bool checked) {
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
-  });
-  connect(PTop->BTNOptions->NExport, &QAction::triggered, this,
-          [this] { form_.HandleEvent([&] { form_.ExportClick(); }); });
-  connect(PTop->BTNOptions->NRemoteHost, &QAction::triggered, this,
-          [this] { form_.HandleEvent([&] { form_.RemoteHostClick(); }); });
-  connect(PTop->EFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
-    form_.HandleEvent([&] { form_.FilterChanged(text.toStdString()); });
-  });
-  connect(PTop->EFilter, &FilterBox::DoneTyping, VTS, [this] { VTS->setFocus(); });
+  connect(topPanel->filterBox, &FilterBox::DoneTyping, connectionView,
+          [this] { connectionView->setFocus(); });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this,
-          [this] { form_.HandleEvent([&] { form_.VTSKeyCommand(ViewKey::Filter); }); });
-  connect(Timer1, &QTimer::timeout, this,
-          [this] { form_.HandleEvent([&] { form_.Timer1Timer(); }); });
-  connect(PBottom->LabMailLink, &QLabel::linkActivated, this,
+          [this] { controller_.HandleEvent([&] { controller_.OnViewKey(ViewKey::Filter); }); });
+  connect(refreshTimer, &QTimer::timeout, this,
+          [this] { controller_.HandleEvent([&] { controller_.OnRefreshTimer(); }); });
+  connect(bottomPanel->mailLink, &QLabel::linkActivated, this,
           [&services](const QString& url) { services.OpenUrl(url.toStdString()); });
 }
 
-void FormNetrovaWindow::SetTabOrder() {
-  QWidget* order[] = {VTS,
-                      PTop->BTNHelp,
-                      PTop->BTNHomePage,
-                      PTop->BTNUpdate,
-                      PBottom->BTNRefresh,
-                      PBottom->BTNEndPro,
-                      PBottom->CBShowLocal,
-                      PBottom->CBAutoRefresh,
-                      PBottom->CBAlwaysTop,
-                      PBottom->CBShowInfo,
-                      PTop->EFilter,
-                      PLink->BTNReconnect};
+void MainWindow::SetTabOrder() {
+  QWidget* order[] = {connectionView,
+                      topPanel->helpButton,
+                      topPanel->homePageButton,
+                      topPanel->updateButton,
+                      bottomPanel->refreshButton,
+                      bottomPanel->endProcessButton,
+                      bottomPanel->showLocalBox,
+                      bottomPanel->autoRefreshBox,
+                      bottomPanel->alwaysTopBox,
+                      bottomPanel->showInfoBox,
+                      topPanel->filterBox,
+                      PLink->reconnectButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-void FormNetrovaWindow::SetTopmost(bool topmost) {
+void MainWindow::SetTopmost(bool topmost) {
   if (IsTopmost() == topmost)
     return;
   const bool shown = isVisible();
@@ -137,7 +141,7 @@ void FormNetrovaWindow::SetTopmost(bool topmost) {
   }
 }
 
-void FormNetrovaWindow::CentreOnScreen() {
+void MainWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr)
     return;
@@ -146,25 +150,25 @@ void FormNetrovaWindow::CentreOnScreen() {
   move(place.topLeft());
 }
 
-void FormNetrovaWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closeApproved_) {
     bool mayClose = false;
-    form_.HandleEvent([&] { mayClose = form_.FormCloseQuery(); });
+    controller_.HandleEvent([&] { mayClose = controller_.MayClose(); });
     if (!mayClose) {
       event->ignore();
       return;
     }
   }
-  form_.HandleEvent([&] { form_.FormClose(); });
+  controller_.HandleEvent([&] { controller_.OnClose(); });
   event->accept();
   emit Closed();
 }
 
-void FormNetrovaWindow::AskAtLogout(QSessionManager& manager) {
+void MainWindow::AskAtLogout(QSessionManager& manager) {
   if (!manager.allowsInteraction())
     return;
   bool mayClose = false;
-  form_.HandleEvent([&] { mayClose = form_.FormCloseQuery(); });
+  controller_.HandleEvent([&] { mayClose = controller_.MayClose(); });
   manager.release();
   if (!mayClose) {
     manager.cancel();

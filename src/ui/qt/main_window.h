@@ -5,22 +5,22 @@
 #include <functional>
 
 #include "app/app_services.h"
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "ui/qt/bottom_panel.h"
 #include "ui/qt/connection_view.h"
 #include "ui/qt/link_bar.h"
-#include "ui/qt/pm_tree_menu.h"
+#include "ui/qt/row_menu_popup.h"
 #include "ui/qt/top_panel.h"
 
 namespace halvane {
 
 // FormNetrova: the top panel, the connection view filling the middle and the bottom panel.
 // Every event of its controls goes to the form's handler through HandleEvent.
-class FormNetrovaWindow : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  FormNetrovaWindow(TFormNetrova& form, IAppServices& services, const PixmapImageStore& smallImages,
-                    QWidget* parent = nullptr);
+  MainWindow(MainWindowController& form, IAppServices& services,
+             const PixmapImageStore& smallImages, QWidget* parent = nullptr);
 
   // Enters or leaves the stay-on-top group, keeping place and size.
   void SetTopmost(bool topmost);
@@ -29,12 +29,12 @@ class FormNetrovaWindow : public QWidget {
   // The desktop session asks the program to end: the same question as closing the window.
   void AskAtLogout(QSessionManager& manager);
 
-  PmTreeMenu* PmTree;
-  TopPanel* PTop;
+  RowMenuPopup* rowMenu;
+  TopPanel* topPanel;
   LinkBar* PLink;
-  ConnectionView* VTS;
-  BottomPanel* PBottom;
-  QTimer* Timer1;
+  ConnectionView* connectionView;
+  BottomPanel* bottomPanel;
+  QTimer* refreshTimer;
 
  signals:
   // The window closed (the close was not refused).
@@ -49,7 +49,7 @@ class FormNetrovaWindow : public QWidget {
   void ConnectMenuItem(QAction* item, std::function<void()> handler);
   void SetTabOrder();
 
-  TFormNetrova& form_;
+  MainWindowController& controller_;
   bool closeApproved_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "app/main_window_layout.h"
 #include "app/remote_texts.h"
 #include "app/window_options.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/qt/window_style.h"
 
 namespace halvane {
@@ -19,15 +19,15 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);
   setFixedSize(kOptionsButtonWidth, kLinkButtonHeight);
   auto* menu = new QMenu(this);
-  NShowIpv6 = menu->addAction(QString::fromUtf8(Tr(kShowIpv6Caption)));
-  NShowIpv6->setCheckable(true);
-  NShowIpv6->setChecked(true);
-  NHighlight = menu->addAction(QString::fromUtf8(Tr(kHighlightCaption)));
-  NHighlight->setCheckable(true);
-  NHighlight->setChecked(true);
-  NResolveNames = menu->addAction(QString::fromUtf8(Tr(kResolveNamesCaption)));
-  NResolveNames->setCheckable(true);
-  NResolveNames->setChecked(true);
+  showIpv6Item = menu->addAction(QString::fromUtf8(Tr(kShowIpv6Caption)));
+  showIpv6Item->setCheckable(true);
+  showIpv6Item->setChecked(true);
+  highlightItem = menu->addAction(QString::fromUtf8(Tr(kHighlightCaption)));
+  highlightItem->setCheckable(true);
+  highlightItem->setChecked(true);
+  resolveNamesItem = menu->addAction(QString::fromUtf8(Tr(kResolveNamesCaption)));
+  resolveNamesItem->setCheckable(true);
+  resolveNamesItem->setChecked(true);
   QMenu* intervals = menu->addMenu(QString::fromUtf8(Tr(kRefreshIntervalCaption)));
   RefreshIntervals = new QActionGroup(this);
   RefreshIntervals->setExclusive(true);
@@ -40,19 +40,19 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
     RefreshIntervals->addAction(item);
   }
   menu->addSeparator();
-  NExport = menu->addAction(QString::fromUtf8(Tr(kExportCaption)));
-  NRemoteHost = menu->addAction(QString::fromUtf8(Tr(kRemoteHostCaption)));
+  exportItem = menu->addAction(QString::fromUtf8(Tr(kExportCaption)));
+  remoteHostItem = menu->addAction(QString::fromUtf8(Tr(kRemoteHostCaption)));
   setMenu(menu);
 }
 
 QAction* OptionsMenuButton::Item(OptionBox box) const {
   switch (box) {
     case OptionBox::ShowIpv6:
-      return NShowIpv6;
+      return showIpv6Item;
     case OptionBox::Highlight:
-      return NHighlight;
+      return highlightItem;
     case OptionBox::ResolveNames:
-      return NResolveNames;
+      return resolveNamesItem;
     default:
       return nullptr;
   }

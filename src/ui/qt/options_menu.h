@@ -17,13 +17,13 @@ class OptionsMenuButton : public QToolButton {
   // The menu's item of an option; null for the boxes of the bottom panel.
   QAction* Item(OptionBox box) const;
 
-  QAction* NShowIpv6;
-  QAction* NHighlight;
-  QAction* NResolveNames;
+  QAction* showIpv6Item;
+  QAction* highlightItem;
+  QAction* resolveNamesItem;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
-  QAction* NExport;      // "导出…"
-  QAction* NRemoteHost;  // "远程主机…"
+  QAction* exportItem;      // "导出…"
+  QAction* remoteHostItem;  // "远程主机…"
 };
 
 }  // namespace halvane

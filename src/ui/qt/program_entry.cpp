@@ -63,14 +63,14 @@ int RunMainWindow(QApplication& app) {
   RemoteWindows remoteWindows;
   HalvaneWindowAssembly assembly;
   assembly.Surface().SetRemoteOpener(remoteWindows.Opener());
-  FormNetrovaWindow& window = assembly.Window();
-  QObject::connect(&window, &FormNetrovaWindow::Closed, &app, &QCoreApplication::quit,
+  MainWindow& window = assembly.Window();
+  QObject::connect(&window, &MainWindow::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   QObject::connect(
       &app, &QGuiApplication::commitDataRequest, &window,
       [&window](QSessionManager& manager) { window.AskAtLogout(manager); }, Qt::DirectConnection);
 
-  assembly.Form().FormCreate();  // the first picture of the window already shows the filled list
+  assembly.Form().OnCreate();  // the first picture of the window already shows the filled list
   window.CentreOnScreen();
   window.show();
   return QApplication::exec();

@@ -1,5 +1,5 @@
 #include "ui/qt/qt_window_surface.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -10,10 +10,10 @@
 
 #include "app/remote_texts.h"
 #include "platform/linux/descriptor_reserve.h"
+#include "ui/qt/details_dialog.h"
 #include "ui/qt/export_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plain_tool_tip.h"
-#include "ui/qt/proc_info_dialog.h"
 
 namespace halvane {
 
@@ -52,13 +52,13 @@ int QtWindowSurface::RunBox(int icon, const std::string& text, int buttons, int 
 
 void QtWindowSurface::SetAppCountText(const std::string& text) {
   if (window_)
-    window_->PTop->LabAppCount->setText(ToQString(text));
+    window_->topPanel->programCounter->setText(ToQString(text));
 }
 
 void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string& explanation) {
   if (!window_)
     return;
-  QLabel* label = window_->PTop->LabAccessNote;
+  QLabel* label = window_->topPanel->accessNote;
   label->setText(ToQString(note));
   label->setToolTip(explanation.empty() ? QString() : PlainToolTip(ToQString(explanation)));
   label->setVisible(!note.empty());
@@ -67,20 +67,20 @@ void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string&
 void QtWindowSurface::SetFilterCountText(const std::string& text) {
   if (!window_)
     return;
-  window_->PTop->LabFilterCount->setText(ToQString(text));
-  window_->PTop->LabFilterCount->setVisible(!text.empty());
+  window_->topPanel->filterCounter->setText(ToQString(text));
+  window_->topPanel->filterCounter->setVisible(!text.empty());
 }
 
 void QtWindowSurface::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
   if (window_)
-    window_->PTop->EFilter->ShowProblems(problems);
+    window_->topPanel->filterBox->ShowProblems(problems);
 }
 
 void QtWindowSurface::FocusFilter() {
   if (!window_)
     return;
-  window_->PTop->EFilter->setFocus(Qt::ShortcutFocusReason);
-  window_->PTop->EFilter->selectAll();
+  window_->topPanel->filterBox->setFocus(Qt::ShortcutFocusReason);
+  window_->topPanel->filterBox->selectAll();
 }
 
 std::optional<ExportTarget> QtWindowSurface::AskExportTarget() {
@@ -90,35 +90,35 @@ std::optional<ExportTarget> QtWindowSurface::AskExportTarget() {
 
 void QtWindowSurface::SetNetCountText(const std::string& text) {
   if (window_)
-    window_->PTop->LabNetCount->setText(ToQString(text));
+    window_->topPanel->connectionCounter->setText(ToQString(text));
 }
 
 void QtWindowSurface::ShowChecked(OptionBox box, bool checked) {
   if (window_ == nullptr)
     return;
-  if (QAction* item = window_->PTop->BTNOptions->Item(box)) {
+  if (QAction* item = window_->topPanel->optionsButton->Item(box)) {
     const QSignalBlocker quiet(item);
     item->setChecked(checked);
     return;
   }
-  QCheckBox* control = window_->PBottom->Box(box);
+  QCheckBox* control = window_->bottomPanel->Box(box);
   const QSignalBlocker quiet(control);
   control->setChecked(checked);
 }
 
 void QtWindowSurface::SetRefreshEnabled(bool enabled) {
   if (window_)
-    window_->PBottom->BTNRefresh->setEnabled(enabled);
+    window_->bottomPanel->refreshButton->setEnabled(enabled);
 }
 
 void QtWindowSurface::StartTimer(int intervalMs) {
   if (window_)
-    window_->Timer1->start(intervalMs);
+    window_->refreshTimer->start(intervalMs);
 }
 
 void QtWindowSurface::StopTimer() {
   if (window_)
-    window_->Timer1->stop();
+    window_->refreshTimer->stop();
 }
 
 void QtWindowSurface::SetTopmost(bool topmost) {
@@ -128,27 +128,27 @@ void QtWindowSurface::SetTopmost(bool topmost) {
 
 void QtWindowSurface::SetColumnVisible(int column, bool visible) {
   if (window_)
-    window_->VTS->setColumnHidden(column, !visible);
+    window_->connectionView->setColumnHidden(column, !visible);
 }
 
 void QtWindowSurface::SetColumnWidth(int column, int width) {
   if (window_)
-    window_->VTS->setColumnWidth(column, width);
+    window_->connectionView->setColumnWidth(column, width);
 }
 
 void QtWindowSurface::ViewChanged() {
   if (window_)
-    window_->VTS->SyncFromModel();
+    window_->connectionView->SyncFromModel();
 }
 
 void QtWindowSurface::CellsChanged() {
   if (window_)
-    window_->VTS->viewport()->update();
+    window_->connectionView->viewport()->update();
 }
 
 void QtWindowSurface::FocusView() {
   if (window_)
-    window_->VTS->setFocus();
+    window_->connectionView->setFocus();
 }
 
 void QtWindowSurface::ShowMessage(const std::string& text) {
@@ -164,8 +164,9 @@ void QtWindowSurface::ShowError(const std::string& text) {
   RunBox(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-std::unique_ptr<IProcInfoSurface> QtWindowSurface::CreateProcInfoSurface(TFormProcInfo& dialog) {
-  return std::make_unique<ProcInfoDialog>(dialog, largeImages_, window_);
+std::unique_ptr<IDetailsDialogSurface> QtWindowSurface::CreateDetailsDialogSurface(
+    DetailsDialogController& dialog) {
+  return std::make_unique<DetailsDialog>(dialog, largeImages_, window_);
 }
 
 std::optional<std::string> QtWindowSurface::AskRemoteDestination() {

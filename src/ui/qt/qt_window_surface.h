@@ -3,14 +3,14 @@
 
 namespace halvane {
 
-class FormNetrovaWindow;
+class MainWindow;
 class PixmapImageStore;
 
 // The form's view of the screen, on the Qt window. Calls that come before the window is bound
 // only change what the window will show once it exists: nothing.
 class QtWindowSurface : public IMainWindowSurface {
  public:
-  void Bind(FormNetrovaWindow* window) { window_ = window; }
+  void Bind(MainWindow* window) { window_ = window; }
   // The 32 x 32 icons the details dialog draws from.
   void UseLargeImages(const PixmapImageStore* images) { largeImages_ = images; }
 
@@ -30,7 +30,8 @@ class QtWindowSurface : public IMainWindowSurface {
   bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) override;
   void ShowError(const std::string& text) override;
   void ShowAccessNote(const std::string& note, const std::string& explanation) override;
-  std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override;
+  std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) override;
   void SetFilterCountText(const std::string& text) override;
   void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
   void FocusFilter() override;
@@ -47,7 +48,7 @@ class QtWindowSurface : public IMainWindowSurface {
  private:
   int RunBox(int icon, const std::string& text, int buttons, int preselected);
 
-  FormNetrovaWindow* window_ = nullptr;
+  MainWindow* window_ = nullptr;
   const PixmapImageStore* largeImages_ = nullptr;
   RemoteOpener remoteOpener_;
 };

@@ -16,7 +16,7 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
 
 }  // namespace
 
-RemoteLink::RemoteLink(std::string destination, RemoteRows& rows, TFormNetrova& form,
+RemoteLink::RemoteLink(std::string destination, RemoteRows& rows, MainWindowController& form,
                        QObject* parent)
     : QObject(parent),
       window_(form),

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <string>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "app/remote_link_core.h"
 #include "app/remote_rows.h"
 
@@ -14,7 +14,7 @@ namespace halvane {
 class RemoteLink : public QObject, private ILinkProcess {
   Q_OBJECT
  public:
-  RemoteLink(std::string destination, RemoteRows& rows, TFormNetrova& form,
+  RemoteLink(std::string destination, RemoteRows& rows, MainWindowController& form,
              QObject* parent = nullptr);
   ~RemoteLink() override;
   RemoteLink(const RemoteLink&) = delete;
@@ -35,7 +35,7 @@ class RemoteLink : public QObject, private ILinkProcess {
   void ReadErrors();
 
   QProcess process_;
-  FormLinkWindow window_;
+  ControllerLinkWindow window_;
   RemoteLinkCore core_;
 };
 

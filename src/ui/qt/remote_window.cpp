@@ -1,5 +1,5 @@
 #include "ui/qt/remote_window.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 #include <QTimer>
 
@@ -11,9 +11,10 @@ namespace halvane {
 RemoteWindow::RemoteWindow(const std::string& destination, QtWindowSurface::RemoteOpener opener)
     : assembly_(RowOrigin{&rows_, destination}), link_(destination, rows_, assembly_.Form()) {
   assembly_.Surface().SetRemoteOpener(std::move(opener));
-  FormNetrovaWindow& window = assembly_.Window();
-  connect(window.PLink->BTNReconnect, &QAbstractButton::clicked, this, [this] { link_.Start(); });
-  connect(&window, &FormNetrovaWindow::Closed, this, [this] {
+  MainWindow& window = assembly_.Window();
+  connect(window.PLink->reconnectButton, &QAbstractButton::clicked, this,
+          [this] { link_.Start(); });
+  connect(&window, &MainWindow::Closed, this, [this] {
     link_.Stop();
     emit Closed();
   });
@@ -26,14 +27,14 @@ RemoteWindow::~RemoteWindow() {
 
 // The end-process button acts on this machine; the row menu says the same for its items.
 void RemoteWindow::DisableLocalCommands() {
-  QAbstractButton* endProcess = assembly_.Window().PBottom->BTNEndPro;
+  QAbstractButton* endProcess = assembly_.Window().bottomPanel->endProcessButton;
   endProcess->setEnabled(false);
   endProcess->setToolTip(QString::fromUtf8(Tr(kRemoteRowCommandNote)));
 }
 
 void RemoteWindow::Open() {
-  assembly_.Form().FormCreate();
-  FormNetrovaWindow& window = assembly_.Window();
+  assembly_.Form().OnCreate();
+  MainWindow& window = assembly_.Window();
   window.CentreOnScreen();
   window.show();
   link_.Start();

@@ -21,8 +21,8 @@ class RemoteWindow : public QObject {
 
   // Fills the empty list, shows the window and starts ssh.
   void Open();
-  TFormNetrova& Form() { return assembly_.Form(); }
-  FormNetrovaWindow& Window() { return assembly_.Window(); }
+  MainWindowController& Form() { return assembly_.Form(); }
+  MainWindow& Window() { return assembly_.Window(); }
   RemoteLink& Link() { return link_; }
 
  signals:

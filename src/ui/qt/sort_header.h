@@ -6,10 +6,10 @@
 
 namespace halvane {
 
-// The header of VTS: 20 pixels, white, the caption under the pointer in the hot colour and the
-// sort glyph on the view's sort column. Qt's own sorting stays off; presses and releases go to
-// the view's input, and a caption click it counts is reported as the column pressed and
-// released on, or -1 when those differ.
+// The header of connectionView: 20 pixels, white, the caption under the pointer in the hot colour
+// and the sort glyph on the view's sort column. Qt's own sorting stays off; presses and releases go
+// to the view's input, and a caption click it counts is reported as the column pressed and released
+// on, or -1 when those differ.
 class SortHeader : public QHeaderView {
   Q_OBJECT
  public:

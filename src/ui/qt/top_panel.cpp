@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 
 #include "app/main_window_layout.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/window_style.h"
 #include "view/counter_sentence.h"
@@ -50,47 +50,47 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kTopPanelHeight);
   UsePanelColours(this);
 
-  Label1 = SentenceLabel(Tr(kSentenceBeforeAppCount), this);
-  LabAppCount = SentenceLabel(QStringLiteral("0"), this, true, kAppCountColor);
-  Label3 = SentenceLabel(Tr(kSentenceBeforeNetCount), this);
-  LabNetCount = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
-  Label5 = SentenceLabel(Tr(kSentenceEnd), this);
-  LabFilterCount = SentenceLabel(QString(), this);
-  LabFilterCount->hide();
-  LabAccessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
-  LabAccessNote->hide();
-  EFilter = new FilterBox(this);
-  BTNOptions = new OptionsMenuButton(this);
-  BTNHelp = LinkButton(kHelpButton, this);
-  BTNUpdate = LinkButton(kUpdateButton, this);
-  BTNHomePage = LinkButton(kHomePageButton, this);
+  sentenceStart = SentenceLabel(Tr(kSentenceBeforeAppCount), this);
+  programCounter = SentenceLabel(QStringLiteral("0"), this, true, kAppCountColor);
+  sentenceMiddle = SentenceLabel(Tr(kSentenceBeforeNetCount), this);
+  connectionCounter = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
+  sentenceEnd = SentenceLabel(Tr(kSentenceEnd), this);
+  filterCounter = SentenceLabel(QString(), this);
+  filterCounter->hide();
+  accessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
+  accessNote->hide();
+  filterBox = new FilterBox(this);
+  optionsButton = new OptionsMenuButton(this);
+  helpButton = LinkButton(kHelpButton, this);
+  updateButton = LinkButton(kUpdateButton, this);
+  homePageButton = LinkButton(kHomePageButton, this);
 
   // The link buttons fill the panel's height but for kLinkButtonTop above and below them.
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kSentenceLeft, kLinkButtonTop, 0,
                              kTopPanelHeight - kLinkButtonTop - kLinkButtonHeight);
   layout->setSpacing(0);
-  for (QLabel* label :
-       {Label1, LabAppCount, Label3, LabNetCount, Label5, LabFilterCount, LabAccessNote})
+  for (QLabel* label : {sentenceStart, programCounter, sentenceMiddle, connectionCounter,
+                        sentenceEnd, filterCounter, accessNote})
     layout->addWidget(label, 0, Qt::AlignVCenter);
   layout->addStretch(1);
-  layout->addWidget(BTNOptions, 0, Qt::AlignVCenter);
+  layout->addWidget(optionsButton, 0, Qt::AlignVCenter);
   // The filter box stands where FilterBoxPlace puts it, on top of the sentence's end when the
   // panel is too narrow for both; it follows the sentence as the counts change.
-  EFilter->raise();
-  for (QLabel* label : {Label5, LabFilterCount, LabAccessNote})
+  filterBox->raise();
+  for (QLabel* label : {sentenceEnd, filterCounter, accessNote})
     label->installEventFilter(this);
-  for (GlyphButton* button : {BTNHelp, BTNUpdate, BTNHomePage})
+  for (GlyphButton* button : {helpButton, updateButton, homePageButton})
     layout->addWidget(button, 0, Qt::AlignVCenter);
 }
 
 void TopPanel::PlaceFilterBox() {
-  int sentenceRight = Label5->geometry().right() + 1;
-  for (QLabel* label : {LabFilterCount, LabAccessNote})
+  int sentenceRight = sentenceEnd->geometry().right() + 1;
+  for (QLabel* label : {filterCounter, accessNote})
     if (label->isVisible())
       sentenceRight = label->geometry().right() + 1;
   const LayoutRect place = FilterBoxPlace(width(), sentenceRight);
-  EFilter->setGeometry(place.left, place.top, place.width, place.height);
+  filterBox->setGeometry(place.left, place.top, place.width, place.height);
 }
 
 void TopPanel::resizeEvent(QResizeEvent* event) {

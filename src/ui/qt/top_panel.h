@@ -8,25 +8,25 @@
 
 namespace halvane {
 
-// PTop: the counter sentence packed from the left, the options menu and the three link buttons
+// topPanel: the counter sentence packed from the left, the options menu and the three link buttons
 // at the right.
 class TopPanel : public QWidget {
   Q_OBJECT
  public:
   explicit TopPanel(QWidget* parent = nullptr);
 
-  QLabel* Label1;
-  QLabel* LabAppCount;
-  QLabel* Label3;
-  QLabel* LabNetCount;
-  QLabel* Label5;
-  QLabel* LabFilterCount;  // hidden while no filter is active
-  QLabel* LabAccessNote;   // hidden while the program sees every account's processes
-  FilterBox* EFilter;
-  OptionsMenuButton* BTNOptions;
-  GlyphButton* BTNHelp;
-  GlyphButton* BTNUpdate;
-  GlyphButton* BTNHomePage;
+  QLabel* sentenceStart;
+  QLabel* programCounter;
+  QLabel* sentenceMiddle;
+  QLabel* connectionCounter;
+  QLabel* sentenceEnd;
+  QLabel* filterCounter;  // hidden while no filter is active
+  QLabel* accessNote;     // hidden while the program sees every account's processes
+  FilterBox* filterBox;
+  OptionsMenuButton* optionsButton;
+  GlyphButton* helpButton;
+  GlyphButton* updateButton;
+  GlyphButton* homePageButton;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -19,16 +19,16 @@ std::vector<std::string> UserApplicationDirs() {
 
 }  // namespace
 
-// Refreshes read the tables on a thread of their own; the first one starts after FormCreate
+// Refreshes read the tables on a thread of their own; the first one starts after OnCreate
 // raised the capabilities, which it inherits.
 HalvaneWindowAssembly::HalvaneWindowAssembly(RowOrigin origin)
     : systemIcons_(iconNames_, DesktopIconIndex::Build("/", UserApplicationDirs())),
       smallImages_(iconNames_),
       largeImages_(iconNames_),
       translations_(services_),
-      form_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
-            DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner(), std::move(origin)),
-      window_(form_, services_, smallImages_) {
+      controller_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
+                  DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner(), std::move(origin)),
+      window_(controller_, services_, smallImages_) {
   surface_.UseLargeImages(&largeImages_);
   surface_.Bind(&window_);
 }

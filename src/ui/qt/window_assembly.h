@@ -1,5 +1,5 @@
 #pragma once
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "ui/qt/icon_backends.h"
 #include "ui/qt/linux_app_services.h"
 #include "ui/qt/main_window.h"
@@ -11,7 +11,7 @@ namespace halvane {
 // The main window with everything it stands on, put together as the program runs it: the
 // desktop's icons, the running system's services, the form reading on a thread of its own, and
 // the Qt window bound to the form's surface, in the language the settings or the system choose.
-// FormCreate is left to the caller.
+// OnCreate is left to the caller.
 class HalvaneWindowAssembly {
  public:
   // This machine's window, or with a remote origin a remote host's.
@@ -20,8 +20,8 @@ class HalvaneWindowAssembly {
   HalvaneWindowAssembly(const HalvaneWindowAssembly&) = delete;
   HalvaneWindowAssembly& operator=(const HalvaneWindowAssembly&) = delete;
 
-  TFormNetrova& Form() { return form_; }
-  FormNetrovaWindow& Window() { return window_; }
+  MainWindowController& Form() { return controller_; }
+  MainWindow& Window() { return window_; }
   LinuxAppServices& Services() { return services_; }
   QtWindowSurface& Surface() { return surface_; }
 
@@ -33,8 +33,8 @@ class HalvaneWindowAssembly {
   LinuxAppServices services_;
   WindowTranslations translations_;  // before anything that shows a text
   QtWindowSurface surface_;
-  TFormNetrova form_;
-  FormNetrovaWindow window_;
+  MainWindowController controller_;
+  MainWindow window_;
 };
 
 }  // namespace halvane

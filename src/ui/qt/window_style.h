@@ -10,7 +10,7 @@ namespace halvane {
 // backgrounds whatever the desktop's palette, so each background has the text colours that read
 // on it here too; a dark desktop palette changes none of them.
 
-// PTop, PBottom and the details dialog.
+// topPanel, bottomPanel and the details dialog.
 inline const QColor kPanelColor(236, 245, 248);
 inline const QColor kPanelTextColor(Qt::black);
 inline const QColor kPanelDisabledTextColor(190, 190, 190);  // a greyed label

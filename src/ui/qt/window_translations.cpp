@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 
 #include "app/window_language.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 

@@ -2,7 +2,7 @@
 #include <QTranslator>
 
 #include "app/app_services.h"
-#include "snapshot/ui_language.h"
+#include "text/ui_language.h"
 
 namespace halvane {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "view/columns.h"
@@ -34,10 +34,10 @@ void KeepAmpersandsInTips(HWND tips) {
 
 }  // namespace
 
-ConnectionListView::ConnectionListView(TFormNetrova& form, const SystemImageListStore& smallImages,
-                                       PmTreeMenu& menu, const WindowFonts& fonts,
-                                       const DpiScale& scale)
-    : form_(form),
+ConnectionListView::ConnectionListView(MainWindowController& form,
+                                       const SystemImageListStore& smallImages, RowMenuPopup& menu,
+                                       const WindowFonts& fonts, const DpiScale& scale)
+    : controller_(form),
       smallImages_(smallImages),
       menu_(menu),
       fonts_(fonts),
@@ -93,7 +93,7 @@ int ConnectionListView::DesignWidth(int column) const {
 
 HWND ConnectionListView::Create(HWND parent, int controlId) {
   list_ =
-      CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"VTS",
+      CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"connectionView",
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT |
                           LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
                       0, 0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR{controlId}),
@@ -110,7 +110,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
   SetWindowSubclass(list_, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   SetWindowSubclass(header_, HeaderProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   for (const ColumnInfo& info : ViewColumns()) {
-    if (form_.ColumnVisible(info.index))
+    if (controller_.ColumnVisible(info.index))
       InsertColumn(columns_.Show(info.index), info.index);
   }
   SetRowHeight(scale_(kViewRowHeight));
@@ -220,7 +220,7 @@ LRESULT ConnectionListView::PaintHeader(const NMCUSTOMDRAW& draw) const {
     default:
       return CDRF_DODEFAULT;
   }
-  const ConnectionViewModel& vts = form_.VTS();
+  const ConnectionViewModel& vts = controller_.ViewModel();
   const int position = columns_.PositionOf(vts.SortColumn());
   RECT item{};
   if (position >= 0 && Header_GetItemRect(header_, position, &item))
@@ -230,7 +230,7 @@ LRESULT ConnectionListView::PaintHeader(const NMCUSTOMDRAW& draw) const {
 }
 
 ListRow* ConnectionListView::RowAt(int index) const {
-  const ShownRows& shown = form_.Shown();
+  const ShownRows& shown = controller_.Shown();
   if (index < 0 || static_cast<std::size_t>(index) >= shown.RowCount())
     return nullptr;
   return shown.RowAt(static_cast<std::size_t>(index));
@@ -238,16 +238,16 @@ ListRow* ConnectionListView::RowAt(int index) const {
 
 // The row's item in the list, or -1 while the filter hides it.
 int ConnectionListView::ItemOf(const ListRow* row) const {
-  const std::size_t position = form_.Shown().PositionOf(row);
+  const std::size_t position = controller_.Shown().PositionOf(row);
   return position == ShownRows::kHidden ? -1 : static_cast<int>(position);
 }
 
 void ConnectionListView::SyncFromModel() {
   if (list_ == nullptr)
     return;
-  ConnectionViewModel& vts = form_.VTS();
+  ConnectionViewModel& vts = controller_.ViewModel();
   syncing_ = true;
-  ListView_SetItemCountEx(list_, static_cast<int>(form_.Shown().RowCount()), LVSICF_NOSCROLL);
+  ListView_SetItemCountEx(list_, static_cast<int>(controller_.Shown().RowCount()), LVSICF_NOSCROLL);
   ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (const int index = ItemOf(vts.SelectedRow()); index >= 0) {
     ListView_SetItemState(list_, index, LVIS_SELECTED, LVIS_SELECTED);
@@ -263,7 +263,7 @@ void ConnectionListView::SyncFromModel() {
 void ConnectionListView::TakeSelectionFromControl() {
   if (syncing_)
     return;
-  ConnectionViewModel& vts = form_.VTS();
+  ConnectionViewModel& vts = controller_.ViewModel();
   vts.SelectRow(RowAt(ListView_GetNextItem(list_, -1, LVNI_SELECTED)));
   vts.FocusRow(RowAt(ListView_GetNextItem(list_, -1, LVNI_FOCUSED)));
 }
@@ -299,7 +299,7 @@ int ConnectionListView::HeaderColumnAt(LPARAM headerPoint, bool dividerIsCaption
 
 void ConnectionListView::ShowMenuIfAsked(bool show, POINT screen) {
   if (show)
-    menu_.PopUp(form_.PmTreeState(), screen, GetParent(list_));
+    menu_.PopUp(controller_.Menu(), screen, GetParent(list_));
 }
 
 // ---- Notifications
@@ -318,7 +318,7 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
       return 0;
     case LVN_COLUMNCLICK: {
       const int column = columns_.ColumnAt(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
-      form_.HandleEvent([&] { form_.VTSHeaderClick(column); });
+      controller_.HandleEvent([&] { controller_.OnHeaderClicked(column); });
       SyncFromModel();
       return 0;
     }
@@ -327,13 +327,13 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
       return 0;
     case NM_DBLCLK:
       // On a row or beside the rows alike: the command takes the focused row.
-      form_.HandleEvent([this] { form_.VTSDblClick(); });
+      controller_.HandleEvent([this] { controller_.OnRowDoubleClicked(); });
       return 0;
     case NM_RCLICK: {
       const auto* click = reinterpret_cast<NMITEMACTIVATE*>(header);
       ListRow* row = RowAt(click->iItem);
       bool show = false;
-      form_.HandleEvent([&] { show = form_.VTSGetPopupMenu(row); });
+      controller_.HandleEvent([&] { show = controller_.PrepareMenuForRow(row); });
       POINT screen{};
       GetCursorPos(&screen);
       ShowMenuIfAsked(show, screen);
@@ -351,7 +351,7 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
 }
 
 std::wstring ConnectionListView::ShownText(ListRow* row, int column) {
-  return Wide(VisibleText(form_.VTSGetText(row, column)));
+  return Wide(VisibleText(controller_.CellText(row, column)));
 }
 
 void ConnectionListView::FillDisplayInfo(NMLVDISPINFOW* info) {
@@ -381,8 +381,8 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
     return CDRF_SKIPDEFAULT;
   RowPainter::Row paint{};
   ListView_GetItemRect(list_, index, &paint.bounds, LVIR_BOUNDS);
-  paint.selected = form_.VTS().IsSelected(row);
-  paint.tint = form_.VTSGetTint(row);
+  paint.selected = controller_.ViewModel().IsSelected(row);
+  paint.tint = controller_.RowTintOf(row);
   for (int position = 0; position < columns_.Count(); ++position) {
     RECT item{};
     Header_GetItemRect(header_, position, &item);
@@ -392,7 +392,8 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   }
   paint.text = [this, row](int column) { return ShownText(row, column); };
   paint.iconIndex = -1;
-  form_.HandleEvent([&] { paint.iconIndex = form_.VTSGetImageIndex(row, Index(Column::Process)); });
+  controller_.HandleEvent(
+      [&] { paint.iconIndex = controller_.CellImageIndex(row, Index(Column::Process)); });
   paint.icons = smallImages_.Handle();
   painter_.Paint(draw->nmcd.hdc, paint);
   return CDRF_SKIPDEFAULT;

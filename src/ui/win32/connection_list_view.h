@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "ui/win32/column_map.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/header_sort_glyph.h"
-#include "ui/win32/pm_tree_menu.h"
+#include "ui/win32/row_menu_popup.h"
 #include "ui/win32/row_painter.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/window_fonts.h"
@@ -19,14 +19,14 @@
 
 namespace halvane {
 
-// VTS: the connection list, an owner-data list view. It holds no texts: it asks the form for
-// every cell (LVN_GETDISPINFO and its own painting), draws each row itself, and hands the
+// connectionView: the connection list, an owner-data list view. It holds no texts: it asks the form
+// for every cell (LVN_GETDISPINFO and its own painting), draws each row itself, and hands the
 // user's clicks, menu requests and typed characters through the view's input logic to the
 // form's handlers. It draws with its window's fonts at its window's scale (both outlive it).
 class ConnectionListView {
  public:
-  ConnectionListView(TFormNetrova& form, const SystemImageListStore& smallImages, PmTreeMenu& menu,
-                     const WindowFonts& fonts, const DpiScale& scale);
+  ConnectionListView(MainWindowController& form, const SystemImageListStore& smallImages,
+                     RowMenuPopup& menu, const WindowFonts& fonts, const DpiScale& scale);
   ~ConnectionListView();
   ConnectionListView(const ConnectionListView&) = delete;
   ConnectionListView& operator=(const ConnectionListView&) = delete;
@@ -86,9 +86,9 @@ class ConnectionListView {
   void LeftClickInRows();
   void CharTyped(wchar_t unit);
 
-  TFormNetrova& form_;
+  MainWindowController& controller_;
   const SystemImageListStore& smallImages_;
-  PmTreeMenu& menu_;
+  RowMenuPopup& menu_;
   const WindowFonts& fonts_;
   const DpiScale& scale_;
   SIZE pictureSize_{};

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "view/columns.h"
 #include "view/view_geometry.h"
 
@@ -27,7 +27,7 @@ void ConnectionListView::LeftClickInRows() {
   if (!clicked)
     return;
   bool show = false;
-  form_.HandleEvent([&] { show = form_.VTSColumnClick(*clicked); });
+  controller_.HandleEvent([&] { show = controller_.PrepareMenuForClick(*clicked); });
   POINT screen{};
   GetCursorPos(&screen);
   ShowMenuIfAsked(show, screen);
@@ -35,7 +35,7 @@ void ConnectionListView::LeftClickInRows() {
 
 void ConnectionListView::OnContextMenu(LPARAM position) {
   ListRow* below = nullptr;
-  form_.HandleEvent([&] { below = form_.VTSMenuKey(); });
+  controller_.HandleEvent([&] { below = controller_.OnMenuKey(); });
   if (below == nullptr)
     return;
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
@@ -60,15 +60,15 @@ void ConnectionListView::CharTyped(wchar_t unit) {
     typed.push_back(highSurrogate_);
   highSurrogate_ = 0;
   typed.push_back(unit);
-  const IncrementalSearch::Result result =
-      input_.Typed(form_.VTS(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
-                   form_.TextNotEnabled(), &form_.Shown());
+  const IncrementalSearch::Result result = input_.Typed(
+      controller_.ViewModel(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
+      controller_.TextNotEnabled(), &controller_.Shown());
   if (result == IncrementalSearch::Result::NotFound) {
     MessageBeep(MB_OK);
     return;
   }
   SyncFromModel();
-  if (const int focused = ItemOf(form_.VTS().FocusedRow()); focused >= 0)
+  if (const int focused = ItemOf(controller_.ViewModel().FocusedRow()); focused >= 0)
     ListView_EnsureVisible(list_, focused, FALSE);
 }
 
@@ -125,7 +125,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
     case WM_KEYDOWN:
       if (const std::optional<ViewKey> key = CommandKeyOf(static_cast<UINT>(wParam))) {
         handled = true;
-        form_.HandleEvent([&] { form_.VTSKeyCommand(*key); });
+        controller_.HandleEvent([&] { controller_.OnViewKey(*key); });
         SyncFromModel();
       }
       return 0;
@@ -154,7 +154,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
         const int column = columns_.ColumnAt(item->iItem);
         const int width = scale_.Unscaled(item->pitem->cxy);
         widths_[column] = width;
-        form_.ColumnResized(column, width);
+        controller_.ColumnResized(column, width);
         return 0;
       }
       const bool fixed =
@@ -194,7 +194,8 @@ LRESULT ConnectionListView::OnHeaderMessage(HWND window, UINT message, WPARAM wP
       if (clicked == ConnectionViewModel::kNoColumn && GetCapture() == window) {
         handled = true;
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        form_.HandleEvent([&] { form_.VTSHeaderClick(ConnectionViewModel::kNoColumn); });
+        controller_.HandleEvent(
+            [&] { controller_.OnHeaderClicked(ConnectionViewModel::kNoColumn); });
         SyncFromModel();
         return result;
       }
@@ -211,7 +212,7 @@ void ConnectionListView::PopUpColumnMenu() {
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.choosable)
       continue;
-    const bool shown = form_.ColumnVisible(info.index);
+    const bool shown = controller_.ColumnVisible(info.index);
     AppendMenuW(menu, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED),
                 static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(Tr(info.caption)).c_str());
   }
@@ -224,8 +225,8 @@ void ConnectionListView::PopUpColumnMenu() {
   if (chosen <= 0)
     return;
   const int column = chosen - 1;
-  const bool shown = form_.ColumnVisible(column);
-  form_.HandleEvent([&] { form_.ChooseColumn(column, !shown); });
+  const bool shown = controller_.ColumnVisible(column);
+  controller_.HandleEvent([&] { controller_.ChooseColumn(column, !shown); });
 }
 
 }  // namespace halvane

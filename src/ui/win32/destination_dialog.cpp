@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/proc_info_layout.h"
+#include "app/details_dialog_layout.h"
 #include "app/remote_texts.h"
 #include "app/window_surface.h"
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/window_text.h"
 
 namespace halvane {
@@ -97,7 +97,7 @@ std::optional<std::string> AskDestination(HWND owner) {
                  RECT{7, 7, kWidth - 14, 10});
   dialog.AddItem(kEditClass, kEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L"",
                  RECT{7, 21, kWidth - 14, 13});
-  dialog.AddItem(kButtonClass, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, Utf8ToWide(Tr(kBTNOKCaption)),
+  dialog.AddItem(kButtonClass, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, Utf8ToWide(Tr(kOkCaption)),
                  RECT{kWidth - 110, kHeight - 21, 50, 14});
   dialog.AddItem(kButtonClass, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, Utf8ToWide(Tr(kCancelCaption)),
                  RECT{kWidth - 57, kHeight - 21, 50, 14});

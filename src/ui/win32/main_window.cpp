@@ -6,7 +6,7 @@
 #include "app/remote_texts.h"
 #include "app/window_options.h"
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/posted_tasks.h"
 #include "ui/win32/window_frame.h"
@@ -17,10 +17,10 @@
 
 namespace halvane {
 
-FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& services,
-                                     const SystemImageListStore& smallImages,
-                                     const SystemImageListStore& largeImages, const DpiScale& scale)
-    : form_(form),
+MainWindow::MainWindow(MainWindowController& form, WindowsAppServices& services,
+                       const SystemImageListStore& smallImages,
+                       const SystemImageListStore& largeImages, const DpiScale& scale)
+    : controller_(form),
       services_(services),
       smallImages_(smallImages),
       largeImages_(largeImages),
@@ -28,7 +28,7 @@ FormNetrovaWindow::FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& ser
       fonts_(scale),
       vts_(form, smallImages, menu_, fonts_, scale_) {}
 
-FormNetrovaWindow::~FormNetrovaWindow() {
+MainWindow::~MainWindow() {
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -39,7 +39,7 @@ FormNetrovaWindow::~FormNetrovaWindow() {
   }
 }
 
-bool FormNetrovaWindow::RegisterClass(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {
+bool MainWindow::RegisterClass(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {
   WNDCLASSEXW type{};
   type.cbSize = sizeof(type);
   type.lpfnWndProc = Proc;
@@ -52,7 +52,7 @@ bool FormNetrovaWindow::RegisterClass(HINSTANCE instance, HICON bigIcon, HICON s
   return RegisterClassExW(&type) != 0;
 }
 
-bool FormNetrovaWindow::Create(HINSTANCE instance) {
+bool MainWindow::Create(HINSTANCE instance) {
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_CONTROLPARENT;
   RECT frame{0, 0, scale_(kMainClientWidth), scale_(kMainClientHeight)};
@@ -64,38 +64,37 @@ bool FormNetrovaWindow::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
-  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(form_.Caption()).c_str(), kStyle, left,
-                            top, width, height, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(controller_.Caption()).c_str(), kStyle,
+                            left, top, width, height, nullptr, nullptr, instance, this);
   return window_ != nullptr;
 }
 
-FormNetrovaWindow* FormNetrovaWindow::Owning(HWND window) {
+MainWindow* MainWindow::Owning(HWND window) {
   const HWND root = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
   wchar_t type[32] = {};
   if (root == nullptr || GetClassNameW(root, type, static_cast<int>(std::size(type))) == 0 ||
       std::wstring_view(type) != kClassName)
     return nullptr;
-  return reinterpret_cast<FormNetrovaWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+  return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
-bool FormNetrovaWindow::NavigationMessage(MSG& message) {
+bool MainWindow::NavigationMessage(MSG& message) {
   return window_ != nullptr && IsDialogMessageW(window_, &message);
 }
 
-LRESULT CALLBACK FormNetrovaWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<FormNetrovaWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<FormNetrovaWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
   return self->OnMessage(message, wParam, lParam);
 }
 
-LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       AdoptWindowDpi();
@@ -136,13 +135,13 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         vts_.OnContextMenu(lParam);
       return 0;
     case WM_TIMER:
-      if (wParam == kTimer1)
-        form_.HandleEvent([this] { form_.Timer1Timer(); });
+      if (wParam == kRefreshTimer)
+        controller_.HandleEvent([this] { controller_.OnRefreshTimer(); });
       else
         RunLaterTask(wParam);
       return 0;
     case kRunPostedTask:
-      form_.HandleEvent([lParam] { RunPostedTask(lParam); });
+      controller_.HandleEvent([lParam] { RunPostedTask(lParam); });
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -155,7 +154,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
-      form_.HandleEvent([this] { form_.FormClose(); });
+      controller_.HandleEvent([this] { controller_.OnClose(); });
       if (destroyed_)
         destroyed_();
       else
@@ -175,7 +174,7 @@ LRESULT FormNetrovaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 // A high-contrast theme switched on or off, or the system's colours changed: the scheme is taken
 // again and everything repainted; the common controls hear of it too.
-void FormNetrovaWindow::FollowColourChange() {
+void MainWindow::FollowColourChange() {
   FollowSystemColours();
   SendMessageW(vts_.Handle(), WM_SYSCOLORCHANGE, 0, 0);
   vts_.FollowColourChange();
@@ -184,7 +183,7 @@ void FormNetrovaWindow::FollowColourChange() {
 
 // The smallest client area the controls fit in, as an outer size for the window's frame at the
 // monitor's resolution.
-void FormNetrovaWindow::LimitTrackSize(MINMAXINFO& limits) const {
+void MainWindow::LimitTrackSize(MINMAXINFO& limits) const {
   if (window_ == nullptr)
     return;
   const SIZE client{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
@@ -194,7 +193,7 @@ void FormNetrovaWindow::LimitTrackSize(MINMAXINFO& limits) const {
 
 // The control that had the keyboard when the window was left has it again when the window comes
 // back; the list has it the first time.
-void FormNetrovaWindow::KeepFocusAcrossActivation(WORD state) {
+void MainWindow::KeepFocusAcrossActivation(WORD state) {
   if (state == WA_INACTIVE) {
     const HWND focused = GetFocus();
     if (focused != nullptr && IsChild(window_, focused))
@@ -208,50 +207,50 @@ void FormNetrovaWindow::KeepFocusAcrossActivation(WORD state) {
     SetFocus(target);
 }
 
-bool FormNetrovaWindow::AskToClose() {
+bool MainWindow::AskToClose() {
   bool mayClose = false;
-  form_.HandleEvent([&] { mayClose = form_.FormCloseQuery(); });
+  controller_.HandleEvent([&] { mayClose = controller_.MayClose(); });
   return mayClose;
 }
 
-void FormNetrovaWindow::OnClose() {
+void MainWindow::OnClose() {
   if (AskToClose())
     DestroyWindow(window_);
 }
 
-void FormNetrovaWindow::OnCommand(int id, int code) {
+void MainWindow::OnCommand(int id, int code) {
   if (id == IDOK) {
     // Enter: the dialog manager's default command, for the focused glyph button its click.
     id = FocusedGlyphButton();
     code = BN_CLICKED;
   }
-  if (id == kEFilter && code == EN_CHANGE)
+  if (id == kFilterBoxId && code == EN_CHANGE)
     return FilterTextChanged();
   // A menu item's command comes with code 0, as BN_CLICKED.
   if (code != BN_CLICKED || RowCommand(id))
     return;
   switch (id) {
-    case kBTNRefresh:
-      return form_.HandleEvent([this] { form_.BTNRefreshClick(); });
-    case kBTNHelp:
-      return form_.HandleEvent([this] { form_.BTNHelpClick(); });
-    case kBTNHomePage:
-      return form_.HandleEvent([this] { form_.BTNHomePageClick(); });
-    case kBTNUpdate:
-      return form_.HandleEvent([this] { form_.BTNUpdateClick(); });
-    case kBTNOptions:
+    case kRefreshButtonId:
+      return controller_.HandleEvent([this] { controller_.OnRefreshClicked(); });
+    case kHelpButtonId:
+      return controller_.HandleEvent([this] { controller_.OnHelpClicked(); });
+    case kHomePageButtonId:
+      return controller_.HandleEvent([this] { controller_.OnHomePageClicked(); });
+    case kUpdateButtonId:
+      return controller_.HandleEvent([this] { controller_.OnUpdateClicked(); });
+    case kOptionsButtonId:
       return PopUpOptionsMenu();
-    case kBTNReconnect:
+    case kReconnectButtonId:
       if (reconnect_)
-        form_.HandleEvent(reconnect_);
+        controller_.HandleEvent(reconnect_);
       return;
-    case kCBShowLocal:
-    case kCBAutoRefresh:
-    case kCBAlwaysTop:
-    case kCBShowInfo: {
-      const auto box = static_cast<OptionBox>(id - kCBShowLocal + 1);
+    case kShowLocalBoxId:
+    case kAutoRefreshBoxId:
+    case kAlwaysTopBoxId:
+    case kShowInfoBoxId: {
+      const auto box = static_cast<OptionBox>(id - kShowLocalBoxId + 1);
       const bool checked = Button_GetCheck(Control(id)) == BST_CHECKED;
-      return form_.HandleEvent([&] { form_.OptionBoxClicked(box, checked); });
+      return controller_.HandleEvent([&] { controller_.OptionBoxClicked(box, checked); });
     }
     default:
       return;
@@ -259,43 +258,43 @@ void FormNetrovaWindow::OnCommand(int id, int code) {
 }
 
 // The items of the row menu and the end-process button; true when `id` was one of them.
-bool FormNetrovaWindow::RowCommand(int id) {
+bool MainWindow::RowCommand(int id) {
   switch (id) {
-    case PmTreeMenu::NProcInfo:
-      form_.HandleEvent([this] { form_.NProcInfoClick(); });
+    case RowMenuPopup::kDetailsItem:
+      controller_.HandleEvent([this] { controller_.OnDetailsChosen(); });
       return true;
-    case PmTreeMenu::NCloseConn:
-      form_.HandleEvent([this] { form_.NCloseConnClick(); });
+    case RowMenuPopup::kCloseConnectionItem:
+      controller_.HandleEvent([this] { controller_.OnCloseConnectionChosen(); });
       return true;
-    case PmTreeMenu::NEndProc:
-      form_.HandleEvent([this] { form_.NEndProcClick(); });
+    case RowMenuPopup::kEndProcessItem:
+      controller_.HandleEvent([this] { controller_.OnEndProcessChosen(); });
       return true;
-    case PmTreeMenu::NCopy:
-      form_.HandleEvent([this] { form_.NCopyClick(); });
+    case RowMenuPopup::kCopyItem:
+      controller_.HandleEvent([this] { controller_.OnCopyChosen(); });
       return true;
-    case PmTreeMenu::NLocate:
-      form_.HandleEvent([this] { form_.NLocateClick(); });
+    case RowMenuPopup::kLocateItem:
+      controller_.HandleEvent([this] { controller_.OnLocateChosen(); });
       return true;
-    case PmTreeMenu::NProperty:
-      form_.HandleEvent([this] { form_.NPropertyClick(); });
+    case RowMenuPopup::kPropertiesItem:
+      controller_.HandleEvent([this] { controller_.OnPropertiesChosen(); });
       return true;
-    case kBTNEndPro:
-      form_.HandleEvent([this] { form_.BTNEndProClick(); });
+    case kEndProcessButtonId:
+      controller_.HandleEvent([this] { controller_.OnEndProcessClicked(); });
       return true;
     default:
       return false;
   }
 }
 
-LRESULT FormNetrovaWindow::OnNotify(NMHDR* header) {
-  if (header->idFrom == kVTS) {
+LRESULT MainWindow::OnNotify(NMHDR* header) {
+  if (header->idFrom == kConnectionView) {
     bool handled = false;
     const LRESULT result = vts_.OnNotify(header, handled);
     if (handled)
       return result;
   }
-  if (header->idFrom == kLabMailLink && (header->code == NM_CLICK || header->code == NM_RETURN)) {
-    form_.HandleEvent([this] { services_.OpenUrl(kMailAddress); });
+  if (header->idFrom == kMailLinkId && (header->code == NM_CLICK || header->code == NM_RETURN)) {
+    controller_.HandleEvent([this] { services_.OpenUrl(kMailAddress); });
     return 0;
   }
   return DefWindowProcW(window_, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
@@ -303,12 +302,12 @@ LRESULT FormNetrovaWindow::OnNotify(NMHDR* header) {
 
 // ---- What the surface changes
 
-void FormNetrovaWindow::SetCountText(int labelId, const std::string& text) {
+void MainWindow::SetCountText(int labelId, const std::string& text) {
   SetWindowTextW(Control(labelId), Utf8ToWide(text).c_str());
   LayoutSentence();
 }
 
-void FormNetrovaWindow::PopUpOptionsMenu() {
+void MainWindow::PopUpOptionsMenu() {
   constexpr UINT kShowIpv6Item = 1;
   constexpr UINT kHighlightItem = 2;
   constexpr UINT kExportItem = 3;
@@ -316,19 +315,19 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   constexpr UINT kRemoteHostItem = 5;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
-  const bool ipv6 = form_.OptionChecked(OptionBox::ShowIpv6);
+  const bool ipv6 = controller_.OptionChecked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
               Utf8ToWide(Tr(kShowIpv6Caption)).c_str());
-  const bool highlight = form_.OptionChecked(OptionBox::Highlight);
+  const bool highlight = controller_.OptionChecked(OptionBox::Highlight);
   AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
               Utf8ToWide(Tr(kHighlightCaption)).c_str());
-  const bool resolve = form_.OptionChecked(OptionBox::ResolveNames);
+  const bool resolve = controller_.OptionChecked(OptionBox::ResolveNames);
   AppendMenuW(menu, MF_STRING | (resolve ? MF_CHECKED : MF_UNCHECKED), kResolveNamesItem,
               Utf8ToWide(Tr(kResolveNamesCaption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
     const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
-    const bool chosen = seconds == form_.RefreshSeconds();
+    const bool chosen = seconds == controller_.RefreshSeconds();
     AppendMenuW(intervals, MF_STRING | (chosen ? MF_CHECKED : MF_UNCHECKED),
                 kFirstIntervalItem + static_cast<UINT>(seconds), Utf8ToWide(caption).c_str());
   }
@@ -338,47 +337,49 @@ void FormNetrovaWindow::PopUpOptionsMenu() {
   AppendMenuW(menu, MF_STRING, kExportItem, Utf8ToWide(Tr(kExportCaption)).c_str());
   AppendMenuW(menu, MF_STRING, kRemoteHostItem, Utf8ToWide(Tr(kRemoteHostCaption)).c_str());
   RECT button{};
-  GetWindowRect(Control(kBTNOptions), &button);
+  GetWindowRect(Control(kOptionsButtonId), &button);
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
                        button.left, button.bottom, window_, nullptr));
   DestroyMenu(menu);  // and the submenu with it
   if (chosen == kShowIpv6Item)
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
+    controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::ShowIpv6, !ipv6); });
   else if (chosen == kHighlightItem)
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::Highlight, !highlight); });
+    controller_.HandleEvent(
+        [&] { controller_.OptionBoxClicked(OptionBox::Highlight, !highlight); });
   else if (chosen == kResolveNamesItem)
-    form_.HandleEvent([&] { form_.OptionBoxClicked(OptionBox::ResolveNames, !resolve); });
+    controller_.HandleEvent(
+        [&] { controller_.OptionBoxClicked(OptionBox::ResolveNames, !resolve); });
   else if (chosen == kExportItem)
-    form_.HandleEvent([&] { form_.ExportClick(); });
+    controller_.HandleEvent([&] { controller_.ExportClick(); });
   else if (chosen == kRemoteHostItem)
-    form_.HandleEvent([&] { form_.RemoteHostClick(); });
+    controller_.HandleEvent([&] { controller_.RemoteHostClick(); });
   else if (chosen > kFirstIntervalItem)
-    form_.HandleEvent(
-        [&] { form_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });
+    controller_.HandleEvent(
+        [&] { controller_.ChooseRefreshSeconds(static_cast<int>(chosen - kFirstIntervalItem)); });
 }
 
-void FormNetrovaWindow::ShowChecked(OptionBox box, bool checked) {
+void MainWindow::ShowChecked(OptionBox box, bool checked) {
   if (box == OptionBox::ShowIpv6 || box == OptionBox::Highlight || box == OptionBox::ResolveNames)
     return;  // items of the options menu
-  const int id = kCBShowLocal + static_cast<int>(box) - 1;
+  const int id = kShowLocalBoxId + static_cast<int>(box) - 1;
   Button_SetCheck(Control(id), checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void FormNetrovaWindow::SetRefreshEnabled(bool enabled) {
-  EnableWindow(Control(kBTNRefresh), enabled ? TRUE : FALSE);
+void MainWindow::SetRefreshEnabled(bool enabled) {
+  EnableWindow(Control(kRefreshButtonId), enabled ? TRUE : FALSE);
 }
 
-void FormNetrovaWindow::StartTimer(int intervalMs) {
+void MainWindow::StartTimer(int intervalMs) {
   // Setting the timer again begins a new interval.
-  SetTimer(window_, kTimer1, static_cast<UINT>(intervalMs), nullptr);
+  SetTimer(window_, kRefreshTimer, static_cast<UINT>(intervalMs), nullptr);
 }
 
-void FormNetrovaWindow::StopTimer() {
-  KillTimer(window_, kTimer1);
+void MainWindow::StopTimer() {
+  KillTimer(window_, kRefreshTimer);
 }
 
-void FormNetrovaWindow::SetTopmost(bool topmost) {
+void MainWindow::SetTopmost(bool topmost) {
   RECT place{};
   GetWindowRect(window_, &place);
   SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, place.left, place.top,

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/button_glyph.h"
-#include "app/form_netrova.h"
 #include "app/layout_rect.h"
+#include "app/main_window_controller.h"
 #include "ui/win32/connection_list_view.h"
 #include "ui/win32/dpi_scale.h"
-#include "ui/win32/pm_tree_menu.h"
+#include "ui/win32/row_menu_popup.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/styled_button.h"
 #include "ui/win32/window_fonts.h"
@@ -25,55 +25,55 @@ namespace halvane {
 // FormNetrova: the top panel with the counter sentence and the three link buttons, the
 // connection view filling the middle and the bottom panel with the options and the command
 // buttons. Every event of its controls goes to the form's handler through HandleEvent.
-class FormNetrovaWindow {
+class MainWindow {
  public:
-  static constexpr const wchar_t* kClassName = L"TFormNetrova";
-  static constexpr UINT_PTR kTimer1 = 1;
+  static constexpr const wchar_t* kClassName = L"MainWindowController";
+  static constexpr UINT_PTR kRefreshTimer = 1;
   // Work posted from other threads (PostTask); the window runs it on its own thread.
   static constexpr UINT kRunPostedTask = WM_APP + 1;
 
   // The controls, by ID.
   enum ControlId : int {
-    kPTop = 100,
-    kPBottom,
-    kVTS,
-    kLabel1,
-    kLabAppCount,
-    kLabel3,
-    kLabNetCount,
-    kLabel5,
-    kBTNHelp,
-    kBTNHomePage,
-    kBTNUpdate,
-    kBTNRefresh,
-    kBTNEndPro,
-    kCBShowLocal,
-    kCBAutoRefresh,
-    kCBAlwaysTop,
-    kCBShowInfo,
-    kLabEmail,
-    kLabMailLink,
-    kBTNOptions,
-    kLabFilterCount,
-    kEFilter,
-    kPLink,  // a remote host's window: the line about its link
-    kLabLinkNote,
-    kBTNReconnect,
+    kTopPanelId = 100,
+    kBottomPanelId,
+    kConnectionView,
+    kSentenceStartId,
+    kProgramCounterId,
+    kSentenceMiddleId,
+    kConnectionCounterId,
+    kSentenceEndId,
+    kHelpButtonId,
+    kHomePageButtonId,
+    kUpdateButtonId,
+    kRefreshButtonId,
+    kEndProcessButtonId,
+    kShowLocalBoxId,
+    kAutoRefreshBoxId,
+    kAlwaysTopBoxId,
+    kShowInfoBoxId,
+    kEmailLabelId,
+    kMailLinkId,
+    kOptionsButtonId,
+    kFilterCounterId,
+    kFilterBoxId,
+    kLinkBarId,  // a remote host's window: the line about its link
+    kLinkNoteId,
+    kReconnectButtonId,
   };
 
-  FormNetrovaWindow(TFormNetrova& form, WindowsAppServices& services,
-                    const SystemImageListStore& smallImages,
-                    const SystemImageListStore& largeImages, const DpiScale& scale);
-  ~FormNetrovaWindow();
-  FormNetrovaWindow(const FormNetrovaWindow&) = delete;
-  FormNetrovaWindow& operator=(const FormNetrovaWindow&) = delete;
+  MainWindow(MainWindowController& form, WindowsAppServices& services,
+             const SystemImageListStore& smallImages, const SystemImageListStore& largeImages,
+             const DpiScale& scale);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
 
   static bool RegisterClass(HINSTANCE instance, HICON bigIcon, HICON smallIcon);
   // Creates the window and its controls, not yet shown, stay-on-top, centred on the desktop.
   bool Create(HINSTANCE instance);
   HWND Handle() const { return window_; }
   // The window behind a top-level handle of this class, or null.
-  static FormNetrovaWindow* Owning(HWND window);
+  static MainWindow* Owning(HWND window);
   // Tab navigation between the controls; true when the message was used for it.
   bool NavigationMessage(MSG& message);
 
@@ -90,7 +90,7 @@ class FormNetrovaWindow {
   void StartTimer(int intervalMs);
   void StopTimer();
   void SetTopmost(bool topmost);
-  ConnectionListView& VTS() { return vts_; }
+  ConnectionListView& ViewModel() { return vts_; }
   // What the process details dialog takes from its owner.
   const DpiScale& Scale() const { return scale_; }
   const SystemImageListStore& LargeImages() const { return largeImages_; }
@@ -152,13 +152,13 @@ class FormNetrovaWindow {
   void LayoutLinkBar(LayoutRect& view);
   bool RunLaterTask(UINT_PTR timer);
 
-  TFormNetrova& form_;
+  MainWindowController& controller_;
   WindowsAppServices& services_;
   const SystemImageListStore& smallImages_;
   const SystemImageListStore& largeImages_;
   DpiScale scale_;  // of the monitor the window is on
   WindowFonts fonts_;
-  PmTreeMenu menu_;
+  RowMenuPopup menu_;
   ConnectionListView vts_;
   HWND window_ = nullptr;
   HWND top_ = nullptr;
@@ -171,7 +171,7 @@ class FormNetrovaWindow {
   std::function<void()> reconnect_;
   std::function<void()> destroyed_;
   std::map<UINT_PTR, std::function<void()>> later_;  // by their timers
-  UINT_PTR nextLaterTimer_ = kTimer1 + 1;
+  UINT_PTR nextLaterTimer_ = kRefreshTimer + 1;
 };
 
 }  // namespace halvane

@@ -9,7 +9,7 @@
 #include "app/glyph_shapes.h"
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/colour_scheme.h"
 #include "ui/win32/glyphs.h"
 #include "ui/win32/panel_window.h"
@@ -19,15 +19,15 @@
 namespace halvane {
 namespace {
 
-constexpr int kSentence[] = {FormNetrovaWindow::kLabel1, FormNetrovaWindow::kLabAppCount,
-                             FormNetrovaWindow::kLabel3, FormNetrovaWindow::kLabNetCount,
-                             FormNetrovaWindow::kLabel5, FormNetrovaWindow::kLabFilterCount};
+constexpr int kSentence[] = {MainWindow::kSentenceStartId,  MainWindow::kProgramCounterId,
+                             MainWindow::kSentenceMiddleId, MainWindow::kConnectionCounterId,
+                             MainWindow::kSentenceEndId,    MainWindow::kFilterCounterId};
 // The link buttons in the order of kLinkButtons.
-constexpr int kLinkButtonIds[] = {FormNetrovaWindow::kBTNHelp, FormNetrovaWindow::kBTNUpdate,
-                                  FormNetrovaWindow::kBTNHomePage};
+constexpr int kLinkButtonIds[] = {MainWindow::kHelpButtonId, MainWindow::kUpdateButtonId,
+                                  MainWindow::kHomePageButtonId};
 
 constexpr int OptionBoxId(OptionBox box) {
-  return FormNetrovaWindow::kCBShowLocal + static_cast<int>(box) - 1;
+  return MainWindow::kShowLocalBoxId + static_cast<int>(box) - 1;
 }
 
 // The glyph buttons' faces: a light grey, the frame blue while pressed or focused and amber
@@ -45,31 +45,31 @@ LayoutRect Scaled(const LayoutRect& place, const DpiScale& scale) {
 
 }  // namespace
 
-HWND FormNetrovaWindow::Panel(int id) const {
+HWND MainWindow::Panel(int id) const {
   switch (id) {
-    case kLabel1:
-    case kLabAppCount:
-    case kLabel3:
-    case kLabNetCount:
-    case kLabel5:
-    case kBTNHelp:
-    case kBTNHomePage:
-    case kBTNUpdate:
-    case kBTNOptions:
-    case kLabFilterCount:
-    case kEFilter:
+    case kSentenceStartId:
+    case kProgramCounterId:
+    case kSentenceMiddleId:
+    case kConnectionCounterId:
+    case kSentenceEndId:
+    case kHelpButtonId:
+    case kHomePageButtonId:
+    case kUpdateButtonId:
+    case kOptionsButtonId:
+    case kFilterCounterId:
+    case kFilterBoxId:
       return top_;
-    case kVTS:
+    case kConnectionView:
       return window_;
-    case kLabLinkNote:
-    case kBTNReconnect:
+    case kLinkNoteId:
+    case kReconnectButtonId:
       return link_;
     default:
       return bottom_;
   }
 }
 
-HWND FormNetrovaWindow::AddLabel(HWND panel, int id, const char* text, HFONT font) {
+HWND MainWindow::AddLabel(HWND panel, int id, const char* text, HFONT font) {
   const HWND label = CreateWindowExW(
       0, L"STATIC", Utf8ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
       panel, reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
@@ -77,7 +77,7 @@ HWND FormNetrovaWindow::AddLabel(HWND panel, int id, const char* text, HFONT fon
   return label;
 }
 
-HWND FormNetrovaWindow::AddTextButton(HWND panel, int id, const char* text) {
+HWND MainWindow::AddTextButton(HWND panel, int id, const char* text) {
   const HWND button = CreateWindowExW(
       0, L"BUTTON", Utf8ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
       0, 0, 0, panel, reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
@@ -86,7 +86,7 @@ HWND FormNetrovaWindow::AddTextButton(HWND panel, int id, const char* text) {
 }
 
 // A flat owner-drawn button with its glyph and caption centred together (StyledButton).
-HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph) {
+HWND MainWindow::AddButton(HWND panel, int id, const char* text, ButtonGlyph glyph) {
   auto button = std::make_unique<StyledButton>(kGlyphButtonColours, scale_);
   const HWND handle =
       button->Create(panel, id, Utf8ToWide(text).c_str(), fonts_.Normal(), RECT{0, 0, 0, 0});
@@ -95,7 +95,7 @@ HWND FormNetrovaWindow::AddButton(HWND panel, int id, const char* text, ButtonGl
   return handle;
 }
 
-void FormNetrovaWindow::RenderGlyph(const GlyphButton& entry) {
+void MainWindow::RenderGlyph(const GlyphButton& entry) {
   const int size = scale_(kGlyphBoxSize);
   HIMAGELIST& images = glyphs_[static_cast<std::size_t>(entry.glyph)];
   const HIMAGELIST previous = images;
@@ -106,7 +106,7 @@ void FormNetrovaWindow::RenderGlyph(const GlyphButton& entry) {
   InvalidateRect(entry.button->Handle(), nullptr, FALSE);
 }
 
-bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
+bool MainWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
   for (const GlyphButton& entry : glyphButtons_) {
     if (entry.button->Handle() == item.hwndItem) {
       entry.button->Draw(item);
@@ -117,7 +117,7 @@ bool FormNetrovaWindow::DrawGlyphButton(const DRAWITEMSTRUCT& item) const {
 }
 
 // The glyph button with the keyboard, if one has it: Enter on it comes as IDOK.
-int FormNetrovaWindow::FocusedGlyphButton() const {
+int MainWindow::FocusedGlyphButton() const {
   const HWND focus = GetFocus();
   for (const GlyphButton& entry : glyphButtons_) {
     if (entry.button->Handle() == focus && focus != nullptr)
@@ -126,7 +126,7 @@ int FormNetrovaWindow::FocusedGlyphButton() const {
   return 0;
 }
 
-void FormNetrovaWindow::AddOptionBox(OptionBox box) {
+void MainWindow::AddOptionBox(OptionBox box) {
   const OptionBoxInfo& info = *OptionBoxInfoOf(box);  // one of the four boxes
   const HWND control = CreateWindowExW(
       0, L"BUTTON", Utf8ToWide(Tr(info.caption)).c_str(),
@@ -137,42 +137,42 @@ void FormNetrovaWindow::AddOptionBox(OptionBox box) {
 }
 
 // Created in tab order: the view, then the top panel's buttons, then the bottom panel's.
-void FormNetrovaWindow::CreateControls() {
+void MainWindow::CreateControls() {
   PanelWindow::RegisterClass(GetModuleHandleW(nullptr));
-  vts_.Create(window_, kVTS);
-  top_ = PanelWindow::Create(window_, L"PTop", kPTop);
-  bottom_ = PanelWindow::Create(window_, L"PBottom", kPBottom);
+  vts_.Create(window_, kConnectionView);
+  top_ = PanelWindow::Create(window_, L"topPanel", kTopPanelId);
+  bottom_ = PanelWindow::Create(window_, L"bottomPanel", kBottomPanelId);
 
-  AddLabel(top_, kLabel1, Tr(kSentenceBeforeAppCount), fonts_.Normal());
-  AddLabel(top_, kLabAppCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel3, Tr(kSentenceBeforeNetCount), fonts_.Normal());
-  AddLabel(top_, kLabNetCount, "0", fonts_.Bold());
-  AddLabel(top_, kLabel5, Tr(kSentenceEnd), fonts_.Normal());
-  AddLabel(top_, kLabFilterCount, "", fonts_.Normal());
+  AddLabel(top_, kSentenceStartId, Tr(kSentenceBeforeAppCount), fonts_.Normal());
+  AddLabel(top_, kProgramCounterId, "0", fonts_.Bold());
+  AddLabel(top_, kSentenceMiddleId, Tr(kSentenceBeforeNetCount), fonts_.Normal());
+  AddLabel(top_, kConnectionCounterId, "0", fonts_.Bold());
+  AddLabel(top_, kSentenceEndId, Tr(kSentenceEnd), fonts_.Normal());
+  AddLabel(top_, kFilterCounterId, "", fonts_.Normal());
   CreateFilterBox();
-  AddTextButton(top_, kBTNOptions, Tr(kOptionsButtonCaption));
-  AddButton(top_, kBTNHelp, Tr(kHelpButton.caption), kHelpButton.glyph);
-  AddButton(top_, kBTNHomePage, Tr(kHomePageButton.caption), kHomePageButton.glyph);
-  AddButton(top_, kBTNUpdate, Tr(kUpdateButton.caption), kUpdateButton.glyph);
+  AddTextButton(top_, kOptionsButtonId, Tr(kOptionsButtonCaption));
+  AddButton(top_, kHelpButtonId, Tr(kHelpButton.caption), kHelpButton.glyph);
+  AddButton(top_, kHomePageButtonId, Tr(kHomePageButton.caption), kHomePageButton.glyph);
+  AddButton(top_, kUpdateButtonId, Tr(kUpdateButton.caption), kUpdateButton.glyph);
 
-  AddButton(bottom_, kBTNRefresh, Tr(kRefreshButton.caption), kRefreshButton.glyph);
-  AddButton(bottom_, kBTNEndPro, Tr(kEndProButton.caption), kEndProButton.glyph);
+  AddButton(bottom_, kRefreshButtonId, Tr(kRefreshButton.caption), kRefreshButton.glyph);
+  AddButton(bottom_, kEndProcessButtonId, Tr(kEndProButton.caption), kEndProButton.glyph);
   for (const OptionBoxInfo& box : kOptionBoxes)
     AddOptionBox(box.box);
-  AddLabel(bottom_, kLabEmail, kEmailCaption, fonts_.Normal());
+  AddLabel(bottom_, kEmailLabelId, kEmailCaption, fonts_.Normal());
   const std::wstring link = L"<a>" + Utf8ToWide(MailLinkText()) + L"</a>";
   const HWND mail = CreateWindowExW(0, WC_LINK, link.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                    bottom_, reinterpret_cast<HMENU>(INT_PTR{kLabMailLink}),
+                                    bottom_, reinterpret_cast<HMENU>(INT_PTR{kMailLinkId}),
                                     GetModuleHandleW(nullptr), nullptr);
   SendMessageW(mail, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   Layout();
 }
 
-void FormNetrovaWindow::Place(int id, const LayoutRect& place) {
+void MainWindow::Place(int id, const LayoutRect& place) {
   MoveWindow(Control(id), place.left, place.top, place.width, place.height, TRUE);
 }
 
-void FormNetrovaWindow::Layout() {
+void MainWindow::Layout() {
   if (top_ == nullptr)
     return;
   RECT client{};
@@ -187,19 +187,19 @@ void FormNetrovaWindow::Layout() {
   const auto links = LinkButtonPlaces(areas.top.width, scale_);
   for (std::size_t i = 0; i < links.size(); ++i)
     Place(kLinkButtonIds[i], links[i]);
-  Place(kBTNOptions, OptionsButtonPlace(areas.top.width, scale_));
+  Place(kOptionsButtonId, OptionsButtonPlace(areas.top.width, scale_));
   for (const OptionBoxInfo& box : kOptionBoxes)
     Place(OptionBoxId(box.box), Scaled(OptionBoxPlace(box), scale_));
-  Place(kBTNRefresh, Scaled(kRefreshButton.place, scale_));
-  Place(kBTNEndPro, Scaled(kEndProButton.place, scale_));
-  Place(kLabEmail, Scaled(kEmailPlace, scale_));
-  Place(kLabMailLink, Scaled(kMailLinkPlace, scale_));
+  Place(kRefreshButtonId, Scaled(kRefreshButton.place, scale_));
+  Place(kEndProcessButtonId, Scaled(kEndProButton.place, scale_));
+  Place(kEmailLabelId, Scaled(kEmailPlace, scale_));
+  Place(kMailLinkId, Scaled(kMailLinkPlace, scale_));
   LayoutSentence();
 }
 
 // The five labels are as large as their texts, packed as SentencePlaces says: a new count moves
 // the text after it.
-void FormNetrovaWindow::LayoutSentence() {
+void MainWindow::LayoutSentence() {
   if (top_ == nullptr)
     return;
   std::vector<TextSize> texts;
@@ -214,13 +214,13 @@ void FormNetrovaWindow::LayoutSentence() {
   RECT panel{};
   GetClientRect(top_, &panel);
   const LayoutRect& last = places.back();
-  Place(kEFilter, FilterBoxPlace(panel.right, last.left + last.width, scale_));
+  Place(kFilterBoxId, FilterBoxPlace(panel.right, last.left + last.width, scale_));
 }
 
-LRESULT FormNetrovaWindow::ControlColour(HDC dc, HWND control) {
+LRESULT MainWindow::ControlColour(HDC dc, HWND control) {
   SetBkMode(dc, TRANSPARENT);
   const int id = GetDlgCtrlID(control);
-  if (id == kEFilter) {
+  if (id == kFilterBoxId) {
     // The box keeps the system's colours; terms that mean nothing turn its text red.
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -228,9 +228,9 @@ LRESULT FormNetrovaWindow::ControlColour(HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
   }
   const ColourScheme& scheme = ActiveScheme();
-  if (id == kLabAppCount)
+  if (id == kProgramCounterId)
     SetTextColor(dc, scheme.appCountText);
-  else if (id == kLabNetCount)
+  else if (id == kConnectionCounterId)
     SetTextColor(dc, scheme.netCountText);
   else
     SetTextColor(dc, scheme.panelText);

@@ -9,7 +9,7 @@ namespace halvane {
 
 // The window opens on a monitor whose resolution may differ from the system's: its controls are
 // made at the monitor's, and its client area takes its size at that scale around the same centre.
-void FormNetrovaWindow::AdoptWindowDpi() {
+void MainWindow::AdoptWindowDpi() {
   const DpiScale own = DpiScale::ForWindow(window_);
   if (own == scale_)
     return;
@@ -25,7 +25,7 @@ void FormNetrovaWindow::AdoptWindowDpi() {
 
 // WM_DPICHANGED: everything is drawn at the new scale, then the window takes the place the
 // system suggests (its frame drawn for that resolution) and lays its controls out in it.
-void FormNetrovaWindow::FollowDpiChange(int dpi, const RECT& suggested) {
+void MainWindow::FollowDpiChange(int dpi, const RECT& suggested) {
   Rescale(DpiScale(dpi));
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -35,7 +35,7 @@ void FormNetrovaWindow::FollowDpiChange(int dpi, const RECT& suggested) {
 
 // The fonts made anew and given to every control, the view's pictures, row height and column
 // widths, and the buttons' glyphs, at `scale`; the places follow with the next layout.
-void FormNetrovaWindow::Rescale(const DpiScale& scale) {
+void MainWindow::Rescale(const DpiScale& scale) {
   scale_ = scale;
   fonts_.Rescale(scale_, window_);
   vts_.Rescale();

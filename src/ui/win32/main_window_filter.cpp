@@ -6,14 +6,14 @@
 
 #include "app/main_window_layout.h"
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 
-void FormNetrovaWindow::CreateFilterBox() {
+void MainWindow::CreateFilterBox() {
   const HWND box = CreateWindowExW(
       WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
-      0, top_, reinterpret_cast<HMENU>(INT_PTR{kEFilter}), GetModuleHandleW(nullptr), nullptr);
+      0, top_, reinterpret_cast<HMENU>(INT_PTR{kFilterBoxId}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
   SendMessageW(box, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(Utf8ToWide(Tr(kFilterPlaceholder)).c_str()));
@@ -21,9 +21,9 @@ void FormNetrovaWindow::CreateFilterBox() {
 }
 
 // Escape clears the box; Return and Down go on in the list.
-LRESULT CALLBACK FormNetrovaWindow::FilterBoxProc(HWND window, UINT message, WPARAM wParam,
-                                                  LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-  auto* owner = reinterpret_cast<FormNetrovaWindow*>(self);
+LRESULT CALLBACK MainWindow::FilterBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR self) {
+  auto* owner = reinterpret_cast<MainWindow*>(self);
   if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
     SetWindowTextW(window, L"");
     return 0;
@@ -38,17 +38,17 @@ LRESULT CALLBACK FormNetrovaWindow::FilterBoxProc(HWND window, UINT message, WPA
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-void FormNetrovaWindow::FilterTextChanged() {
-  const HWND box = Control(kEFilter);
+void MainWindow::FilterTextChanged() {
+  const HWND box = Control(kFilterBoxId);
   const int length = GetWindowTextLengthW(box);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(box, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
-  form_.HandleEvent([&] { form_.FilterChanged(WideToUtf8(text)); });
+  controller_.HandleEvent([&] { controller_.FilterChanged(WideToUtf8(text)); });
 }
 
-void FormNetrovaWindow::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
-  const HWND box = Control(kEFilter);
+void MainWindow::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
+  const HWND box = Control(kFilterBoxId);
   filterHasProblems_ = !problems.empty();
   InvalidateRect(box, nullptr, TRUE);
   if (problems.empty()) {
@@ -64,13 +64,13 @@ void FormNetrovaWindow::ShowFilterProblems(const std::vector<FilterProblem>& pro
   SendMessageW(box, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
-void FormNetrovaWindow::FocusFilter() {
-  const HWND box = Control(kEFilter);
+void MainWindow::FocusFilter() {
+  const HWND box = Control(kFilterBoxId);
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, -1);
 }
 
-std::optional<ExportTarget> FormNetrovaWindow::AskExportTarget() {
+std::optional<ExportTarget> MainWindow::AskExportTarget() {
   std::wstring filters;
   for (const ExportChoice& choice : kExportChoices) {
     const std::wstring pattern = L"*" + Utf8ToWide(choice.extension);

@@ -5,28 +5,28 @@
 #include "app/main_window_layout.h"
 #include "app/remote_texts.h"
 #include "platform/windows/wide_text.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/panel_window.h"
 #include "ui/win32/window_text.h"
 
 namespace halvane {
 
-void FormNetrovaWindow::CreateLinkBar() {
-  link_ = PanelWindow::Create(window_, L"PLink", kPLink);
-  AddLabel(link_, kLabLinkNote, "", fonts_.Bold());
-  AddTextButton(link_, kBTNReconnect, Tr(kReconnectCaption));
+void MainWindow::CreateLinkBar() {
+  link_ = PanelWindow::Create(window_, L"PLink", kLinkBarId);
+  AddLabel(link_, kLinkNoteId, "", fonts_.Bold());
+  AddTextButton(link_, kReconnectButtonId, Tr(kReconnectCaption));
   ShowWindow(link_, SW_HIDE);
 }
 
-void FormNetrovaWindow::ShowLinkNote(const std::string& text, bool offerReconnect) {
+void MainWindow::ShowLinkNote(const std::string& text, bool offerReconnect) {
   if (link_ == nullptr && text.empty())
     return;
   if (link_ == nullptr)
     CreateLinkBar();
-  SetWindowTextW(Control(kLabLinkNote), Utf8ToWide(text).c_str());
+  SetWindowTextW(Control(kLinkNoteId), Utf8ToWide(text).c_str());
   // The button leaves with the keyboard on it: the list has it then.
-  const HWND reconnect = Control(kBTNReconnect);
+  const HWND reconnect = Control(kReconnectButtonId);
   if (!offerReconnect && GetFocus() == reconnect)
     SetFocus(vts_.Handle());
   ShowWindow(reconnect, offerReconnect ? SW_SHOW : SW_HIDE);
@@ -35,44 +35,44 @@ void FormNetrovaWindow::ShowLinkNote(const std::string& text, bool offerReconnec
 }
 
 // While it shows, the line takes its height from the top of the view.
-void FormNetrovaWindow::LayoutLinkBar(LayoutRect& view) {
+void MainWindow::LayoutLinkBar(LayoutRect& view) {
   if (link_ == nullptr || !IsWindowVisible(link_))
     return;
   const int height = std::min(scale_(kLinkBarHeight), view.height);
   MoveWindow(link_, view.left, view.top, view.width, height, TRUE);
   view.top += height;
   view.height -= height;
-  const HWND label = Control(kLabLinkNote);
+  const HWND label = Control(kLinkNoteId);
   const HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   const int left = scale_(kSentenceLeft);
   const int textWidth = TextWidth(font, WindowText(label).c_str());
   const int textHeight = TextHeight(font);
-  Place(kLabLinkNote, {left, (height - textHeight) / 2, textWidth, textHeight});
-  const HWND button = Control(kBTNReconnect);
+  Place(kLinkNoteId, {left, (height - textHeight) / 2, textWidth, textHeight});
+  const HWND button = Control(kReconnectButtonId);
   const int buttonWidth = TextWidth(fonts_.Normal(), WindowText(button).c_str()) + scale_(24);
   const int buttonHeight = scale_(kReconnectButtonHeight);
-  Place(kBTNReconnect,
+  Place(kReconnectButtonId,
         {left + textWidth + left, (height - buttonHeight) / 2, buttonWidth, buttonHeight});
 }
 
-void FormNetrovaWindow::DisableLocalCommands() {
-  EnableWindow(Control(kBTNEndPro), FALSE);
+void MainWindow::DisableLocalCommands() {
+  EnableWindow(Control(kEndProcessButtonId), FALSE);
 }
 
-void FormNetrovaWindow::RunAfter(int delayMs, std::function<void()> task) {
+void MainWindow::RunAfter(int delayMs, std::function<void()> task) {
   const UINT_PTR timer = nextLaterTimer_++;
   later_[timer] = std::move(task);
   SetTimer(window_, timer, static_cast<UINT>(std::max(delayMs, 0)), nullptr);
 }
 
-bool FormNetrovaWindow::RunLaterTask(UINT_PTR timer) {
+bool MainWindow::RunLaterTask(UINT_PTR timer) {
   const auto found = later_.find(timer);
   if (found == later_.end())
     return false;
   KillTimer(window_, timer);
   const std::function<void()> task = std::move(found->second);
   later_.erase(found);
-  form_.HandleEvent(task);
+  controller_.HandleEvent(task);
   return true;
 }
 

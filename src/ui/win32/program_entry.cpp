@@ -4,11 +4,11 @@
 #include <objbase.h>
 
 #include "app/app_urls.h"
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "app/window_language.h"
 #include "platform/windows/instance_mutex.h"
 #include "platform/windows/user_ui_language.h"
-#include "snapshot/ui_text.h"
+#include "text/ui_text.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/remote_host_window.h"
@@ -48,7 +48,7 @@ HICON ProgramIcon(HINSTANCE instance, int metricX, int metricY) {
 int MessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    FormNetrovaWindow* window = FormNetrovaWindow::Owning(message.hwnd);
+    MainWindow* window = MainWindow::Owning(message.hwnd);
     if (window != nullptr && window->NavigationMessage(message))
       continue;
     TranslateMessage(&message);
@@ -67,12 +67,12 @@ int RunMainWindow(HINSTANCE instance) {
   SetUiLanguage(WindowLanguage(services, WindowsProgramLanguage()));
   Win32WindowSurface surface;
   // Refreshes read the tables on a thread of their own and post the merge back to the window.
-  // The debug privilege that FormCreate enables belongs to the process, so that thread has it.
-  TFormNetrova form(surface, services, IconBackends{systemIcons, smallImages, largeImages},
-                    DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner());
-  FormNetrovaWindow window(form, services, smallImages, largeImages, scale);
-  if (!FormNetrovaWindow::RegisterClass(instance, ProgramIcon(instance, SM_CXICON, SM_CYICON),
-                                        ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON)) ||
+  // The debug privilege that OnCreate enables belongs to the process, so that thread has it.
+  MainWindowController form(surface, services, IconBackends{systemIcons, smallImages, largeImages},
+                            DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner());
+  MainWindow window(form, services, smallImages, largeImages, scale);
+  if (!MainWindow::RegisterClass(instance, ProgramIcon(instance, SM_CXICON, SM_CYICON),
+                                 ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON)) ||
       !window.Create(instance))
     return 1;
   services.SetOwnerWindow(window.Handle());
@@ -81,7 +81,7 @@ int RunMainWindow(HINSTANCE instance) {
   RemoteHostWindows remoteWindows(instance);
   surface.SetRemoteOpener(remoteWindows.Opener());
 
-  form.FormCreate();  // the first picture of the window already shows the filled list
+  form.OnCreate();  // the first picture of the window already shows the filled list
   ShowWindow(window.Handle(), SW_SHOWNORMAL);
   UpdateWindow(window.Handle());
   const int code = MessageLoop();

@@ -17,11 +17,11 @@ constexpr UINT kRunTask = WM_APP + 1;
 RemoteHostWindow::RemoteHostWindow(const std::string& destination,
                                    Win32WindowSurface::RemoteOpener opener,
                                    std::function<void(RemoteHostWindow&)> closed)
-    : form_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
-            DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner(),
-            RowOrigin{&rows_, destination}),
-      window_(form_, services_, smallImages_, largeImages_, DpiScale::ForSystem()),
-      link_(destination, rows_, form_, window_),
+    : controller_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
+                  DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner(),
+                  RowOrigin{&rows_, destination}),
+      window_(controller_, services_, smallImages_, largeImages_, DpiScale::ForSystem()),
+      link_(destination, rows_, controller_, window_),
       closed_(std::move(closed)) {
   surface_.SetRemoteOpener(std::move(opener));
 }
@@ -46,7 +46,7 @@ bool RemoteHostWindow::Open(HINSTANCE instance) {
       closed_(*this);
   });
   window_.DisableLocalCommands();
-  form_.FormCreate();
+  controller_.OnCreate();
   ShowWindow(window_.Handle(), SW_SHOWNORMAL);
   UpdateWindow(window_.Handle());
   link_.Start();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/form_netrova.h"
+#include "app/main_window_controller.h"
 #include "app/remote_rows.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/remote_link.h"
@@ -33,8 +33,8 @@ class RemoteHostWindow {
   // Creates the window, fills the empty list, shows it and starts ssh; false when the window
   // could not be made.
   bool Open(HINSTANCE instance);
-  TFormNetrova& Form() { return form_; }
-  FormNetrovaWindow& Window() { return window_; }
+  MainWindowController& Form() { return controller_; }
+  MainWindow& Window() { return window_; }
   Win32RemoteLink& Link() { return link_; }
 
  private:
@@ -44,8 +44,8 @@ class RemoteHostWindow {
   SystemImageListStore smallImages_;
   SystemImageListStore largeImages_;
   Win32WindowSurface surface_;
-  TFormNetrova form_;
-  FormNetrovaWindow window_;
+  MainWindowController controller_;
+  MainWindow window_;
   Win32RemoteLink link_;
   std::function<void(RemoteHostWindow&)> closed_;
 };

@@ -6,8 +6,8 @@
 
 namespace halvane {
 
-Win32RemoteLink::Win32RemoteLink(std::string destination, RemoteRows& rows, TFormNetrova& form,
-                                 FormNetrovaWindow& window)
+Win32RemoteLink::Win32RemoteLink(std::string destination, RemoteRows& rows,
+                                 MainWindowController& form, MainWindow& window)
     : window_(window),
       formWindow_(form),
       core_(std::move(destination), rows, *this, formWindow_, EnvironmentVariable) {}
@@ -42,11 +42,10 @@ void Win32RemoteLink::RunLater(int delayMs, std::function<void()> task) {
 }
 
 void Win32RemoteLink::Post(unsigned run, std::function<void()> report) {
-  PostTask(target_.load(), FormNetrovaWindow::kRunPostedTask,
-           [this, run, report = std::move(report)] {
-             if (run == run_)
-               report();
-           });
+  PostTask(target_.load(), MainWindow::kRunPostedTask, [this, run, report = std::move(report)] {
+    if (run == run_)
+      report();
+  });
 }
 
 }  // namespace halvane

@@ -9,15 +9,15 @@
 
 namespace halvane {
 
-class FormNetrovaWindow;
+class MainWindow;
 
 // The ssh that carries a remote host's connection stream to its window, run as a PipedProgram:
 // what its threads read is posted to the window and handed to the shared link
 // (RemoteLinkCore) there, so connecting or a stalled link never holds the window up.
 class Win32RemoteLink : private ILinkProcess {
  public:
-  Win32RemoteLink(std::string destination, RemoteRows& rows, TFormNetrova& form,
-                  FormNetrovaWindow& window);
+  Win32RemoteLink(std::string destination, RemoteRows& rows, MainWindowController& form,
+                  MainWindow& window);
   ~Win32RemoteLink() override;
   Win32RemoteLink(const Win32RemoteLink&) = delete;
   Win32RemoteLink& operator=(const Win32RemoteLink&) = delete;
@@ -38,8 +38,8 @@ class Win32RemoteLink : private ILinkProcess {
   // `run` was ended or followed by another by then.
   void Post(unsigned run, std::function<void()> report);
 
-  FormNetrovaWindow& window_;
-  FormLinkWindow formWindow_;
+  MainWindow& window_;
+  ControllerLinkWindow formWindow_;
   RemoteLinkCore core_;
   std::atomic<HWND> target_{nullptr};
   std::atomic<unsigned> run_{0};

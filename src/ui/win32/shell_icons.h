@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "view/image_list_ex.h"
+#include "view/icon_list.h"
 
 namespace halvane {
 
@@ -18,7 +18,7 @@ class ShellSystemIcons : public ISystemIcons {
   int SystemIconIndex(const std::string& path) override;
 };
 
-// The images of one TImageListEx: icons copied out of the system image list into an image list
+// The images of one IconList: icons copied out of the system image list into an image list
 // of this program's own, created at the icon size of the first system list copied from.
 class SystemImageListStore : public IImageStore {
  public:

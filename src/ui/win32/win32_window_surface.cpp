@@ -2,9 +2,9 @@
 
 #include "platform/windows/wide_text.h"
 #include "ui/win32/destination_dialog.h"
+#include "ui/win32/details_dialog.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/posted_tasks.h"
-#include "ui/win32/proc_info_window.h"
 
 namespace halvane {
 namespace {
@@ -24,7 +24,7 @@ UINT IconFlag(MessageIcon icon) {
 }
 
 // A modal box owned by the active window, with the application title as caption.
-int ShowBox(FormNetrovaWindow* window, const std::string& text, UINT flags) {
+int ShowBox(MainWindow* window, const std::string& text, UINT flags) {
   HWND owner = GetActiveWindow();
   if (owner == nullptr && window != nullptr)
     owner = window->Handle();
@@ -33,19 +33,19 @@ int ShowBox(FormNetrovaWindow* window, const std::string& text, UINT flags) {
 
 }  // namespace
 
-void Win32WindowSurface::Bind(FormNetrovaWindow* window) {
+void Win32WindowSurface::Bind(MainWindow* window) {
   window_ = window;
   postTarget_.store(window != nullptr ? window->Handle() : nullptr);
 }
 
 void Win32WindowSurface::SetAppCountText(const std::string& text) {
   if (window_)
-    window_->SetCountText(FormNetrovaWindow::kLabAppCount, text);
+    window_->SetCountText(MainWindow::kProgramCounterId, text);
 }
 
 void Win32WindowSurface::SetFilterCountText(const std::string& text) {
   if (window_)
-    window_->SetCountText(FormNetrovaWindow::kLabFilterCount, text);
+    window_->SetCountText(MainWindow::kFilterCounterId, text);
 }
 
 void Win32WindowSurface::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
@@ -78,7 +78,7 @@ void Win32WindowSurface::ShowLinkNote(const std::string& text, bool offerReconne
 
 void Win32WindowSurface::SetNetCountText(const std::string& text) {
   if (window_)
-    window_->SetCountText(FormNetrovaWindow::kLabNetCount, text);
+    window_->SetCountText(MainWindow::kConnectionCounterId, text);
 }
 
 void Win32WindowSurface::ShowChecked(OptionBox box, bool checked) {
@@ -108,27 +108,27 @@ void Win32WindowSurface::SetTopmost(bool topmost) {
 
 void Win32WindowSurface::SetColumnVisible(int column, bool visible) {
   if (window_)
-    window_->VTS().SetColumnVisible(column, visible);
+    window_->ViewModel().SetColumnVisible(column, visible);
 }
 
 void Win32WindowSurface::SetColumnWidth(int column, int width) {
   if (window_)
-    window_->VTS().SetColumnWidth(column, width);
+    window_->ViewModel().SetColumnWidth(column, width);
 }
 
 void Win32WindowSurface::ViewChanged() {
   if (window_)
-    window_->VTS().SyncFromModel();
+    window_->ViewModel().SyncFromModel();
 }
 
 void Win32WindowSurface::CellsChanged() {
   if (window_)
-    InvalidateRect(window_->VTS().Handle(), nullptr, FALSE);
+    InvalidateRect(window_->ViewModel().Handle(), nullptr, FALSE);
 }
 
 void Win32WindowSurface::FocusView() {
   if (window_)
-    SetFocus(window_->VTS().Handle());
+    SetFocus(window_->ViewModel().Handle());
 }
 
 void Win32WindowSurface::ShowMessage(const std::string& text) {
@@ -144,15 +144,16 @@ void Win32WindowSurface::ShowError(const std::string& text) {
   ShowBox(window_, text, MB_OK | MB_ICONSTOP);
 }
 
-std::unique_ptr<IProcInfoSurface> Win32WindowSurface::CreateProcInfoSurface(TFormProcInfo& dialog) {
+std::unique_ptr<IDetailsDialogSurface> Win32WindowSurface::CreateDetailsDialogSurface(
+    DetailsDialogController& dialog) {
   if (window_ == nullptr)
     return nullptr;
-  return std::make_unique<ProcInfoWindow>(dialog, window_->Handle(), window_->Scale(),
-                                          window_->LargeImages());
+  return std::make_unique<DetailsDialog>(dialog, window_->Handle(), window_->Scale(),
+                                         window_->LargeImages());
 }
 
 void Win32WindowSurface::PostToGuiThread(std::function<void()> task) {
-  PostTask(postTarget_.load(), FormNetrovaWindow::kRunPostedTask, std::move(task));
+  PostTask(postTarget_.load(), MainWindow::kRunPostedTask, std::move(task));
 }
 
 }  // namespace halvane

@@ -8,14 +8,14 @@
 
 namespace halvane {
 
-class FormNetrovaWindow;
+class MainWindow;
 
 // The form's view of the screen, on the Win32 window. Calls that come before the window is
 // bound change nothing.
 class Win32WindowSurface : public IMainWindowSurface {
  public:
   // Binds the window once it exists; null unbinds it before it goes.
-  void Bind(FormNetrovaWindow* window);
+  void Bind(MainWindow* window);
 
   void SetAppCountText(const std::string& text) override;
   void SetNetCountText(const std::string& text) override;
@@ -32,8 +32,9 @@ class Win32WindowSurface : public IMainWindowSurface {
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text, MessageIcon icon, bool defaultNo) override;
   void ShowError(const std::string& text) override;
-  // A ProcInfoWindow owned by the main window; null before the window is bound.
-  std::unique_ptr<IProcInfoSurface> CreateProcInfoSurface(TFormProcInfo& dialog) override;
+  // A DetailsDialog owned by the main window; null before the window is bound.
+  std::unique_ptr<IDetailsDialogSurface> CreateDetailsDialogSurface(
+      DetailsDialogController& dialog) override;
   void SetFilterCountText(const std::string& text) override;
   void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
   void FocusFilter() override;
@@ -50,7 +51,7 @@ class Win32WindowSurface : public IMainWindowSurface {
   void PostToGuiThread(std::function<void()> task) override;
 
  private:
-  FormNetrovaWindow* window_ = nullptr;
+  MainWindow* window_ = nullptr;
   std::atomic<HWND> postTarget_{nullptr};  // read by other threads
   RemoteOpener remoteOpener_;
 };

@@ -59,7 +59,7 @@ class WindowsAppServices : public IAppServices {
   // that closes an IPv6 one.
   ConnectionCloseAbility CloseAbility() override { return {true, false}; }
   bool CloseConnection(const ConnectionEnds& ends) override;
-  // None beside the system directory: on Windows that one (FSysDirUpper) covers the system's
+  // None beside the system directory: on Windows that one (systemDirUpper_) covers the system's
   // own programs.
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
   // The rights to see and end every account's processes are asked for when the program starts.

@@ -1,0 +1,245 @@
+#include "app/main_window_controller.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "app/settings_file.h"
+#include "app/system_program.h"
+#include "connlist/pathless_texts.h"
+#include "text/ui_text.h"
+
+namespace halvane {
+namespace {
+
+constexpr int kLargeIconSize = 32;
+constexpr const char* kHelpFileName = "NetrovaHelp.html";
+constexpr const char* kEnglishHelpFileName = "NetrovaHelp.en.html";
+constexpr const char* kUnknownError = "Unknown error";
+
+// The text up to its first NUL, as a fixed buffer of the system would hand it over.
+std::string UpToNul(const std::string& text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServices& services,
+                                           IconBackends icons, std::string homeUrl,
+                                           std::string updateUrl,
+                                           std::unique_ptr<IBackgroundRunner> runner,
+                                           RowOrigin origin)
+    : surface_(surface),
+      services_(services),
+      origin_(std::move(origin)),
+      smallIcons_(icons.systemIcons, icons.smallImages),
+      largeIcons_(icons.systemIcons, icons.largeImages),
+      options_(services, origin_.Remote() ? WindowOptions::Changes::KeptInWindow
+                                          : WindowOptions::Changes::Saved),
+      homeUrl_(std::move(homeUrl)),
+      updateUrl_(std::move(updateUrl)),
+      snapshot_(services.Tables(), services.Identity()),
+      refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
+  snapshot_.SetRowSource(origin_.remoteRows);
+  rowMenu_.remoteRows = origin_.Remote();
+  // The window opens before a remote host's first rows come: those fill the list unmarked.
+  if (origin_.Remote())
+    refresh_.FillWhileEmpty();
+}
+
+MainWindowController::~MainWindowController() {
+  // An answer already posted finds the form gone; the refresh control then ends the read in
+  // flight before the snapshot it writes goes.
+  liveness_.End();
+  services_.StopObtainingFullView();
+}
+
+void MainWindowController::HandleEvent(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    surface_.ShowError(error.what());
+  } catch (...) {
+    surface_.ShowError(kUnknownError);
+  }
+}
+
+// ---- Creation and closing
+
+void MainWindowController::OnCreate() {
+  HandleEvent([this] {
+    try {
+      RunCreationSteps();
+    } catch (...) {
+      // The window opens with what was done; its options work as after a normal start.
+      creating_ = false;
+      throw;
+    }
+  });
+}
+
+void MainWindowController::RunCreationSteps() {
+  creating_ = true;
+  exeDir_ = ProgramDirectory(services_.ProgramFilePath());
+  systemDirUpper_ = AsciiUpper(UpToNul(services_.SystemDirectory()));
+  systemProgramDirsUpper_.clear();
+  for (const std::string& dir : services_.SystemProgramDirectories())
+    systemProgramDirsUpper_.push_back(AsciiUpper(dir));
+  // The option handlers run from here; the one of showLocalBox sees creating_ and leaves the
+  // rows alone, because the view is only set up by the next step.
+  LoadSettings();
+  ClearRows();
+  largeIcons_.SetHeight(kLargeIconSize);
+  largeIcons_.SetWidth(kLargeIconSize);
+  // smallIcons_ keeps the default 16 x 16 and serves the view's process column.
+  SetTexts();
+  // The list gives path-less processes the descriptions just set.
+  list_ = std::make_unique<ConnectionList>(snapshot_, viewModel_, static_cast<IListWindow&>(*this),
+                                           PathlessDescriptions{descSystem_, descIdle_});
+  if (!origin_.Remote())
+    services_.Identity().EnableDebugPrivilege();
+  refresh_.SetList(list_.get());
+  list_->FillConnectionList();
+  NameRows();
+  refresh_.ReleaseMergedSnapshot();
+  surface_.ViewChanged();
+  creating_ = false;
+  // The rights of this machine do not change what a remote host sends.
+  if (!origin_.Remote())
+    RequestFullView();
+}
+
+void MainWindowController::ClearRows() {
+  while (ListRow* row = viewModel_.FirstRow())
+    viewModel_.DeleteRow(row);
+}
+
+void MainWindowController::SetTexts() {
+  msgSystemProcess_ = Tr("系统进程，不能结束。");
+  textNotEnabled_ = Tr("未启用");
+  msgConfirmExit_ = Tr("您确认要退出网络连接查看器?");
+  msgCannotEnd_ = Tr("无法结束进程!");
+  descSystem_ = Tr(kDescSystemText);
+  descIdle_ = Tr(kDescIdleText);
+  msgConfirmEndSystem_ = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
+}
+
+bool MainWindowController::MayClose() {
+  // A remote host's window closes alone; the program goes on.
+  if (origin_.Remote())
+    return true;
+  return surface_.AskYesNo(msgConfirmExit_, MessageIcon::Question, /*defaultNo=*/false);
+}
+
+void MainWindowController::OnClose() {
+  // The window goes, and its timer with it.
+  refresh_.Close();
+  SaveColumnWidths();
+}
+
+std::string MainWindowController::ProgramDirectory(const std::string& programFile) {
+  // The separators of a program path: "/" everywhere, and the platform's own where it differs.
+  static constexpr char kSeparators[] = {
+      '/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+  const std::size_t last = programFile.find_last_of(kSeparators);
+  return last == std::string::npos ? std::string() : programFile.substr(0, last + 1);
+}
+
+// ---- The list window
+
+bool MainWindowController::ShowLocalChecked() const {
+  return options_.Checked(OptionBox::ShowLocal);
+}
+
+bool MainWindowController::KeepClosedRows() const {
+  return options_.Checked(OptionBox::Highlight);
+}
+
+void MainWindowController::SetNetCount(const std::string& text) {
+  connectionCountText_ = text;
+  surface_.SetNetCountText(text);
+}
+
+void MainWindowController::SetAppCount(const std::string& text) {
+  programCountText_ = text;
+  surface_.SetAppCountText(text);
+}
+
+// Widths are a matter of looks: a file that refuses them as the window closes says nothing.
+void MainWindowController::SaveColumnWidths() {
+  if (!columnWidthsChanged_)
+    return;
+  try {
+    options_.SaveColumns(CurrentColumnLayout(), exeDir_);
+    columnWidthsChanged_ = false;
+  } catch (...) {
+  }
+}
+
+// ---- Around a refresh
+
+bool MainWindowController::AutoRefreshChecked() const {
+  return options_.Checked(OptionBox::AutoRefresh);
+}
+
+void MainWindowController::RunHandler(const std::function<void()>& handler) {
+  HandleEvent(handler);
+}
+
+void MainWindowController::RefreshEnded() {
+  UpdateAccessNote();
+}
+
+// ---- Links
+
+void MainWindowController::OnHelpClicked() {
+  // The program's directory is taken again from its own file name.
+  const char* help =
+      CurrentUiLanguage() == UiLanguage::English ? kEnglishHelpFileName : kHelpFileName;
+  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + help);
+}
+
+void MainWindowController::OnHomePageClicked() {
+  services_.OpenUrl(homeUrl_);
+}
+
+void MainWindowController::OnUpdateClicked() {
+  services_.OpenUrl(updateUrl_);
+}
+
+// ---- State the front end draws from
+
+ConnectionViewModel& MainWindowController::ViewModel() {
+  return viewModel_;
+}
+const RowMenu& MainWindowController::Menu() const {
+  return rowMenu_;
+}
+IconList& MainWindowController::SmallIcons() {
+  return smallIcons_;
+}
+IconList& MainWindowController::LargeIcons() {
+  return largeIcons_;
+}
+bool MainWindowController::RefreshEnabled() const {
+  return refresh_.ButtonEnabled();
+}
+bool MainWindowController::TimerRunning() const {
+  return refresh_.TimerRunning();
+}
+bool MainWindowController::Topmost() const {
+  return topmost_;
+}
+bool MainWindowController::ColumnVisible(int column) const {
+  return columns_.IsVisible(column);
+}
+const std::string& MainWindowController::AppCountText() const {
+  return programCountText_;
+}
+const std::string& MainWindowController::NetCountText() const {
+  return connectionCountText_;
+}
+const std::string& MainWindowController::SettingsFilePath() const {
+  return options_.FilePath();
+}
+
+}  // namespace halvane

@@ -1,0 +1,174 @@
+#include "app/app_urls.h"
+#include "app/close_connection_texts.h"
+#include "app/details_dialog_controller.h"
+#include "app/main_window_controller.h"
+#include "app/process_traffic.h"
+#include "app/row_report.h"
+#include "app/str_to_int.h"
+#include "app/system_program.h"
+#include "connlist/protocol_text.h"
+#include "text/ui_text.h"
+#include "view/columns.h"
+
+namespace halvane {
+
+// The row commands of the menu rowMenu_. Each works on the view's focused row and does nothing
+// without one.
+
+namespace {
+
+std::string CaptionOf(Column column) {
+  return InfoOf(column).caption;
+}
+
+// The owner's details for the dialog's further part, captioned as their columns are.
+std::vector<DetailsLine> MoreDetailsOf(const ConnectionRow& rec) {
+  static const OwnerDetails kUnknown;
+  const OwnerDetails& owner = rec.Process->Owner ? *rec.Process->Owner : kUnknown;
+  std::string parent = owner.ParentName.str();
+  if (!owner.ParentPID.empty())
+    parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
+  std::string path =
+      rec.Process->ProgramDeleted ? rec.Process->ProcessPath.str() + Tr(kDeletedProgramMark) : "";
+  std::vector<DetailsLine> lines = {{CaptionOf(Column::User), owner.User.str()},
+                                    {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
+                                    {CaptionOf(Column::ParentName), parent},
+                                    {CaptionOf(Column::Started), owner.Started.str()},
+                                    {CaptionOf(Column::Service), owner.Service.str()}};
+  if (!path.empty())
+    lines.push_back({CaptionOf(Column::FilePath), path});
+  return lines;
+}
+
+ConnectionEnds EndsOf(const ConnectionRow& rec) {
+  return {IsIpv6Protocol(rec.Protocol.view()),
+          rec.LocalIP.str(),
+          rec.LocalPort.str(),
+          rec.RemoteIP.str(),
+          rec.RemotePort.str(),
+          rec.SocketId};
+}
+
+// The records of every row of the view.
+std::vector<const ConnectionRow*> RecordsOf(const ConnectionViewModel& view) {
+  std::vector<const ConnectionRow*> records;
+  records.reserve(view.RowCount());
+  for (std::size_t i = 0; i < view.RowCount(); ++i)
+    records.push_back(&view.RowAt(i)->record);
+  return records;
+}
+
+}  // namespace
+
+// The record a row command acts on: none for a closed row, which is no connection any more.
+ConnectionRow* MainWindowController::FocusedRecord() {
+  ConnectionRow* rec = viewModel_.RecordOf(viewModel_.FocusedRow());
+  return rec != nullptr && !rec->Closed ? rec : nullptr;
+}
+
+bool MainWindowController::IsSystemProgramPath(const std::string& path) const {
+  return IsSystemProgram(path, {systemDirUpper_}) || IsSystemProgram(path, systemProgramDirsUpper_);
+}
+
+void MainWindowController::OnDetailsChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  if (rec == nullptr || rec->Process->ProcessPath.empty())
+    return;
+  auto dialog = std::make_unique<DetailsDialogController>(surface_, services_);
+  dialog->SetProgramName(rec->Process->ProcessName.str());
+  dialog->SetProgramDescription(rec->Process->Description + "  ");
+  dialog->SetProcessId("PID:" + rec->Process->PID);
+  dialog->SetCompanyName(rec->Process->Company + " ");
+  dialog->SetProgramPath(rec->Process->ProcessPath.str());
+  std::vector<DetailsLine> more = MoreDetailsOf(*rec);
+  for (DetailsLine& line : ProcessTrafficLines(SumProcessTraffic(RecordsOf(viewModel_), *rec)))
+    more.push_back(std::move(line));
+  dialog->SetMoreDetails(std::move(more));
+  // A remote host's program path names no file here: its details come from the stream alone.
+  dialog->DrawIcon(
+      origin_.Remote() ? -1 : largeIcons_.IconIndexForFile(rec->Process->ProcessPath.str()));
+  // The dialog holds its own copies: a refresh while it is open cannot reach into it.
+  dialog->ShowModal();
+  // Closing set the dialog's close action to free it; it goes as the modal showing ends.
+}
+
+void MainWindowController::OnEndProcessChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  if (rec == nullptr || origin_.Remote())
+    return;
+  if (rec->Process->ProcessPath.empty()) {
+    surface_.ShowMessage(msgSystemProcess_);
+    return;
+  }
+  // A timer refresh may free the row while the question is open: the texts are taken now.
+  const std::string pidText = rec->Process->PID.str();
+  const std::string programPath = rec->Process->ProcessPath.str();
+  const std::uint64_t startTime = rec->Process->StartTime;
+  rec = nullptr;
+  if (IsSystemProgramPath(programPath) &&
+      !surface_.AskYesNo(msgConfirmEndSystem_, MessageIcon::Question, /*defaultNo=*/true))
+    return;
+  // The record always holds decimal digits; anything else ends the command with an error.
+  const auto pid = static_cast<std::uint32_t>(StrToInt(pidText));
+  // A PID that now belongs to another process, even one of the same program, is left alone.
+  if (services_.TerminateProcess(pid, programPath, startTime) == TerminateResult::CannotEnd) {
+    surface_.ShowMessage(msgCannotEnd_);
+    return;
+  }
+  OnRefreshClicked();
+}
+
+void MainWindowController::OnCopyChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  if (rec == nullptr)
+    return;
+  // Line 13 names the product's web site as built in, not the home page the window opens.
+  services_.CopyTextToClipboard(RowReport(*rec, DefaultHomeUrl()));
+}
+
+void MainWindowController::OnLocateChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  if (rec == nullptr || origin_.Remote())
+    return;
+  // A missing program file, or a directory of that name, gives nothing, not even a message.
+  if (services_.IsRegularFile(rec->Process->ProcessPath.str()))
+    services_.ShowInFileManager(rec->Process->ProcessPath.str());
+}
+
+void MainWindowController::OnPropertiesChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  if (rec == nullptr || origin_.Remote())
+    return;
+  // The program file the file path column shows, without the mark of a deleted one.
+  services_.ShowFileProperties(rec->Process->ProcessPath.str());
+}
+
+void MainWindowController::OnCloseConnectionChosen() {
+  const ConnectionRow* rec = FocusedRecord();
+  // The rights may have gone since the menu was prepared (a helper that ended).
+  if (rec == nullptr || origin_.Remote() ||
+      CloseBlockOf(*rec, services_.CloseAbility()) != CloseBlock::None)
+    return;
+  // A timer refresh may free the row while the question is open: the ends are taken now.
+  const ConnectionEnds ends = EndsOf(*rec);
+  rec = nullptr;
+  if (!surface_.AskYesNo(Tr(kMsgConfirmCloseConnection), MessageIcon::Question, /*defaultNo=*/true))
+    return;
+  if (!services_.CloseConnection(ends)) {
+    surface_.ShowMessage(Tr(kMsgCannotCloseConnection));
+    return;
+  }
+  OnRefreshClicked();
+}
+
+void MainWindowController::OnRowDoubleClicked() {
+  if (rowMenu_.detailsItem)
+    OnDetailsChosen();
+}
+
+void MainWindowController::OnEndProcessClicked() {
+  if (rowMenu_.endProcessItem)
+    OnEndProcessChosen();
+}
+
+}  // namespace halvane

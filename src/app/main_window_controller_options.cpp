@@ -1,0 +1,205 @@
+#include "app/column_choice.h"
+#include "app/main_window_controller.h"
+
+namespace halvane {
+
+// ---- Check boxes
+
+bool MainWindowController::OptionChecked(OptionBox box) const {
+  return options_.Checked(box);
+}
+
+void MainWindowController::OptionBoxClicked(OptionBox box, bool checked) {
+  ChangeCheckBox(box, checked);
+}
+
+void MainWindowController::SetOptionChecked(OptionBox box, bool checked) {
+  ChangeCheckBox(box, checked);
+}
+
+// A box set to a new state, by a click or from code, runs its click handler; a box set to the
+// state it has fires nothing.
+void MainWindowController::ChangeCheckBox(OptionBox box, bool checked) {
+  if (!options_.Set(box, checked))
+    return;
+  surface_.ShowChecked(box, checked);
+  RunClickHandler(box);
+}
+
+void MainWindowController::RunClickHandler(OptionBox box) {
+  switch (box) {
+    case OptionBox::ShowLocal:
+      return OnShowLocalClicked();
+    case OptionBox::AutoRefresh:
+      return OnAutoRefreshClicked();
+    case OptionBox::AlwaysTop:
+      return OnAlwaysTopClicked();
+    case OptionBox::ShowInfo:
+      return OnShowInfoClicked();
+    case OptionBox::ShowIpv6:
+      return OnShowIpv6Clicked();
+    case OptionBox::Highlight:
+      return OnHighlightClicked();
+    case OptionBox::ResolveNames:
+      return OnResolveNamesClicked();
+  }
+}
+
+// Each handler saves the box's state, then applies its effect. A refused save ends the handler
+// before the effect.
+
+void MainWindowController::OnShowLocalClicked() {
+  SaveSetting(OptionBox::ShowLocal);
+  // While the window is created the view is not set up yet; the first fill reads the box.
+  if (!creating_)
+    OnRefreshClicked();
+}
+
+void MainWindowController::OnAutoRefreshClicked() {
+  SaveSetting(OptionBox::AutoRefresh);
+  if (options_.Checked(OptionBox::AutoRefresh)) {
+    // During a refresh the timer stays stopped; the refresh starts it as it ends.
+    if (!refresh_.Running())
+      refresh_.StartTimer();
+  } else {
+    refresh_.StopTimer();
+  }
+}
+
+void MainWindowController::OnAlwaysTopClicked() {
+  SaveSetting(OptionBox::AlwaysTop);
+  topmost_ = options_.Checked(OptionBox::AlwaysTop);
+  surface_.SetTopmost(topmost_);
+}
+
+void MainWindowController::OnShowInfoClicked() {
+  SaveSetting(OptionBox::ShowInfo);
+  const bool shown = options_.Checked(OptionBox::ShowInfo);
+  const std::uint16_t options = shown ? kShownColumnOptions : kHiddenColumnOptions;
+  for (const ColumnInfo& column : ViewColumns()) {
+    if (!column.fileInfo)
+      continue;
+    columns_.SetOptions(column.index, options);
+    surface_.SetColumnVisible(column.index, shown);
+  }
+  if (shown_.Filtered())
+    ApplyFilter();
+}
+
+// Leaves the IPv6 endpoints out of the reads, or takes them in again; effective at once
+// through a refresh, as the loopback box is.
+void MainWindowController::OnShowIpv6Clicked() {
+  SaveSetting(OptionBox::ShowIpv6);
+  snapshot_.SetFamilies({.ipv4 = true, .ipv6 = options_.Checked(OptionBox::ShowIpv6)});
+  if (!creating_)
+    OnRefreshClicked();
+}
+
+// New, changed and closed rows show in colour, or as before: the closed rows go at once and the
+// view repaints.
+void MainWindowController::OnHighlightClicked() {
+  SaveSetting(OptionBox::Highlight);
+  if (list_ && !options_.Checked(OptionBox::Highlight))
+    list_->DropClosedRows();
+  surface_.ViewChanged();
+}
+
+// The "目标主机" column shows and its names are looked up, or it hides, its cells empty, and no
+// lookup runs.
+void MainWindowController::OnResolveNamesClicked() {
+  SaveSetting(OptionBox::ResolveNames);
+  const bool on = options_.Checked(OptionBox::ResolveNames);
+  surface_.SetColumnVisible(Index(Column::RemoteHost), on);
+  columns_.SetOptions(Index(Column::RemoteHost), on ? kShownColumnOptions : kHiddenColumnOptions);
+  if (on)
+    NameRows();
+  else
+    ClearHostNames();
+  if (!creating_)
+    surface_.ViewChanged();
+}
+
+// ---- Settings file
+
+void MainWindowController::LoadSettings() {
+  const WindowOptions::States stored = options_.Load(exeDir_);
+  refresh_.SetInterval(options_.RefreshSeconds() * 1000);
+  try {
+    ApplyLoadedSettings(stored);
+  } catch (...) {
+    // Dropped without a message; the options after the failing one stay as the layout has them.
+  }
+  ApplyColumnLayout(options_.LoadColumns());
+}
+
+void MainWindowController::ChooseRefreshSeconds(int seconds) {
+  if (seconds == options_.RefreshSeconds())
+    return;
+  if (options_.SaveRefreshSeconds(seconds, exeDir_))
+    refresh_.SetInterval(seconds * 1000);
+}
+
+// Only values that differ from the layout's initial states are applied, in the boxes' order;
+// setting the box runs its handler, which writes the value back.
+void MainWindowController::ApplyLoadedSettings(const WindowOptions::States& stored) {
+  for (const OptionBox box : kAllOptions) {
+    const bool value = WindowOptions::Of(stored, box);
+    if (value != WindowOptions::Of(WindowOptions::kLayout, box))
+      SetOptionChecked(box, value);
+  }
+}
+
+void MainWindowController::SaveSetting(OptionBox box) {
+  options_.Save(box, exeDir_);
+}
+
+// ---- The header's choice of columns
+
+void MainWindowController::ChooseColumn(int column, bool shown) {
+  const ColumnInfo* info = FindColumn(column);
+  if (info == nullptr || !info->choosable || columns_.IsVisible(column) == shown)
+    return;
+  columns_.SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
+  surface_.SetColumnVisible(column, shown);
+  options_.SaveColumns(CurrentColumnLayout(), exeDir_);
+  if (shown_.Filtered())
+    ApplyFilter();
+}
+
+void MainWindowController::ColumnResized(int column, int width) {
+  if (FindColumn(column) == nullptr || width < kNarrowestColumn || width > kWidestColumn)
+    return;
+  auto [at, isNew] = columnWidths_.try_emplace(column, width);
+  if (!isNew && at->second == width)
+    return;
+  at->second = width;
+  columnWidthsChanged_ = true;
+}
+
+// A column listed both as shown and as hidden stays hidden.
+void MainWindowController::ApplyColumnLayout(const WindowOptions::ColumnLayout& layout) {
+  for (const int column : layout.shown) {
+    columns_.SetOptions(column, kShownColumnOptions);
+    surface_.SetColumnVisible(column, true);
+  }
+  for (const int column : layout.hidden) {
+    columns_.SetOptions(column, kHiddenColumnOptions);
+    surface_.SetColumnVisible(column, false);
+  }
+  for (const auto& [column, width] : layout.widths)
+    surface_.SetColumnWidth(column, width);
+  columnWidths_ = layout.widths;
+}
+
+WindowOptions::ColumnLayout MainWindowController::CurrentColumnLayout() const {
+  WindowOptions::ColumnLayout layout;
+  for (const ColumnInfo& info : ViewColumns()) {
+    if (!info.choosable || columns_.IsVisible(info.index) == info.visibleAtStart)
+      continue;
+    (info.visibleAtStart ? layout.hidden : layout.shown).push_back(info.index);
+  }
+  layout.widths = columnWidths_;
+  return layout;
+}
+
+}  // namespace halvane

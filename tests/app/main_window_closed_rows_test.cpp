@@ -1,0 +1,65 @@
+// A connection that went stays one more refresh as a closed row while highlighting is on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/main_window_fixture.h"
+
+namespace halvane {
+namespace {
+
+class ClosedRowsTest : public FormTest {
+ protected:
+  // firefox's connection closes.
+  ListRow* CloseFirefox() {
+    Created();
+    services.tables.rows.tcp.pop_back();
+    Refreshed();
+    return RowOf("firefox");
+  }
+};
+
+TEST_F(ClosedRowsTest, ClosedRowShowsRedAndCountsNowhere) {
+  ListRow* closed = CloseFirefox();
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->record.State, "已关闭");
+  EXPECT_EQ(Form().RowTintOf(closed), RowTint::Closed);
+  EXPECT_EQ(Form().NetCountText(), "3");
+  EXPECT_EQ(Form().AppCountText(), "2");
+  Refreshed();
+  EXPECT_EQ(RowOf("firefox"), nullptr);
+}
+
+TEST_F(ClosedRowsTest, NoRowCommandActsOnAClosedRow) {
+  ListRow* closed = CloseFirefox();
+  Form().ViewModel().SelectRow(closed);
+  Form().ViewModel().FocusRow(closed);
+  log.clear();
+  EXPECT_TRUE(Form().PrepareMenuForRow(closed));
+  const RowMenu& menu = Form().Menu();
+  EXPECT_FALSE(menu.detailsItem || menu.endProcessItem || menu.locateItem || menu.propertiesItem ||
+               menu.CopyEnabled());
+  for (const ViewKey key : {ViewKey::CopyReport, ViewKey::EndProcess, ViewKey::Details})
+    Form().OnViewKey(key);
+  Form().OnCopyChosen();
+  Form().OnEndProcessChosen();
+  EXPECT_EQ(Count("Clipboard"), 0);
+  EXPECT_THAT(log, ::testing::Not(::testing::Contains(::testing::HasSubstr("Terminate"))));
+}
+
+TEST_F(ClosedRowsTest, TurningHighlightOffTakesClosedRowsAwayAtOnce) {
+  CloseFirefox();
+  Click(OptionBox::Highlight, false);
+  EXPECT_EQ(RowOf("firefox"), nullptr);
+  EXPECT_EQ(Form().NetCountText(), "3");
+}
+
+TEST_F(ClosedRowsTest, WithHighlightOffAClosedConnectionGoesAtOnce) {
+  Created();
+  Click(OptionBox::Highlight, false);
+  services.tables.rows.tcp.pop_back();
+  Refreshed();
+  EXPECT_EQ(RowOf("firefox"), nullptr);
+}
+
+}  // namespace
+}  // namespace halvane
