@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# After the README's run command as root, no file of the build carries file capabilities or a
-# set-user-ID / set-group-ID bit. Usage: no_privileged_files.sh SOURCE_DIR BUILD_DIR
+# After the built program ran as root, no file of the build carries file capabilities or a
+# set-user-ID / set-group-ID bit, and no script or install rule hands them out.
+# Usage: no_privileged_files.sh SOURCE_DIR BUILD_DIR
 # Exits 77 (skipped) when not root: only root could have set them.
 set -euo pipefail
 source_dir="$1"
@@ -10,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 # Without a display the program prints the list through the console companion and ends.
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$source_dir/scripts/run.sh" --csv >/dev/null
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$build_dir/bin/halvane" --csv >/dev/null
 
 status=0
 with_capabilities="$(getcap -r "$build_dir" 2>/dev/null || true)"
