@@ -21,9 +21,9 @@ struct LocalItem {
   RowMenuPopup::ItemId id;
   const char* caption;
 };
-constexpr LocalItem kEndProcItem{RowMenuPopup::kEndProcessItem, "结束进程(&E)"};
-constexpr LocalItem kLocateItem{RowMenuPopup::kLocateItem, "定位文件"};
-constexpr LocalItem kPropertyItem{RowMenuPopup::kPropertiesItem, "属性(&R)"};
+constexpr LocalItem kEndProcessLocal{RowMenuPopup::kEndProcessItem, "结束进程(&E)"};
+constexpr LocalItem kLocateLocal{RowMenuPopup::kLocateItem, "定位文件"};
+constexpr LocalItem kPropertiesLocal{RowMenuPopup::kPropertiesItem, "属性(&R)"};
 
 // The caption of such an item; for a remote host's rows with why it is not offered after it.
 std::wstring LocalItemCaption(const LocalItem& item, bool remoteRows) {
@@ -38,12 +38,12 @@ std::wstring LocalItemCaption(const LocalItem& item, bool remoteRows) {
 RowMenuPopup::RowMenuPopup() : menu_(CreatePopupMenu()) {
   AppendMenuW(menu_, MF_STRING, kDetailsItem, Utf8ToWide(Tr("进程信息")).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // separator1
-  AppendMenuW(menu_, MF_STRING, kEndProcessItem, LocalItemCaption(kEndProcItem, false).c_str());
+  AppendMenuW(menu_, MF_STRING, kEndProcessItem, LocalItemCaption(kEndProcessLocal, false).c_str());
   AppendMenuW(menu_, MF_STRING, kCloseConnectionItem, CloseCaption(RowMenu{}).c_str());
   AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);  // separator3
   AppendMenuW(menu_, MF_STRING, kCopyItem, Utf8ToWide(Tr("拷贝到剪贴板")).c_str());
-  AppendMenuW(menu_, MF_STRING, kLocateItem, LocalItemCaption(kLocateItem, false).c_str());
-  AppendMenuW(menu_, MF_STRING, kPropertiesItem, LocalItemCaption(kPropertyItem, false).c_str());
+  AppendMenuW(menu_, MF_STRING, kLocateItem, LocalItemCaption(kLocateLocal, false).c_str());
+  AppendMenuW(menu_, MF_STRING, kPropertiesItem, LocalItemCaption(kPropertiesLocal, false).c_str());
 }
 
 RowMenuPopup::~RowMenuPopup() {
@@ -54,7 +54,7 @@ void RowMenuPopup::ApplyState(const RowMenu& state) {
   const auto set = [this](UINT item, bool enabled) {
     EnableMenuItem(menu_, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
   };
-  for (const LocalItem& item : {kEndProcItem, kLocateItem, kPropertyItem})
+  for (const LocalItem& item : {kEndProcessLocal, kLocateLocal, kPropertiesLocal})
     ModifyMenuW(menu_, item.id, MF_BYCOMMAND | MF_STRING, item.id,
                 LocalItemCaption(item, state.remoteRows).c_str());
   set(kDetailsItem, state.detailsItem);
