@@ -59,15 +59,16 @@ void ConnectionList::CopyPortServices(const Endpoint& e, ConnectionRow& r) {
 
 // New rows, one per endpoint in array order. A program is counted before the loopback rule, so
 // a program whose only rows are hidden loopback connections still counts.
-void ConnectionList::AddRowsFor(EndpointList& endpoints, bool tcp, const char* mark,
-                                bool onlyUnmatched, RowProcesses& processes,
+void ConnectionList::AddRowsFor(EndpointList& endpoints, Transport transport, const char* mark,
+                                EndpointsToAdd which, RowProcesses& processes,
                                 RowAdditions& additions) {
   const bool hideLoopback = !window_.ShowLocalChecked();
+  const bool tcp = transport == Transport::Tcp;
   for (Endpoint& e : endpoints) {
-    if (onlyUnmatched && e.Matched == "ok")
+    if (which == EndpointsToAdd::Unmatched && e.Matched == "ok")
       continue;
     ConnectionRow r;
-    r.Protocol = ProtocolText(tcp, e.Ipv6);
+    r.Protocol = ProtocolText(transport, e.Ipv6);
     if (tcp)
       r.State = TcpStateText(e.StateCode);
     r.LocalIP = e.LocalIP;
@@ -100,8 +101,8 @@ void ConnectionList::FillFromSnapshot() {
   programs_.Clear();
   RowAdditions additions;
   RowProcesses processes;
-  AddRowsFor(snapshot_.tcpEndpoints, true, "", false, processes, additions);
-  AddRowsFor(snapshot_.udpEndpoints, false, "", false, processes, additions);
+  AddRowsFor(snapshot_.tcpEndpoints, Transport::Tcp, "", EndpointsToAdd::All, processes, additions);
+  AddRowsFor(snapshot_.udpEndpoints, Transport::Udp, "", EndpointsToAdd::All, processes, additions);
   // The selection falls on the row that was first before the final sort.
   ListRow* first = view_.MergeRows({}, std::move(additions));
   closedRows_ = 0;
@@ -165,14 +166,18 @@ void ConnectionList::PairNotedRows() {
 RowPairing ConnectionList::PairWithHeldTables(const std::vector<const ConnectionRow*>& records,
                                               bool showLocal,
                                               std::vector<RowTrafficUpdate>& traffic) {
-  const auto keysOf = [this](bool tcp) {
-    return [this, tcp](std::size_t at, EndpointKey& key) { snapshot_.HeldKeyAt(tcp, at, key); };
+  const auto keysOf = [this](Transport transport) {
+    return [this, transport](std::size_t at, EndpointKey& key) {
+      snapshot_.HeldKeyAt(transport, at, key);
+    };
   };
   std::vector<std::uint8_t> tcpTaken, udpTaken;
   RowPairing pairing;
   {
-    EndpointIndex tcpIndex(snapshot_.HeldCount(true), true, keysOf(true));
-    EndpointIndex udpIndex(snapshot_.HeldCount(false), false, keysOf(false));
+    EndpointIndex tcpIndex(snapshot_.HeldCount(Transport::Tcp), Transport::Tcp,
+                           keysOf(Transport::Tcp));
+    EndpointIndex udpIndex(snapshot_.HeldCount(Transport::Udp), Transport::Udp,
+                           keysOf(Transport::Udp));
     pairing = PairRows(records, showLocal, tcpIndex, udpIndex);
     tcpTaken = tcpIndex.TakenHere();
     udpTaken = udpIndex.TakenHere();
@@ -296,8 +301,10 @@ void ConnectionList::MergeSnapshot() {
   programs_ = std::move(pairing.programs);
   RowAdditions additions;
   RowProcesses processes;
-  AddRowsFor(snapshot_.tcpEndpoints, true, "add", true, processes, additions);
-  AddRowsFor(snapshot_.udpEndpoints, false, "add", true, processes, additions);
+  AddRowsFor(snapshot_.tcpEndpoints, Transport::Tcp, "add", EndpointsToAdd::Unmatched, processes,
+             additions);
+  AddRowsFor(snapshot_.udpEndpoints, Transport::Udp, "add", EndpointsToAdd::Unmatched, processes,
+             additions);
   view_.MergeRows(removed, std::move(additions));
   lastReadTime_ = snapshot_.ReadTime;
   ShowNetCount();

@@ -75,8 +75,10 @@ class ConnectionList {
   RecText DescriptionOf(const Endpoint& e) const;
   ProcessRef RowProcessOf(const Endpoint& e, RowProcesses& made) const;
   static void CopyPortServices(const Endpoint& e, ConnectionRow& r);
-  void AddRowsFor(EndpointList& endpoints, bool tcp, const char* mark, bool onlyUnmatched,
-                  RowProcesses& processes, RowAdditions& additions);
+  // Which endpoints of the array get a row: all, or those no row took at this refresh.
+  enum class EndpointsToAdd { All, Unmatched };
+  void AddRowsFor(EndpointList& endpoints, Transport transport, const char* mark,
+                  EndpointsToAdd which, RowProcesses& processes, RowAdditions& additions);
   RowPairing PairWithHeldTables(const std::vector<const ConnectionRow*>& records, bool showLocal,
                                 std::vector<RowTrafficUpdate>& traffic);
   std::vector<const ConnectionRow*> RecordsInOrder(std::vector<ListRow*>& rows) const;

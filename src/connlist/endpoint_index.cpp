@@ -48,8 +48,8 @@ char* PackField(char* at, std::string_view field) {
 
 }  // namespace
 
-EndpointIndex::EndpointIndex(EndpointList& endpoints, bool tcp)
-    : endpoints_(&endpoints), tcp_(tcp) {
+EndpointIndex::EndpointIndex(EndpointList& endpoints, Transport transport)
+    : endpoints_(&endpoints), tcp_(transport == Transport::Tcp) {
   AddKeys(endpoints.size(), [&endpoints](std::size_t at, EndpointKey& key) {
     const Endpoint& e = endpoints[at];
     key.pid = e.Process->PID;
@@ -64,9 +64,9 @@ EndpointIndex::EndpointIndex(EndpointList& endpoints, bool tcp)
       taken_[i] = kTakenBefore;
 }
 
-EndpointIndex::EndpointIndex(std::size_t count, bool tcp,
+EndpointIndex::EndpointIndex(std::size_t count, Transport transport,
                              const std::function<void(std::size_t, EndpointKey&)>& keyAt)
-    : tcp_(tcp) {
+    : tcp_(transport == Transport::Tcp) {
   AddKeys(count, keyAt);
 }
 

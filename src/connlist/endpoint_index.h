@@ -8,6 +8,7 @@
 #include "connlist/connection_row.h"
 #include "snapshot/endpoint.h"
 #include "snapshot/endpoint_key.h"
+#include "snapshot/transport.h"
 
 namespace halvane {
 
@@ -23,11 +24,11 @@ class EndpointIndex {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-  EndpointIndex(EndpointList& endpoints, bool tcp);
+  EndpointIndex(EndpointList& endpoints, Transport transport);
   // Over endpoints that are no array yet: `count` of them, `keyAt` giving each one's key (an
   // endpoint counts as taken only once Take takes it). MarkTaken has nothing to mark; TakenHere
   // tells which were taken.
-  EndpointIndex(std::size_t count, bool tcp,
+  EndpointIndex(std::size_t count, Transport transport,
                 const std::function<void(std::size_t, EndpointKey&)>& keyAt);
 
   // The array position of the first endpoint of the row's key not yet taken, or kNone.

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "snapshot/transport.h"
+
 namespace halvane {
 
 // The protocol column's texts.
@@ -9,8 +11,8 @@ inline constexpr std::string_view kUdpText = "UDP";
 inline constexpr std::string_view kTcp6Text = "TCPv6";
 inline constexpr std::string_view kUdp6Text = "UDPv6";
 
-inline constexpr std::string_view ProtocolText(bool tcp, bool ipv6) {
-  if (tcp)
+inline constexpr std::string_view ProtocolText(Transport transport, bool ipv6) {
+  if (transport == Transport::Tcp)
     return ipv6 ? kTcp6Text : kTcpText;
   return ipv6 ? kUdp6Text : kUdpText;
 }

@@ -19,8 +19,8 @@ bool IsLoopbackRow(const ConnectionRow& rec) {
 // the new rows.
 RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLocal,
                     EndpointList& tcp, EndpointList& udp) {
-  EndpointIndex tcpIndex(tcp, true);
-  EndpointIndex udpIndex(udp, false);
+  EndpointIndex tcpIndex(tcp, Transport::Tcp);
+  EndpointIndex udpIndex(udp, Transport::Udp);
   RowPairing pairing = PairRows(rows, showLocal, tcpIndex, udpIndex);
   // The paired endpoints are marked once every row is paired, in array order.
   tcpIndex.MarkTaken();

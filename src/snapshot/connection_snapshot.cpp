@@ -66,11 +66,11 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, Endpoint& rec) {
   rec.Process = known->second;
 }
 
-void ConnectionSnapshot::FillPortServices(bool tcp, std::uint16_t localPort,
+void ConnectionSnapshot::FillPortServices(Transport transport, std::uint16_t localPort,
                                           std::optional<std::uint16_t> remotePort, Endpoint& rec) {
-  rec.LocalService = services_.NameOf(localPort, tcp);
+  rec.LocalService = services_.NameOf(localPort, transport);
   if (remotePort)
-    rec.RemoteService = services_.NameOf(*remotePort, tcp);
+    rec.RemoteService = services_.NameOf(*remotePort, transport);
   else
     rec.RemoteService.clear();
 }
@@ -117,8 +117,8 @@ struct FamilyCounts {
   std::size_t v6;
 };
 
-FamilyCounts CountsOf(bool tcp, const RawTables& t, IpFamilies families) {
-  if (tcp)
+FamilyCounts CountsOf(Transport transport, const RawTables& t, IpFamilies families) {
+  if (transport == Transport::Tcp)
     return {families.ipv4 ? t.tcp.size() : 0, families.ipv6 ? t.tcp6.size() : 0};
   return {families.ipv4 ? t.udp.size() : 0, families.ipv6 ? t.udp6.size() : 0};
 }
@@ -152,9 +152,9 @@ struct FillPlan {
   std::vector<std::uint32_t> positions;
 };
 
-FillPlan PlanFill(bool tcp, const RawTables& tables, IpFamilies families,
+FillPlan PlanFill(Transport transport, const RawTables& tables, IpFamilies families,
                   const std::vector<std::uint8_t>* leftOut, EndpointList& recs) {
-  const FamilyCounts counts = CountsOf(tcp, tables, families);
+  const FamilyCounts counts = CountsOf(transport, tables, families);
   FillPlan plan{counts.v4, PositionsKept(counts.v4 + counts.v6, leftOut)};
   recs.resize(plan.positions.size());
   return plan;
@@ -168,7 +168,7 @@ FillPlan PlanFill(bool tcp, const RawTables& tables, IpFamilies families,
 void ConnectionSnapshot::FillTcpEndpoints(const IProcessSnapshot* processes,
                                           const RawTables& tables, IpFamilies families,
                                           const std::vector<std::uint8_t>* leftOut) {
-  const FillPlan plan = PlanFill(true, tables, families, leftOut, tcpEndpoints);
+  const FillPlan plan = PlanFill(Transport::Tcp, tables, families, leftOut, tcpEndpoints);
   const std::size_t v4 = plan.v4;
   const std::vector<std::uint32_t>& positions = plan.positions;
   Endpoint looked;
@@ -192,7 +192,7 @@ void ConnectionSnapshot::FillTcpEndpoints(const IProcessSnapshot* processes,
     AssignIpv4Text(row.remoteAddr, rec.RemoteIP);
     AssignPortText(row.remotePort, rec.RemotePort);
     FillOwner(processes, row, rec);
-    FillPortServices(true, row.localPort, row.remotePort, rec);
+    FillPortServices(Transport::Tcp, row.localPort, row.remotePort, rec);
     rec.Matched.clear();
     rec.Bytes = row.bytes;
     rec.SocketId = row.socketId;
@@ -218,7 +218,7 @@ void ConnectionSnapshot::FillTcp6Endpoint(const IProcessSnapshot* processes,
   rec.RemoteIP = ZoneText(tables, row.remote);
   AssignPortText(row.remote.port, rec.RemotePort);
   FillOwner(processes, row, rec);
-  FillPortServices(true, row.local.port, row.remote.port, rec);
+  FillPortServices(Transport::Tcp, row.local.port, row.remote.port, rec);
   rec.Matched.clear();
   rec.Bytes = row.bytes;
   rec.SocketId = row.socketId;
@@ -227,7 +227,7 @@ void ConnectionSnapshot::FillTcp6Endpoint(const IProcessSnapshot* processes,
 void ConnectionSnapshot::FillUdpEndpoints(const IProcessSnapshot* processes,
                                           const RawTables& tables, IpFamilies families,
                                           const std::vector<std::uint8_t>* leftOut) {
-  const FillPlan plan = PlanFill(false, tables, families, leftOut, udpEndpoints);
+  const FillPlan plan = PlanFill(Transport::Udp, tables, families, leftOut, udpEndpoints);
   const std::size_t v4 = plan.v4;
   const std::vector<std::uint32_t>& positions = plan.positions;
   for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -245,7 +245,7 @@ void ConnectionSnapshot::FillUdpEndpoints(const IProcessSnapshot* processes,
     rec.RemoteIP.clear();
     rec.RemotePort.clear();
     FillOwner(processes, row, rec);
-    FillPortServices(false, row.localPort, std::nullopt, rec);
+    FillPortServices(Transport::Udp, row.localPort, std::nullopt, rec);
     rec.Matched.clear();
     rec.Bytes.reset();
     rec.SocketId = 0;
@@ -262,7 +262,7 @@ void ConnectionSnapshot::FillUdp6Endpoint(const IProcessSnapshot* processes,
   rec.RemoteIP.clear();
   rec.RemotePort.clear();
   FillOwner(processes, row, rec);
-  FillPortServices(false, row.local.port, std::nullopt, rec);
+  FillPortServices(Transport::Udp, row.local.port, std::nullopt, rec);
   rec.Matched.clear();
   rec.Bytes.reset();
   rec.SocketId = 0;
@@ -303,10 +303,10 @@ void ConnectionSnapshot::FillEndpoints(const std::vector<std::uint8_t>* tcpLeftO
   ForgetLookups();
 }
 
-std::size_t ConnectionSnapshot::HeldCount(bool tcp) const {
+std::size_t ConnectionSnapshot::HeldCount(Transport transport) const {
   if (!held_)
     return 0;
-  const FamilyCounts counts = CountsOf(tcp, held_->tables, held_->families);
+  const FamilyCounts counts = CountsOf(transport, held_->tables, held_->families);
   return counts.v4 + counts.v6;
 }
 
@@ -324,9 +324,10 @@ void HeldPid(const Row& row, EndpointKey& key) {
 
 // The texts the arrays would hold for the endpoint's key: the PID (empty when its process could
 // not be seen), the local address and port, and for TCP the remote ones.
-void ConnectionSnapshot::HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) const {
+void ConnectionSnapshot::HeldKeyAt(Transport transport, std::size_t at, EndpointKey& key) const {
   const RawTables& t = held_->tables;
-  const std::size_t v4 = CountsOf(tcp, t, held_->families).v4;
+  const std::size_t v4 = CountsOf(transport, t, held_->families).v4;
+  const bool tcp = transport == Transport::Tcp;
   if (tcp && at < v4) {
     const RawTcpRow& row = t.tcp[at];
     HeldPid(row, key);
@@ -364,7 +365,7 @@ void ConnectionSnapshot::HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) c
 
 EndpointTraffic ConnectionSnapshot::HeldTrafficAt(std::size_t at) const {
   const RawTables& t = held_->tables;
-  const std::size_t v4 = CountsOf(true, t, held_->families).v4;
+  const std::size_t v4 = CountsOf(Transport::Tcp, t, held_->families).v4;
   if (at < v4)
     return {t.tcp[at].bytes, t.tcp[at].socketId};
   return {t.tcp6[at - v4].bytes, t.tcp6[at - v4].socketId};

@@ -13,6 +13,7 @@
 #include "snapshot/port_services.h"
 #include "snapshot/row_source.h"
 #include "snapshot/table_sources.h"
+#include "snapshot/transport.h"
 
 namespace halvane {
 
@@ -45,8 +46,8 @@ class ConnectionSnapshot {
                      const std::vector<std::uint8_t>* udpLeftOut = nullptr);
   bool HoldsTables() const { return held_ != nullptr; }
   // What the held tables give, by position.
-  std::size_t HeldCount(bool tcp) const;
-  void HeldKeyAt(bool tcp, std::size_t at, EndpointKey& key) const;
+  std::size_t HeldCount(Transport transport) const;
+  void HeldKeyAt(Transport transport, std::size_t at, EndpointKey& key) const;
   EndpointTraffic HeldTrafficAt(std::size_t at) const;  // TCP only
   // The families the next reads keep (both at first). May be set while a read runs on another
   // thread: that read keeps what it began with.
@@ -78,8 +79,8 @@ class ConnectionSnapshot {
   void FillOwner(const IProcessSnapshot* processes, const Row& row, Endpoint& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, Endpoint& rec);
   void FillUnreadableOwner(std::uint32_t uid, Endpoint& rec);
-  void FillPortServices(bool tcp, std::uint16_t localPort, std::optional<std::uint16_t> remotePort,
-                        Endpoint& rec);
+  void FillPortServices(Transport transport, std::uint16_t localPort,
+                        std::optional<std::uint16_t> remotePort, Endpoint& rec);
   void ReadFromRowSource();
   void ReadPortServices();
   void ForgetLookups();

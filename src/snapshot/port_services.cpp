@@ -51,13 +51,13 @@ PortServices::PortServices(std::string_view servicesText) {
     const std::string_view protocol = portAndProtocol.substr(slash + 1);
     if (protocol != "tcp" && protocol != "udp")
       continue;
-    names_.try_emplace(Key(*port, protocol == "tcp"), name);
+    names_.try_emplace(Key(*port, protocol == "tcp" ? Transport::Tcp : Transport::Udp), name);
   }
 }
 
-const std::string& PortServices::NameOf(std::uint16_t port, bool tcp) const {
+const std::string& PortServices::NameOf(std::uint16_t port, Transport transport) const {
   static const std::string kNone;
-  const auto found = names_.find(Key(port, tcp));
+  const auto found = names_.find(Key(port, transport));
   return found == names_.end() ? kNone : found->second;
 }
 

@@ -36,7 +36,7 @@ TEST(EndpointIndexTest, EndpointsOfOneKeyAreTakenInArrayOrder) {
                             MakeEndpoint("7", "10.0.0.1", "81", "10.0.0.2", "5000", 2),
                             MakeEndpoint("7", "10.0.0.1", "80", "10.0.0.2", "5000", 8),
                             MakeEndpoint("7", "10.0.0.1", "80", "10.0.0.2", "5000", 11)};
-  EndpointIndex index(endpoints, true);
+  EndpointIndex index(endpoints, Transport::Tcp);
   const ConnectionRow row = RowOf(endpoints[0]);
   for (const std::uint32_t expected : {0u, 2u, 3u}) {
     const std::uint32_t at = index.FirstFree(row);
@@ -52,7 +52,7 @@ TEST(EndpointIndexTest, EndpointsOfOneKeyAreTakenInArrayOrder) {
 TEST(EndpointIndexTest, MarkTakenSetsMatchedOnTheTakenEndpointsOnly) {
   EndpointList endpoints = {MakeEndpoint("1", "0.0.0.0", "53"), MakeEndpoint("1", "0.0.0.0", "53"),
                             MakeEndpoint("2", "0.0.0.0", "53")};
-  EndpointIndex index(endpoints, false);
+  EndpointIndex index(endpoints, Transport::Udp);
   index.Take(index.FirstFree(RowOf(endpoints[2])));
   index.Take(index.FirstFree(RowOf(endpoints[0])));
   EXPECT_EQ(endpoints[0].Matched, "") << "marked only by MarkTaken";
@@ -65,13 +65,13 @@ TEST(EndpointIndexTest, MarkTakenSetsMatchedOnTheTakenEndpointsOnly) {
 TEST(EndpointIndexTest, EndpointMatchedBeforeTheIndexCountsAsTaken) {
   EndpointList endpoints = {MakeEndpoint("1", "0.0.0.0", "53"), MakeEndpoint("1", "0.0.0.0", "53")};
   endpoints[0].Matched = "ok";
-  EndpointIndex index(endpoints, false);
+  EndpointIndex index(endpoints, Transport::Udp);
   EXPECT_EQ(index.FirstFree(RowOf(endpoints[0])), 1u);
 }
 
 struct KeyCase {
   const char* name;
-  bool tcp;
+  Transport transport;
   Endpoint endpoint;
   ConnectionRow row;
   bool found;
@@ -86,25 +86,26 @@ ConnectionRow Row(std::string pid, std::string localIp, std::string localPort, s
 TEST(EndpointIndexTest, EveryKeyFieldCountsAndNothingElse) {
   const std::string longText(300, 'x');
   const std::vector<KeyCase> cases = {
-      {"SameTcpKey", true, MakeEndpoint("1", "a", "2", "b", "3"), Row("1", "a", "2", "b", "3"),
-       true},
-      {"OtherRemotePort", true, MakeEndpoint("1", "a", "2", "b", "3"), Row("1", "a", "2", "b", "4"),
-       false},
-      {"OtherPid", true, MakeEndpoint("1", "a", "2", "b", "3"), Row("9", "a", "2", "b", "3"),
-       false},
-      {"FieldsShiftedAcrossTheBorder", true, MakeEndpoint("1", "23", "4", "5", "6"),
-       Row("12", "3", "4", "5", "6"), false},
-      {"UdpIgnoresTheRemoteEnd", false, MakeEndpoint("1", "a", "2", "", ""),
+      {"SameTcpKey", Transport::Tcp, MakeEndpoint("1", "a", "2", "b", "3"),
        Row("1", "a", "2", "b", "3"), true},
-      {"LongFields", true, MakeEndpoint(longText, longText, "2", longText, "3"),
+      {"OtherRemotePort", Transport::Tcp, MakeEndpoint("1", "a", "2", "b", "3"),
+       Row("1", "a", "2", "b", "4"), false},
+      {"OtherPid", Transport::Tcp, MakeEndpoint("1", "a", "2", "b", "3"),
+       Row("9", "a", "2", "b", "3"), false},
+      {"FieldsShiftedAcrossTheBorder", Transport::Tcp, MakeEndpoint("1", "23", "4", "5", "6"),
+       Row("12", "3", "4", "5", "6"), false},
+      {"UdpIgnoresTheRemoteEnd", Transport::Udp, MakeEndpoint("1", "a", "2", "", ""),
+       Row("1", "a", "2", "b", "3"), true},
+      {"LongFields", Transport::Tcp, MakeEndpoint(longText, longText, "2", longText, "3"),
        Row(longText, longText, "2", longText, "3"), true},
-      {"LongFieldOneByteShorter", true, MakeEndpoint(longText, "a", "2", "b", "3"),
+      {"LongFieldOneByteShorter", Transport::Tcp, MakeEndpoint(longText, "a", "2", "b", "3"),
        Row(longText.substr(1), "a", "2", "b", "3"), false},
-      {"EmptyFields", true, MakeEndpoint("", "", "", "", ""), Row("", "", "", "", ""), true},
+      {"EmptyFields", Transport::Tcp, MakeEndpoint("", "", "", "", ""), Row("", "", "", "", ""),
+       true},
   };
   for (const KeyCase& test : cases) {
     EndpointList endpoints = {test.endpoint};
-    EndpointIndex index(endpoints, test.tcp);
+    EndpointIndex index(endpoints, test.transport);
     EXPECT_EQ(index.FirstFree(test.row) != EndpointIndex::kNone, test.found) << test.name;
   }
 }
@@ -115,7 +116,7 @@ TEST(EndpointIndexTest, ManyKeysEachFindTheirOwn) {
     endpoints.push_back(MakeEndpoint(std::to_string(i % 97),
                                      "10.0." + std::to_string(i % 251) + ".1", std::to_string(i),
                                      "127.0.0.1", std::to_string(i % 13)));
-  EndpointIndex index(endpoints, true);
+  EndpointIndex index(endpoints, Transport::Tcp);
   for (std::uint32_t i = 0; i < endpoints.size(); ++i)
     ASSERT_EQ(index.FirstFree(RowOf(endpoints[i])), i);
   EXPECT_EQ(index.FirstFree(Row("1", "10.0.1.1", "99999", "127.0.0.1", "0")), EndpointIndex::kNone);

@@ -13,8 +13,8 @@ using halvane::fuzz::Require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const halvane::PortServices services(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const std::uint16_t port : {0, 7, 22, 53, 80, 443, 65535}) {
-    for (const bool tcp : {true, false}) {
-      const std::string& name = services.NameOf(port, tcp);
+    for (const halvane::Transport transport : {halvane::Transport::Tcp, halvane::Transport::Udp}) {
+      const std::string& name = services.NameOf(port, transport);
       for (const char c : name)
         Require(c > ' ' && c < 0x7f, "a service name is one printable word");
     }

@@ -514,18 +514,19 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
     ASSERT_TRUE(snapshot.HoldsTables());
     EXPECT_TRUE(snapshot.tcpEndpoints.empty());
     snapshot.FillEndpoints();
-    for (const bool tcp : {true, false}) {
-      const EndpointList& recs = tcp ? snapshot.tcpEndpoints : snapshot.udpEndpoints;
-      ASSERT_EQ(snapshot.HeldCount(tcp), recs.size());
+    for (const Transport transport : {Transport::Tcp, Transport::Udp}) {
+      const EndpointList& recs =
+          transport == Transport::Tcp ? snapshot.tcpEndpoints : snapshot.udpEndpoints;
+      ASSERT_EQ(snapshot.HeldCount(transport), recs.size());
       for (std::size_t i = 0; i < recs.size(); ++i) {
         EndpointKey key;
-        snapshot.HeldKeyAt(tcp, i, key);
+        snapshot.HeldKeyAt(transport, i, key);
         const Endpoint& e = recs[i];
         EXPECT_EQ(std::tie(key.pid, key.localIp, key.localPort, key.remoteIp, key.remotePort),
                   std::tie(e.Process->PID, e.LocalIP, e.LocalPort, e.RemoteIP, e.RemotePort))
-            << tcp << i;
+            << (transport == Transport::Tcp ? "TCP " : "UDP ") << i;
         EXPECT_EQ(key.state, e.StateCode);
-        if (tcp) {
+        if (transport == Transport::Tcp) {
           EXPECT_EQ(snapshot.HeldTrafficAt(i).socketId, e.SocketId);
         }
       }

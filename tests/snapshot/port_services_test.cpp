@@ -20,20 +20,20 @@ TEST(PortServicesTest, NamesPortsByProtocolFromTheDatabase) {
       "\x1b[31mred\t72/tcp\n"
       "   \n"
       "#\n");
-  EXPECT_EQ(services.NameOf(22, true), "ssh");
-  EXPECT_EQ(services.NameOf(22, false), "");
-  EXPECT_EQ(services.NameOf(53, false), "domain");
-  EXPECT_EQ(services.NameOf(80, true), "http");
-  EXPECT_EQ(services.NameOf(68, false), "bootpc");
-  EXPECT_EQ(services.NameOf(9, true), "");
-  EXPECT_EQ(services.NameOf(72, true), "");
-  EXPECT_EQ(services.NameOf(4464, true), "");
+  EXPECT_EQ(services.NameOf(22, Transport::Tcp), "ssh");
+  EXPECT_EQ(services.NameOf(22, Transport::Udp), "");
+  EXPECT_EQ(services.NameOf(53, Transport::Udp), "domain");
+  EXPECT_EQ(services.NameOf(80, Transport::Tcp), "http");
+  EXPECT_EQ(services.NameOf(68, Transport::Udp), "bootpc");
+  EXPECT_EQ(services.NameOf(9, Transport::Tcp), "");
+  EXPECT_EQ(services.NameOf(72, Transport::Tcp), "");
+  EXPECT_EQ(services.NameOf(4464, Transport::Tcp), "");
 }
 
 TEST(PortServicesTest, NoDatabaseNamesNothing) {
   EXPECT_TRUE(PortServices("").empty());
   EXPECT_TRUE(PortServices(std::string(1000, '\0')).empty());
-  EXPECT_EQ(PortServices().NameOf(22, true), "");
+  EXPECT_EQ(PortServices().NameOf(22, Transport::Tcp), "");
 }
 
 }  // namespace
