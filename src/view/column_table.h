@@ -90,23 +90,23 @@ using OwnerField = RecText OwnerDetails::*;
 // Everything about one column: how it looks, what a cell shows, how rows compare by it and
 // what the console companion calls it.
 struct ColumnInfo {
-  int index;  // Index(column): its position in the table
-  Column column;
-  const char* caption;
-  int width;  // pixels
-  bool visibleAtStart;
-  ColumnAlign align;
-  bool fixedWidth;    // minimum and maximum equal its width
-  RecField field;     // the record field it shows, or null
-  OwnerField owner;   // or the field of the owner details it shows, or null
-  CellSource cell;    // how a cell's text is made
-  bool sorts;         // rows compare by its cells; false: it never orders rows
-  SortKind sortKind;  // what its cells compare as (CompareCells)
-  bool clickSorts;    // a header click makes it the sort column
-  bool fileInfo;      // shown and hidden with the "ShowInfo" option
-  bool choosable;     // the header's menu lets the user show or hide it
-  bool inConsoleTable;
-  const char* fieldName;  // the record field's name in CSV and JSON, or null
+  int index = 0;  // Index(column): its position in the table
+  Column column = Column::ProcessId;
+  const char* caption = "";
+  int width = 0;  // pixels
+  bool visibleAtStart = false;
+  ColumnAlign align = ColumnAlign::Left;
+  bool fixedWidth = false;              // minimum and maximum equal its width
+  RecField field = nullptr;             // the record field it shows, or null
+  OwnerField owner = nullptr;           // or the field of the owner details it shows, or null
+  CellSource cell = CellSource::Field;  // how a cell's text is made
+  bool sorts = true;                    // rows compare by its cells; false: it never orders rows
+  SortKind sortKind = SortKind::Text;   // what its cells compare as (CompareCells)
+  bool clickSorts = true;               // a header click makes it the sort column
+  bool fileInfo = false;                // shown and hidden with the "ShowInfo" option
+  bool choosable = false;               // the header's menu lets the user show or hide it
+  bool inConsoleTable = false;
+  const char* fieldName = nullptr;  // the record field's name in CSV and JSON, or null
 };
 
 // Whether the column's field holds a whole decimal count (empty when unknown) rather than a text:
