@@ -31,12 +31,11 @@ MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServ
     : surface_(surface),
       services_(services),
       origin_(std::move(origin)),
+      texts_{.homeUrl = std::move(homeUrl), .updateUrl = std::move(updateUrl)},
       smallIcons_(icons.systemIcons, icons.smallImages),
       largeIcons_(icons.systemIcons, icons.largeImages),
       options_(services, origin_.Remote() ? WindowOptions::Changes::KeptInWindow
                                           : WindowOptions::Changes::Saved),
-      homeUrl_(std::move(homeUrl)),
-      updateUrl_(std::move(updateUrl)),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
   snapshot_.SetRowSource(origin_.remoteRows);
@@ -79,11 +78,11 @@ void MainWindowController::OnCreate() {
 
 void MainWindowController::RunCreationSteps() {
   creating_ = true;
-  exeDir_ = ProgramDirectory(services_.ProgramFilePath());
-  systemDirUpper_ = AsciiUpper(UpToNul(services_.SystemDirectory()));
-  systemProgramDirsUpper_.clear();
+  texts_.exeDir = ProgramDirectory(services_.ProgramFilePath());
+  texts_.systemDirUpper = AsciiUpper(UpToNul(services_.SystemDirectory()));
+  texts_.systemProgramDirsUpper.clear();
   for (const std::string& dir : services_.SystemProgramDirectories())
-    systemProgramDirsUpper_.push_back(AsciiUpper(dir));
+    texts_.systemProgramDirsUpper.push_back(AsciiUpper(dir));
   // The option handlers run from here; the one of showLocalBox sees creating_ and leaves the
   // rows alone, because the view is only set up by the next step.
   LoadSettings();
@@ -93,8 +92,9 @@ void MainWindowController::RunCreationSteps() {
   // smallIcons_ keeps the default 16 x 16 and serves the view's process column.
   SetTexts();
   // The list gives path-less processes the descriptions just set.
-  list_ = std::make_unique<ConnectionList>(snapshot_, viewModel_, static_cast<IListWindow&>(*this),
-                                           PathlessDescriptions{descSystem_, descIdle_});
+  list_ =
+      std::make_unique<ConnectionList>(snapshot_, viewModel_, static_cast<IListWindow&>(*this),
+                                       PathlessDescriptions{texts_.descSystem, texts_.descIdle});
   if (!origin_.Remote())
     services_.Identity().EnableDebugPrivilege();
   refresh_.SetList(list_.get());
@@ -114,20 +114,20 @@ void MainWindowController::ClearRows() {
 }
 
 void MainWindowController::SetTexts() {
-  msgSystemProcess_ = Tr("系统进程，不能结束。");
-  textNotEnabled_ = Tr("未启用");
-  msgConfirmExit_ = Tr("您确认要退出网络连接查看器?");
-  msgCannotEnd_ = Tr("无法结束进程!");
-  descSystem_ = Tr(kDescSystemText);
-  descIdle_ = Tr(kDescIdleText);
-  msgConfirmEndSystem_ = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
+  texts_.msgSystemProcess = Tr("系统进程，不能结束。");
+  texts_.textNotEnabled = Tr("未启用");
+  texts_.msgConfirmExit = Tr("您确认要退出网络连接查看器?");
+  texts_.msgCannotEnd = Tr("无法结束进程!");
+  texts_.descSystem = Tr(kDescSystemText);
+  texts_.descIdle = Tr(kDescIdleText);
+  texts_.msgConfirmEndSystem = Tr("这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
 }
 
 bool MainWindowController::MayClose() {
   // A remote host's window closes alone; the program goes on.
   if (origin_.Remote())
     return true;
-  return surface_.AskYesNo(msgConfirmExit_, MessageIcon::Question, /*defaultNo=*/false);
+  return surface_.AskYesNo(texts_.msgConfirmExit, MessageIcon::Question, /*defaultNo=*/false);
 }
 
 void MainWindowController::OnClose() {
@@ -169,7 +169,7 @@ void MainWindowController::SaveColumnWidths() {
   if (!columnWidthsChanged_)
     return;
   try {
-    options_.SaveColumns(CurrentColumnLayout(), exeDir_);
+    options_.SaveColumns(CurrentColumnLayout(), texts_.exeDir);
     columnWidthsChanged_ = false;
   } catch (...) {
   }
@@ -199,11 +199,11 @@ void MainWindowController::OnHelpClicked() {
 }
 
 void MainWindowController::OnHomePageClicked() {
-  services_.OpenUrl(homeUrl_);
+  services_.OpenUrl(texts_.homeUrl);
 }
 
 void MainWindowController::OnUpdateClicked() {
-  services_.OpenUrl(updateUrl_);
+  services_.OpenUrl(texts_.updateUrl);
 }
 
 // ---- State the front end draws from

@@ -15,6 +15,7 @@
 #include "app/row_origin.h"
 #include "app/window_options.h"
 #include "app/window_surface.h"
+#include "app/window_texts.h"
 #include "connlist/connection_list.h"
 #include "snapshot/connection_snapshot.h"
 #include "view/column_options.h"
@@ -55,7 +56,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // Form events
   void OnCreate();  // the twelve steps; errors inside go to surface.ShowError (the
                     // default error box) and the remaining steps are skipped
-  bool MayClose();  // asks msgConfirmExit_ Yes/No; true = may close
+  bool MayClose();  // asks texts_.msgConfirmExit Yes/No; true = may close
   void OnClose();   // the window goes: a read still in flight is merged nowhere
   // Every event from the front end goes through HandleEvent, so an error escaping a handler
   // reaches the default error box (IMainWindowSurface::ShowError) and the program goes on.
@@ -146,19 +147,8 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   const std::string& SettingsFilePath() const;
   bool AccessNoteShown() const { return accessNoteShown_; }
 
-  // The texts the window shows and the directories it found at creation.
-  const std::string& ExeDir() const { return exeDir_; }
-  const std::string& SysDirUpper() const { return systemDirUpper_; }
-  const std::vector<std::string>& SysProgramDirsUpper() const { return systemProgramDirsUpper_; }
-  const std::string& MsgSystemProcess() const { return msgSystemProcess_; }
-  const std::string& TextNotEnabled() const { return textNotEnabled_; }
-  const std::string& MsgConfirmExit() const { return msgConfirmExit_; }
-  const std::string& MsgCannotEnd() const { return msgCannotEnd_; }
-  const std::string& DescSystem() const { return descSystem_; }
-  const std::string& DescIdle() const { return descIdle_; }
-  const std::string& MsgConfirmEndSystem() const { return msgConfirmEndSystem_; }
-  const std::string& HomeUrl() const { return homeUrl_; }
-  const std::string& UpdateUrl() const { return updateUrl_; }
+  // The folders and texts the window found at creation, and its web addresses.
+  const WindowTexts& Texts() const { return texts_; }
   bool Creating() const { return creating_; }
 
  private:
@@ -207,20 +197,9 @@ class MainWindowController : private IListWindow, private IRefreshHost {
 
   // The window's own fields.
   bool creating_ = false;
-  std::string exeDir_;
+  WindowTexts texts_;
   IconList smallIcons_;
   IconList largeIcons_;
-  std::string msgSystemProcess_;
-  std::string textNotEnabled_;
-  std::string msgConfirmExit_;
-  std::string msgCannotEnd_;
-  std::string descSystem_;
-  std::string descIdle_;
-  std::string msgConfirmEndSystem_;
-  std::string systemDirUpper_;
-  // Beside systemDirUpper_, the platform's other directories of system programs, upper-cased.
-  std::vector<std::string> systemProgramDirsUpper_;
-
   // The controls of the layout, in their initial states.
   WindowOptions options_;
   bool topmost_ = true;  // stay-on-top from creation; follows the box once it is saved
@@ -235,8 +214,6 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   std::string filterCountText_;  // as the sentence shows it
   RowMenu rowMenu_;
 
-  const std::string homeUrl_;
-  const std::string updateUrl_;
   ConnectionSnapshot snapshot_;
   std::unique_ptr<ConnectionList> list_;  // made once the path-less descriptions are set
 

@@ -67,7 +67,8 @@ ConnectionRow* MainWindowController::FocusedRecord() {
 }
 
 bool MainWindowController::IsSystemProgramPath(const std::string& path) const {
-  return IsSystemProgram(path, {systemDirUpper_}) || IsSystemProgram(path, systemProgramDirsUpper_);
+  return IsSystemProgram(path, {texts_.systemDirUpper}) ||
+         IsSystemProgram(path, texts_.systemProgramDirsUpper);
 }
 
 void MainWindowController::OnDetailsChosen() {
@@ -97,7 +98,7 @@ void MainWindowController::OnEndProcessChosen() {
   if (rec == nullptr || origin_.Remote())
     return;
   if (rec->Process->ProcessPath.empty()) {
-    surface_.ShowMessage(msgSystemProcess_);
+    surface_.ShowMessage(texts_.msgSystemProcess);
     return;
   }
   // A timer refresh may free the row while the question is open: the texts are taken now.
@@ -106,13 +107,13 @@ void MainWindowController::OnEndProcessChosen() {
   const std::uint64_t startTime = rec->Process->StartTime;
   rec = nullptr;
   if (IsSystemProgramPath(programPath) &&
-      !surface_.AskYesNo(msgConfirmEndSystem_, MessageIcon::Question, /*defaultNo=*/true))
+      !surface_.AskYesNo(texts_.msgConfirmEndSystem, MessageIcon::Question, /*defaultNo=*/true))
     return;
   // The record always holds decimal digits; anything else ends the command with an error.
   const auto pid = static_cast<std::uint32_t>(StrToInt(pidText));
   // A PID that now belongs to another process, even one of the same program, is left alone.
   if (services_.TerminateProcess(pid, programPath, startTime) == TerminateResult::CannotEnd) {
-    surface_.ShowMessage(msgCannotEnd_);
+    surface_.ShowMessage(texts_.msgCannotEnd);
     return;
   }
   OnRefreshClicked();

@@ -122,7 +122,7 @@ void MainWindowController::OnResolveNamesClicked() {
 // ---- Settings file
 
 void MainWindowController::LoadSettings() {
-  const WindowOptions::States stored = options_.Load(exeDir_);
+  const WindowOptions::States stored = options_.Load(texts_.exeDir);
   refresh_.SetInterval(options_.RefreshSeconds() * 1000);
   try {
     ApplyLoadedSettings(stored);
@@ -135,7 +135,7 @@ void MainWindowController::LoadSettings() {
 void MainWindowController::ChooseRefreshSeconds(int seconds) {
   if (seconds == options_.RefreshSeconds())
     return;
-  if (options_.SaveRefreshSeconds(seconds, exeDir_))
+  if (options_.SaveRefreshSeconds(seconds, texts_.exeDir))
     refresh_.SetInterval(seconds * 1000);
 }
 
@@ -150,7 +150,7 @@ void MainWindowController::ApplyLoadedSettings(const WindowOptions::States& stor
 }
 
 void MainWindowController::SaveSetting(OptionBox box) {
-  options_.Save(box, exeDir_);
+  options_.Save(box, texts_.exeDir);
 }
 
 // ---- The header's choice of columns
@@ -161,7 +161,7 @@ void MainWindowController::ChooseColumn(int column, bool shown) {
     return;
   columns_.SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
   surface_.SetColumnVisible(column, shown);
-  options_.SaveColumns(CurrentColumnLayout(), exeDir_);
+  options_.SaveColumns(CurrentColumnLayout(), texts_.exeDir);
   if (shown_.Filtered())
     ApplyFilter();
 }

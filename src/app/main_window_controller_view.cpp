@@ -9,7 +9,7 @@ namespace halvane {
 // The handlers the connection view calls while it paints and takes mouse input.
 
 std::string MainWindowController::CellText(ListRow* row, int column) {
-  return halvane::CellText(viewModel_.RecordOf(row), column, textNotEnabled_);
+  return halvane::CellText(viewModel_.RecordOf(row), column, texts_.textNotEnabled);
 }
 
 int MainWindowController::CellImageIndex(ListRow* row, int column) {

@@ -71,18 +71,18 @@ TEST_F(CreateTest, RaisesTheDebugPrivilegeBeforeTheFirstSnapshot) {
 TEST_F(CreateTest, SetsTheFieldsAndTexts) {
   Form().OnCreate();
 
-  EXPECT_EQ(Form().HomeUrl(), kHomeUrl);
-  EXPECT_EQ(Form().UpdateUrl(), kUpdateUrl);
-  EXPECT_EQ(Form().ExeDir(), ExeDir());
-  EXPECT_EQ(Form().SysDirUpper(), "/USR/LIB/X86_64-LINUX-GNU");
+  EXPECT_EQ(Form().Texts().homeUrl, kHomeUrl);
+  EXPECT_EQ(Form().Texts().updateUrl, kUpdateUrl);
+  EXPECT_EQ(Form().Texts().exeDir, ExeDir());
+  EXPECT_EQ(Form().Texts().systemDirUpper, "/USR/LIB/X86_64-LINUX-GNU");
   EXPECT_EQ(Form().SettingsFilePath(), IniBeside().string());
-  EXPECT_EQ(Form().MsgSystemProcess(), "系统进程，不能结束。");
-  EXPECT_EQ(Form().TextNotEnabled(), "未启用");
-  EXPECT_EQ(Form().MsgConfirmExit(), "您确认要退出网络连接查看器?");
-  EXPECT_EQ(Form().MsgCannotEnd(), "无法结束进程!");
-  EXPECT_EQ(Form().DescSystem(), kDescSystemText);
-  EXPECT_EQ(Form().DescIdle(), kDescIdleText);
-  EXPECT_EQ(Form().MsgConfirmEndSystem(),
+  EXPECT_EQ(Form().Texts().msgSystemProcess, "系统进程，不能结束。");
+  EXPECT_EQ(Form().Texts().textNotEnabled, "未启用");
+  EXPECT_EQ(Form().Texts().msgConfirmExit, "您确认要退出网络连接查看器?");
+  EXPECT_EQ(Form().Texts().msgCannotEnd, "无法结束进程!");
+  EXPECT_EQ(Form().Texts().descSystem, kDescSystemText);
+  EXPECT_EQ(Form().Texts().descIdle, kDescIdleText);
+  EXPECT_EQ(Form().Texts().msgConfirmEndSystem,
             "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
   EXPECT_EQ(Form().LargeIcons().Width(), 32);
   EXPECT_EQ(Form().LargeIcons().Height(), 32);
@@ -118,7 +118,7 @@ class SystemDirectoryTest : public FormTest,
 TEST_P(SystemDirectoryTest, UpperCasesOnlyAsciiLetters) {
   services.systemDirectory = GetParam().reported;
   Form().OnCreate();
-  EXPECT_EQ(Form().SysDirUpper(), GetParam().upper);
+  EXPECT_EQ(Form().Texts().systemDirUpper, GetParam().upper);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,7 @@ class ProgramDirectoryTest : public FormTest,
 TEST_P(ProgramDirectoryTest, KeepsTheTrailingSeparator) {
   services.programFilePath = GetParam().programFile;
   Form().OnCreate();
-  EXPECT_EQ(Form().ExeDir(), GetParam().exeDir);
+  EXPECT_EQ(Form().Texts().exeDir, GetParam().exeDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ProgramDirectoryTest,
@@ -159,7 +159,7 @@ TEST_F(CreateTest, ErrorInAStepGoesToTheErrorBoxAndSkipsTheRest) {
   EXPECT_EQ(Count("ViewChanged"), 0);
   EXPECT_EQ(Form().NetCountText(), "0");
   // Steps before the failing one are done, and the window still works afterwards.
-  EXPECT_EQ(Form().TextNotEnabled(), "未启用");
+  EXPECT_EQ(Form().Texts().textNotEnabled, "未启用");
   EXPECT_FALSE(Form().Creating());
   services.tables.failure.clear();
   Refreshed();

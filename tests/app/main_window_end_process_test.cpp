@@ -152,9 +152,9 @@ TEST_F(EndProcessTest, APidTextThatIsNoNumberEndsTheCommandInTheErrorBox) {
 
 TEST_F(EndProcessTest, TheSystemProgramDirectoriesAreTakenUpperCasedAtCreation) {
   Created();
-  EXPECT_THAT(Form().SysProgramDirsUpper(),
+  EXPECT_THAT(Form().Texts().systemProgramDirsUpper,
               ElementsAre("/USR/SBIN", "/SBIN", "/USR/LIB/SYSTEMD", "/LIB/SYSTEMD"));
-  EXPECT_EQ(Form().SysDirUpper(), "/USR/LIB/X86_64-LINUX-GNU");
+  EXPECT_EQ(Form().Texts().systemDirUpper, "/USR/LIB/X86_64-LINUX-GNU");
 }
 
 struct SystemPathCase {

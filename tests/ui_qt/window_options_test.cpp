@@ -108,7 +108,7 @@ TEST_F(WindowOptionsTest, ClosingAsksAndNoKeepsTheWindowOpen) {
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
   ASSERT_EQ(surface.questions.size(), 1u);
-  EXPECT_EQ(surface.questions[0], form->MsgConfirmExit());
+  EXPECT_EQ(surface.questions[0], form->Texts().msgConfirmExit);
   EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
   surface.answerYes = true;
   EXPECT_TRUE(window->close());

@@ -257,7 +257,7 @@ void ConnectionView::keyPressEvent(QKeyEvent* event) {
 bool ConnectionView::SearchTyped(const QString& text) {
   const IncrementalSearch::Result result =
       input_.Typed(controller_.ViewModel(), text.toStdString(), searchClock_(),
-                   controller_.TextNotEnabled(), &controller_.Shown());
+                   controller_.Texts().textNotEnabled, &controller_.Shown());
   if (result == IncrementalSearch::Result::NotFound)
     return false;
   SyncFromModel();

@@ -62,7 +62,7 @@ void ConnectionListView::CharTyped(wchar_t unit) {
   typed.push_back(unit);
   const IncrementalSearch::Result result = input_.Typed(
       controller_.ViewModel(), WideToUtf8(typed), static_cast<std::int64_t>(GetTickCount64()),
-      controller_.TextNotEnabled(), &controller_.Shown());
+      controller_.Texts().textNotEnabled, &controller_.Shown());
   if (result == IncrementalSearch::Result::NotFound) {
     MessageBeep(MB_OK);
     return;
