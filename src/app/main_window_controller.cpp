@@ -191,6 +191,17 @@ void MainWindowController::RefreshEnded() {
 
 // ---- Links
 
+void MainWindowController::OnLinkClicked(LinkButton button) {
+  switch (button) {
+    case LinkButton::Help:
+      return OnHelpClicked();
+    case LinkButton::Update:
+      return OnUpdateClicked();
+    case LinkButton::HomePage:
+      return OnHomePageClicked();
+  }
+}
+
 void MainWindowController::OnHelpClicked() {
   // The program's directory is taken again from its own file name.
   const char* help =

@@ -71,16 +71,8 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // right after it.
   void OnRefreshClicked();
   void OnRefreshTimer();
-  void OnHelpClicked();
-  void OnHomePageClicked();
-  void OnUpdateClicked();
-  void OnShowLocalClicked();
-  void OnAutoRefreshClicked();
-  void OnAlwaysTopClicked();
-  void OnShowInfoClicked();
-  void OnShowIpv6Clicked();      // the "显示IPv6连接" item of the options menu
-  void OnHighlightClicked();     // the "高亮显示变化" item of the options menu
-  void OnResolveNamesClicked();  // the "解析主机名" item of the options menu
+  // 帮助, 更新 and 主页.
+  void OnLinkClicked(LinkButton button);
   // The options menu's interval of the automatic refresh, in seconds (one of
   // WindowOptions::kRefreshChoices; any other is ignored), saved and used from the next tick.
   void ChooseRefreshSeconds(int seconds);
@@ -88,14 +80,9 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // Row commands, on the view's focused row. A click performed for a menu item (the double
   // click, the end-process button) does nothing while the last menu preparation left the item
   // disabled; the menu itself offers only enabled items.
-  void OnDetailsChosen();
-  void OnEndProcessChosen();
-  void OnCopyChosen();
-  void OnLocateChosen();
-  void OnPropertiesChosen();
   // "关闭连接": after the user's yes, the focused TCP connection is dropped and a refresh follows;
   // a failure is one message.
-  void OnCloseConnectionChosen();
+  void OnRowCommand(RowCommand command);
   void OnRowDoubleClicked();
   void OnEndProcessClicked();
   // View handlers
@@ -152,6 +139,15 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   bool Creating() const { return creating_; }
 
  private:
+  void OnHelpClicked();
+  void OnHomePageClicked();
+  void OnUpdateClicked();
+  void OnDetailsChosen();
+  void OnEndProcessChosen();
+  void OnCopyChosen();
+  void OnLocateChosen();
+  void OnPropertiesChosen();
+  void OnCloseConnectionChosen();
   // IListWindow: what the connection list reads from and writes to the window.
   bool ShowLocalChecked() const override;
   bool KeepClosedRows() const override;
@@ -179,6 +175,14 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void SetTexts();
   void ChangeCheckBox(OptionBox box, bool checked);
   void RunClickHandler(OptionBox box);
+  // The options' click handlers, run by RunClickHandler when a box or menu item changes.
+  void OnShowLocalClicked();
+  void OnAutoRefreshClicked();
+  void OnAlwaysTopClicked();
+  void OnShowInfoClicked();
+  void OnShowIpv6Clicked();      // the "显示IPv6连接" item of the options menu
+  void OnHighlightClicked();     // the "高亮显示变化" item of the options menu
+  void OnResolveNamesClicked();  // the "解析主机名" item of the options menu
   void LoadSettings();
   void ApplyLoadedSettings(const WindowOptions::States& stored);
   void SaveSetting(OptionBox box);

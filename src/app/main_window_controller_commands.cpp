@@ -71,6 +71,23 @@ bool MainWindowController::IsSystemProgramPath(const std::string& path) const {
          IsSystemProgram(path, texts_.systemProgramDirsUpper);
 }
 
+void MainWindowController::OnRowCommand(RowCommand command) {
+  switch (command) {
+    case RowCommand::Details:
+      return OnDetailsChosen();
+    case RowCommand::EndProcess:
+      return OnEndProcessChosen();
+    case RowCommand::CloseConnection:
+      return OnCloseConnectionChosen();
+    case RowCommand::Copy:
+      return OnCopyChosen();
+    case RowCommand::Locate:
+      return OnLocateChosen();
+    case RowCommand::Properties:
+      return OnPropertiesChosen();
+  }
+}
+
 void MainWindowController::OnDetailsChosen() {
   const ConnectionRow* rec = FocusedRecord();
   if (rec == nullptr || rec->Process->ProcessPath.empty())

@@ -48,6 +48,9 @@ struct TextSize {
 std::vector<LayoutRect> SentencePlaces(const std::vector<TextSize>& texts,
                                        const PixelScale& scale = Unscaled);
 
+// The link buttons of the top panel.
+enum class LinkButton { Help, Update, HomePage };
+
 struct LinkButtonInfo {
   const char* caption;
   ButtonGlyph glyph;

@@ -30,6 +30,9 @@ CloseBlock CloseBlockOf(const ConnectionRow& rec, ConnectionCloseAbility ability
 // The tooltip of the disabled item; empty for None.
 const char* CloseBlockText(CloseBlock block);
 
+// The commands of the per-row menu, in the menu's order.
+enum class RowCommand { Details, EndProcess, CloseConnection, Copy, Locate, Properties };
+
 // Enabled state of the per-row menu items; the first four depend on the row. It persists between
 // menu preparations: the double click and the end-process button find it as last prepared.
 struct RowMenu {

@@ -26,7 +26,7 @@ class CloseConnectionTest : public FormTest {
   }
 
   void CloseFromMenu() {
-    Form().HandleEvent([&] { Form().OnCloseConnectionChosen(); });
+    Form().HandleEvent([&] { Form().OnRowCommand(RowCommand::CloseConnection); });
     RunPosted();
   }
 

@@ -40,8 +40,8 @@ TEST_F(ClosedRowsTest, NoRowCommandActsOnAClosedRow) {
                menu.CopyEnabled());
   for (const ViewKey key : {ViewKey::CopyReport, ViewKey::EndProcess, ViewKey::Details})
     Form().OnViewKey(key);
-  Form().OnCopyChosen();
-  Form().OnEndProcessChosen();
+  Form().OnRowCommand(RowCommand::Copy);
+  Form().OnRowCommand(RowCommand::EndProcess);
   EXPECT_EQ(Count("Clipboard"), 0);
   EXPECT_THAT(log, ::testing::Not(::testing::Contains(::testing::HasSubstr("Terminate"))));
 }

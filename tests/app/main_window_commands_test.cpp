@@ -32,6 +32,10 @@ class RowCommandsTest : public FormTest {
   }
 
   // The command, delivered as the front end does, then what it posted (a refresh's merge).
+  void Run(RowCommand command) {
+    Form().HandleEvent([&] { Form().OnRowCommand(command); });
+    RunPosted();
+  }
   void Run(void (MainWindowController::*handler)()) {
     Form().HandleEvent([&] { (Form().*handler)(); });
     RunPosted();
@@ -61,7 +65,7 @@ TEST_F(RowCommandsTest, CopyPutsTheFourteenLineReportOfATcpRowOnTheClipboard) {
   OpenMenuOn("firefox");
   log.clear();
 
-  Run(&MainWindowController::OnCopyChosen);
+  Run(RowCommand::Copy);
 
   EXPECT_THAT(log, ElementsAre("Clipboard"));
   EXPECT_EQ(services.clipboard, Report({kSeparator, "程序名称:firefox", "程序说明:Firefox",
@@ -75,7 +79,7 @@ TEST_F(RowCommandsTest, CopyOfAUdpRowEndsItsTargetAndStateLinesAtTheLabels) {
   Created();
   OpenMenuOn("avahi-daemon");
 
-  Run(&MainWindowController::OnCopyChosen);
+  Run(RowCommand::Copy);
 
   const std::string expected =
       std::string(kSeparator) +
@@ -90,7 +94,7 @@ TEST_F(RowCommandsTest, TheReportHasFourteenLinesEndingInCrLfAndAFixedHomeAddres
   Created();
   OpenMenuOn("System");  // a path-less row: copyItem stays enabled, every line is written
 
-  Run(&MainWindowController::OnCopyChosen);
+  Run(RowCommand::Copy);
 
   const std::string& text = services.clipboard;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
@@ -108,11 +112,11 @@ TEST_F(RowCommandsTest, WithoutAFocusedRowNoCommandDoesAnything) {
   Created();
   Form().ViewModel().FocusRow(nullptr);
   services.regularFiles = {"/usr/lib/firefox/firefox"};
+  for (RowCommand command : {RowCommand::Details, RowCommand::EndProcess, RowCommand::Copy,
+                             RowCommand::Locate, RowCommand::Properties})
+    Run(command);
   for (auto handler :
-       {&MainWindowController::OnDetailsChosen, &MainWindowController::OnEndProcessChosen,
-        &MainWindowController::OnCopyChosen, &MainWindowController::OnLocateChosen,
-        &MainWindowController::OnPropertiesChosen, &MainWindowController::OnRowDoubleClicked,
-        &MainWindowController::OnEndProcessClicked})
+       {&MainWindowController::OnRowDoubleClicked, &MainWindowController::OnEndProcessClicked})
     Run(handler);
   EXPECT_THAT(log, IsEmpty());
 }
@@ -125,7 +129,7 @@ TEST_F(RowCommandsTest, LocateShowsAnExistingProgramFileInTheFileManager) {
   OpenMenuOn("firefox");
   log.clear();
 
-  Run(&MainWindowController::OnLocateChosen);
+  Run(RowCommand::Locate);
 
   EXPECT_THAT(log, ElementsAre("ShowInFileManager /usr/lib/firefox/firefox"));
 }
@@ -136,7 +140,7 @@ TEST_F(RowCommandsTest, LocateOfAMissingFileOrADirectoryDoesNothing) {
   OpenMenuOn("firefox");
   log.clear();
 
-  Run(&MainWindowController::OnLocateChosen);
+  Run(RowCommand::Locate);
 
   EXPECT_THAT(log, IsEmpty());
 }
@@ -146,7 +150,7 @@ TEST_F(RowCommandsTest, PropertiesShowTheProgramFileAsTheFilePathColumnHasIt) {
   OpenMenuOn("postgres");
   log.clear();
 
-  Run(&MainWindowController::OnPropertiesChosen);
+  Run(RowCommand::Properties);
 
   EXPECT_THAT(log, ElementsAre("ShowFileProperties /usr/lib/postgresql/bin/postgres"));
 }
@@ -159,7 +163,7 @@ TEST_F(RowCommandsTest, DetailsFillTheDialogInOrderThenShowItAndFreeItOnClose) {
   OpenMenuOn("firefox");
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(
       log, ElementsAre("DetailsDialog#1 created", "DetailsDialog ProgramName [firefox]",
@@ -179,7 +183,7 @@ TEST_F(RowCommandsTest, DetailsOfAFileWithoutAnIconDrawNoImage) {
   OpenMenuOn("postgres");
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(Entries("DetailsDialog Icon"), ElementsAre("DetailsDialog Icon -1 at 1,1"));
   EXPECT_THAT(Entries("DetailsDialog CompanyName"), ElementsAre("DetailsDialog CompanyName [ ]"));
@@ -202,7 +206,7 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
   OpenMenuOn("firefox");
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   // The texts show as the view shows them: control characters made visible. The process's
   // traffic totals follow.
@@ -248,8 +252,8 @@ TEST_F(RowCommandsTest, TwoRequestsMakeTwoDialogsOneAfterTheOther) {
   OpenMenuOn("sshd");
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(Entries("DetailsDialog#"),
               ElementsAre("DetailsDialog#1 created", "DetailsDialog#1 ShowModal",
@@ -272,7 +276,7 @@ TEST_F(RowCommandsTest, ARefreshWhileTheDialogIsOpenLeavesItsTextsAlone) {
     dialog.OnOkClicked();
   };
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_EQ(RowOf("firefox"), nullptr);
   EXPECT_THAT(shown, ElementsAre("firefox", "Firefox  ", "PID:1400", "Mozilla ",
@@ -289,7 +293,7 @@ TEST_F(RowCommandsTest, TheLocateLinkShowsTheFileWithoutLookingForIt) {
   };
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(Entries("ShowInFileManager"),
               ElementsAre("ShowInFileManager /usr/lib/firefox/firefox"));
@@ -303,7 +307,7 @@ TEST_F(RowCommandsTest, DetailsOfARowWithoutAProgramFileShowNothing) {
   log.clear();
 
   Run(&MainWindowController::OnRowDoubleClicked);
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(log, IsEmpty());
 }
@@ -314,7 +318,7 @@ TEST_F(RowCommandsTest, AFrontEndWithoutTheDialogShowsNoDetails) {
   OpenMenuOn("sshd");
   log.clear();
 
-  Run(&MainWindowController::OnDetailsChosen);
+  Run(RowCommand::Details);
 
   EXPECT_THAT(log, IsEmpty());
   EXPECT_THAT(surface.errors, IsEmpty());

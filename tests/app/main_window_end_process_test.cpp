@@ -27,7 +27,7 @@ class EndProcessTest : public FormTest {
  protected:
   // The command, then the merge of the refresh it asked for, if any.
   void EndProcess() {
-    Form().HandleEvent([&] { Form().OnEndProcessChosen(); });
+    Form().HandleEvent([&] { Form().OnRowCommand(RowCommand::EndProcess); });
     RunPosted();
   }
 

@@ -51,21 +51,21 @@ using LinksTest = FormTest;
 
 TEST_F(LinksTest, HelpOpensTheHtmlHelpBesideTheProgram) {
   Created();
-  Form().OnHelpClicked();
+  Form().OnLinkClicked(LinkButton::Help);
   EXPECT_THAT(services.openedDocuments, ElementsAre(ExeDir() + "NetrovaHelp.html"));
 }
 
 TEST_F(LinksTest, HelpTakesTheProgramDirectoryAgain) {
   Created();
   services.programFilePath = "/usr/local/bin/halvane";
-  Form().OnHelpClicked();
+  Form().OnLinkClicked(LinkButton::Help);
   EXPECT_THAT(services.openedDocuments, ElementsAre("/usr/local/bin/NetrovaHelp.html"));
 }
 
 TEST_F(LinksTest, HomePageAndUpdateOpenTheirAddresses) {
   Created();
-  Form().OnHomePageClicked();
-  Form().OnUpdateClicked();
+  Form().OnLinkClicked(LinkButton::HomePage);
+  Form().OnLinkClicked(LinkButton::Update);
   EXPECT_THAT(services.openedUrls, ElementsAre(kHomeUrl, kUpdateUrl));
   EXPECT_TRUE(services.openedDocuments.empty());
 }

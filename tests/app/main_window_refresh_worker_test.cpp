@@ -122,7 +122,7 @@ class RequestDuringReadTest : public RefreshWorkerTest,
       case Request::EndProcess:
         Form().ViewModel().FocusRow(Form().ViewModel().RowAt(0));  // firefox
         Form().PrepareMenuForRow(Form().ViewModel().RowAt(0));
-        return Form().HandleEvent([&] { Form().OnEndProcessChosen(); });
+        return Form().HandleEvent([&] { Form().OnRowCommand(RowCommand::EndProcess); });
     }
   }
 };

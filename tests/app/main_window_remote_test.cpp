@@ -94,10 +94,10 @@ TEST_F(RemoteFormTest, CommandsOnThisMachineAreNotOfferedForRemoteRows) {
   EXPECT_FALSE(menu.locateItem);
   EXPECT_FALSE(menu.propertiesItem);
   log.clear();
-  Form().OnEndProcessChosen();
+  Form().OnRowCommand(RowCommand::EndProcess);
   Form().OnEndProcessClicked();
-  Form().OnLocateChosen();
-  Form().OnPropertiesChosen();
+  Form().OnRowCommand(RowCommand::Locate);
+  Form().OnRowCommand(RowCommand::Properties);
   Form().OnViewKey(ViewKey::EndProcess);
   EXPECT_THAT(log, ::testing::IsEmpty());
 }
@@ -107,10 +107,10 @@ TEST_F(RemoteFormTest, TheReportAndTheDetailsComeFromTheStreamedFieldsAlone) {
   Created();
   Streamed({RemoteRow("80", "7", "nginx")});
   FocusRowOf("nginx");
-  Form().OnCopyChosen();
+  Form().OnRowCommand(RowCommand::Copy);
   EXPECT_THAT(services.clipboard, HasSubstr("/srv/bin/nginx"));
   EXPECT_EQ(Form().CellImageIndex(RowOf("nginx"), Index(Column::Process)), -1);
-  Form().OnDetailsChosen();
+  Form().OnRowCommand(RowCommand::Details);
   EXPECT_EQ(surface.procInfoDialogs, 1);
   EXPECT_TRUE(largeImages.added.empty());
   EXPECT_TRUE(smallImages.added.empty());

@@ -37,9 +37,9 @@ TEST_F(WindowLanguageTest, TheHelpIsTheOneOfTheWindowsLanguage) {
   Form().OnCreate();
   {
     const UiLanguageScope english(UiLanguage::English);
-    Form().OnHelpClicked();
+    Form().OnLinkClicked(LinkButton::Help);
   }
-  Form().OnHelpClicked();
+  Form().OnLinkClicked(LinkButton::Help);
   EXPECT_THAT(services.openedDocuments, ::testing::ElementsAre(ExeDir() + "NetrovaHelp.en.html",
                                                                ExeDir() + "NetrovaHelp.html"));
 }

@@ -100,7 +100,7 @@ TEST_F(EndProcessFormTest, TheEndedProcessLeavesTheListWithTheRefreshThatFollows
   ASSERT_TRUE(form.PrepareMenuForRow(row));
   log.clear();
 
-  form.HandleEvent([&] { form.OnEndProcessChosen(); });
+  form.HandleEvent([&] { form.OnRowCommand(RowCommand::EndProcess); });
 
   EXPECT_THAT(surface.errors, ::testing::IsEmpty());
   EXPECT_THAT(log, ::testing::Contains("ViewChanged"));  // refreshed at once
@@ -120,7 +120,7 @@ TEST_F(EndProcessFormTest, ARowWhosePidNowRunsAnotherProgramEndsNothing) {
   form.ViewModel().FocusRow(row);
   log.clear();
 
-  form.HandleEvent([&] { form.OnEndProcessChosen(); });
+  form.HandleEvent([&] { form.OnRowCommand(RowCommand::EndProcess); });
 
   EXPECT_THAT(log, ::testing::ElementsAre("Message 无法结束进程!"));
   EXPECT_FALSE(child.HasEnded());

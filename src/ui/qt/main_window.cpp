@@ -54,17 +54,21 @@ void MainWindow::ConnectMenuItem(QAction* item, std::function<void()> handler) {
 }
 
 void MainWindow::ConnectControls(IAppServices& services) {
-  ConnectButton(topPanel->helpButton, [this] { controller_.OnHelpClicked(); });
-  ConnectButton(topPanel->homePageButton, [this] { controller_.OnHomePageClicked(); });
-  ConnectButton(topPanel->updateButton, [this] { controller_.OnUpdateClicked(); });
+  ConnectButton(topPanel->helpButton, [this] { controller_.OnLinkClicked(LinkButton::Help); });
+  ConnectButton(topPanel->homePageButton,
+                [this] { controller_.OnLinkClicked(LinkButton::HomePage); });
+  ConnectButton(topPanel->updateButton, [this] { controller_.OnLinkClicked(LinkButton::Update); });
   ConnectButton(bottomPanel->refreshButton, [this] { controller_.OnRefreshClicked(); });
   ConnectButton(bottomPanel->endProcessButton, [this] { controller_.OnEndProcessClicked(); });
-  ConnectMenuItem(rowMenu->detailsItem, [this] { controller_.OnDetailsChosen(); });
-  ConnectMenuItem(rowMenu->endProcessItem, [this] { controller_.OnEndProcessChosen(); });
-  ConnectMenuItem(rowMenu->closeConnectionItem, [this] { controller_.OnCloseConnectionChosen(); });
-  ConnectMenuItem(rowMenu->copyItem, [this] { controller_.OnCopyChosen(); });
-  ConnectMenuItem(rowMenu->locateItem, [this] { controller_.OnLocateChosen(); });
-  ConnectMenuItem(rowMenu->propertiesItem, [this] { controller_.OnPropertiesChosen(); });
+  ConnectMenuItem(rowMenu->detailsItem, [this] { controller_.OnRowCommand(RowCommand::Details); });
+  ConnectMenuItem(rowMenu->endProcessItem,
+                  [this] { controller_.OnRowCommand(RowCommand::EndProcess); });
+  ConnectMenuItem(rowMenu->closeConnectionItem,
+                  [this] { controller_.OnRowCommand(RowCommand::CloseConnection); });
+  ConnectMenuItem(rowMenu->copyItem, [this] { controller_.OnRowCommand(RowCommand::Copy); });
+  ConnectMenuItem(rowMenu->locateItem, [this] { controller_.OnRowCommand(RowCommand::Locate); });
+  ConnectMenuItem(rowMenu->propertiesItem,
+                  [this] { controller_.OnRowCommand(RowCommand::Properties); });
   connect(connectionView, &ConnectionView::DoubleClicked, this,
           [this] { controller_.HandleEvent([this] { controller_.OnRowDoubleClicked(); }); });
   for (OptionBox box :

@@ -37,7 +37,7 @@ QLabel* SentenceLabel(const char* utf8, QWidget* parent) {
   return SentenceLabel(QString::fromUtf8(utf8), parent);
 }
 
-GlyphButton* LinkButton(const LinkButtonInfo& info, QWidget* parent) {
+GlyphButton* MakeLinkButton(const LinkButtonInfo& info, QWidget* parent) {
   auto* button =
       new GlyphButton(QString::fromUtf8(Tr(info.caption)), ButtonGlyphPicture(info.glyph), parent);
   button->setFixedSize(info.width, kLinkButtonHeight);
@@ -61,9 +61,9 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   accessNote->hide();
   filterBox = new FilterBox(this);
   optionsButton = new OptionsMenuButton(this);
-  helpButton = LinkButton(kHelpButton, this);
-  updateButton = LinkButton(kUpdateButton, this);
-  homePageButton = LinkButton(kHomePageButton, this);
+  helpButton = MakeLinkButton(kHelpButton, this);
+  updateButton = MakeLinkButton(kUpdateButton, this);
+  homePageButton = MakeLinkButton(kHomePageButton, this);
 
   // The link buttons fill the panel's height but for kLinkButtonTop above and below them.
   auto* layout = new QHBoxLayout(this);

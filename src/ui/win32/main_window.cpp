@@ -233,11 +233,11 @@ void MainWindow::OnCommand(int id, int code) {
     case kRefreshButtonId:
       return controller_.HandleEvent([this] { controller_.OnRefreshClicked(); });
     case kHelpButtonId:
-      return controller_.HandleEvent([this] { controller_.OnHelpClicked(); });
+      return controller_.HandleEvent([this] { controller_.OnLinkClicked(LinkButton::Help); });
     case kHomePageButtonId:
-      return controller_.HandleEvent([this] { controller_.OnHomePageClicked(); });
+      return controller_.HandleEvent([this] { controller_.OnLinkClicked(LinkButton::HomePage); });
     case kUpdateButtonId:
-      return controller_.HandleEvent([this] { controller_.OnUpdateClicked(); });
+      return controller_.HandleEvent([this] { controller_.OnLinkClicked(LinkButton::Update); });
     case kOptionsButtonId:
       return PopUpOptionsMenu();
     case kReconnectButtonId:
@@ -261,22 +261,22 @@ void MainWindow::OnCommand(int id, int code) {
 bool MainWindow::RowCommand(int id) {
   switch (id) {
     case RowMenuPopup::kDetailsItem:
-      controller_.HandleEvent([this] { controller_.OnDetailsChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::Details); });
       return true;
     case RowMenuPopup::kCloseConnectionItem:
-      controller_.HandleEvent([this] { controller_.OnCloseConnectionChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::CloseConnection); });
       return true;
     case RowMenuPopup::kEndProcessItem:
-      controller_.HandleEvent([this] { controller_.OnEndProcessChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::EndProcess); });
       return true;
     case RowMenuPopup::kCopyItem:
-      controller_.HandleEvent([this] { controller_.OnCopyChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::Copy); });
       return true;
     case RowMenuPopup::kLocateItem:
-      controller_.HandleEvent([this] { controller_.OnLocateChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::Locate); });
       return true;
     case RowMenuPopup::kPropertiesItem:
-      controller_.HandleEvent([this] { controller_.OnPropertiesChosen(); });
+      controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::Properties); });
       return true;
     case kEndProcessButtonId:
       controller_.HandleEvent([this] { controller_.OnEndProcessClicked(); });
