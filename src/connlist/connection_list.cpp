@@ -22,9 +22,9 @@ RecText ConnectionList::DescriptionOf(const Endpoint& e) const {
   if (!process.ProcessPath.empty() || process.PID.empty())
     return process.Description;
   if (process.ProcessName == "System")
-    return texts_.DescSystem;
+    return texts_.descSystem;
   if (process.PID == kIdlePidText)
-    return texts_.DescIdle;
+    return texts_.descIdle;
   if (process.Owner && !process.Owner->User.empty())
     return UnreadableOwnerDescription(process.Owner->User.view());
   return RecText();
@@ -112,7 +112,7 @@ void ConnectionList::FillFromSnapshot() {
     view_.FocusRow(first);
   }
   window_.SetAppCount(std::to_string(programs_.Count()));
-  lastReadTime_ = snapshot_.ReadTime;
+  lastReadTime_ = snapshot_.readTime;
 }
 
 // The rows are paired with the tables as read, before they become endpoints: only the
@@ -217,9 +217,9 @@ RowPairing ConnectionList::CurrentPairing(std::vector<ListRow*>& rows,
 
 // The time between the read before and this one; none when either read had no time.
 std::optional<std::chrono::nanoseconds> ConnectionList::SinceLastRead() const {
-  if (!lastReadTime_ || !snapshot_.ReadTime)
+  if (!lastReadTime_ || !snapshot_.readTime)
     return std::nullopt;
-  return *snapshot_.ReadTime - *lastReadTime_;
+  return *snapshot_.readTime - *lastReadTime_;
 }
 
 // Kept rows lose their marks; TCP rows whose state changed take the new one and "md".
@@ -306,7 +306,7 @@ void ConnectionList::MergeSnapshot() {
   AddRowsFor(snapshot_.udpEndpoints, Transport::Udp, "add", EndpointsToAdd::Unmatched, processes,
              additions);
   view_.MergeRows(removed, std::move(additions));
-  lastReadTime_ = snapshot_.ReadTime;
+  lastReadTime_ = snapshot_.readTime;
   ShowNetCount();
   view_.TakeKeyboardFocus();
   SelectFirstIfNone();

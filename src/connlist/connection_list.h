@@ -18,8 +18,8 @@ namespace halvane {
 // The texts given to rows of processes without a program file, unless the snapshot could not see
 // the process at all: such a row keeps the description the snapshot gave it.
 struct PathlessDescriptions {
-  std::string DescSystem;  // the process named "System"
-  std::string DescIdle;    // any other
+  std::string descSystem;  // the process named "System"
+  std::string descIdle;    // any other
 };
 
 // Turns snapshots into rows: the first fill, then merges of every later snapshot. Rows keep
@@ -98,7 +98,7 @@ class ConnectionList {
   ProgramCountText programs_;
   std::unique_ptr<NotedRows> noted_;
   std::size_t closedRows_ = 0;  // rows of the view that are closed rows
-  // When the rows' traffic was last read (ConnectionSnapshot::ReadTime).
+  // When the rows' traffic was last read (ConnectionSnapshot::readTime).
   std::optional<std::chrono::nanoseconds> lastReadTime_;
 };
 

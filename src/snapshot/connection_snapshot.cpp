@@ -286,7 +286,7 @@ void ConnectionSnapshot::ReadTablesOnly() {
   held->families = Families();
   // The descriptions' indexes are read on the core the read leaves free first.
   held->tables = tables_.ReadTablesBeside([this] { identity_.ReadAhead(); });
-  ReadTime = held->tables.readTime;
+  readTime = held->tables.readTime;
   ReadPortServices();
   tcpEndpoints.clear();
   udpEndpoints.clear();
@@ -376,7 +376,7 @@ EndpointTraffic ConnectionSnapshot::HeldTrafficAt(std::size_t at) const {
 void ConnectionSnapshot::ReadFromRowSource() {
   const IpFamilies families = Families();
   rows_->ReadRows(tcpEndpoints, udpEndpoints);
-  ReadTime.reset();
+  readTime.reset();
   const auto leftOut = [families](const Endpoint& rec) {
     return rec.Ipv6 ? !families.ipv6 : !families.ipv4;
   };

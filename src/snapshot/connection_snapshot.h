@@ -64,7 +64,7 @@ class ConnectionSnapshot {
   EndpointList tcpEndpoints;
   EndpointList udpEndpoints;
   // When the last read took the TCP table (RawTables::readTime); none when the source gives none.
-  std::optional<std::chrono::nanoseconds> ReadTime;
+  std::optional<std::chrono::nanoseconds> readTime;
 
  private:
   void FillTcpEndpoints(const IProcessSnapshot* processes, const RawTables& tables,

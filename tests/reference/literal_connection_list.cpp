@@ -56,9 +56,9 @@ ListRow* LiteralConnectionList::AddRowFrom(Endpoint& e, bool tcp, const char* ma
   if (!e.Process->ProcessPath.empty())
     r.Process.Edit().Description = e.Process->Description;
   else if (r.Process->ProcessName == "System")
-    r.Process.Edit().Description = texts_.DescSystem;
+    r.Process.Edit().Description = texts_.descSystem;
   else if (r.Process->PID == "0")
-    r.Process.Edit().Description = texts_.DescIdle;
+    r.Process.Edit().Description = texts_.descIdle;
   else if (e.Process->Owner && !e.Process->Owner->User.empty())
     r.Process.Edit().Description = UnreadableOwnerDescription(e.Process->Owner->User.view());
   r.Process.Edit().Company = e.Process->Company;

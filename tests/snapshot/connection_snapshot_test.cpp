@@ -94,7 +94,7 @@ TEST_F(ReadConnectionTablesTest, CarriesTheTrafficOfEachReadAndItsTime) {
   EXPECT_EQ(snapshot.tcpEndpoints[0].Bytes, (TcpByteCounts{10, 20}));
   EXPECT_EQ(snapshot.tcpEndpoints[1].Bytes, (TcpByteCounts{30, 40}));
   EXPECT_EQ(snapshot.udpEndpoints[0].Bytes, std::nullopt);
-  EXPECT_EQ(snapshot.ReadTime, std::chrono::seconds(7));
+  EXPECT_EQ(snapshot.readTime, std::chrono::seconds(7));
 
   snapshot.SetCountTraffic(false);
   EXPECT_FALSE(tables.countTraffic);
@@ -104,7 +104,7 @@ TEST_F(ReadConnectionTablesTest, CarriesTheTrafficOfEachReadAndItsTime) {
   snapshot.ReadConnectionTables();
   EXPECT_EQ(snapshot.tcpEndpoints[0].Bytes, std::nullopt);
   EXPECT_EQ(snapshot.tcpEndpoints[1].Bytes, std::nullopt);
-  EXPECT_EQ(snapshot.ReadTime, std::nullopt);
+  EXPECT_EQ(snapshot.readTime, std::nullopt);
 }
 
 TEST_F(ReadConnectionTablesTest, KeepsStatesOutsideTheKnownRange) {
