@@ -50,7 +50,7 @@ class SoakDriver {
 
  private:
   void OnTick() {
-    if (CloseModalBox() || controller_.RefreshRunning())
+    if (CloseModalBox() || controller_.Refresh().RunningOrReleasing())
       return;
     if (clicked_) {
       clicked_ = false;
@@ -141,7 +141,7 @@ int RunWindowSoak(int argc, char** argv, const SoakPlan& plan, int reportFd) {
   assembly.Services().UseLookupSettings(std::nullopt);
   assembly.Form().OnCreate();
   assembly.Window().show();
-  if (!assembly.Form().OptionChecked(OptionBox::ShowLocal))
+  if (!assembly.Form().Options().Checked(OptionBox::ShowLocal))
     WriteLine(reportFd, "note loopback rows are hidden (ShowLocal=0 in the settings file)");
   SoakDriver driver(assembly, plan, reportFd);
   driver.Run();

@@ -166,7 +166,7 @@ std::vector<RefreshRun> MeasureRefreshes(MainWindowController& form, int count, 
   QElapsedTimer wall;
   bool started = false;
   probe.SetOnTick([&] {
-    if (started && form.RefreshRunning())
+    if (started && form.Refresh().RunningOrReleasing())
       return;
     if (started) {
       started = false;

@@ -231,12 +231,6 @@ IconList& MainWindowController::SmallIcons() {
 IconList& MainWindowController::LargeIcons() {
   return largeIcons_;
 }
-bool MainWindowController::RefreshEnabled() const {
-  return refresh_.ButtonEnabled();
-}
-bool MainWindowController::TimerRunning() const {
-  return refresh_.TimerRunning();
-}
 bool MainWindowController::Topmost() const {
   return topmost_;
 }
@@ -248,9 +242,6 @@ const std::string& MainWindowController::AppCountText() const {
 }
 const std::string& MainWindowController::NetCountText() const {
   return connectionCountText_;
-}
-const std::string& MainWindowController::SettingsFilePath() const {
-  return options_.FilePath();
 }
 
 }  // namespace halvane

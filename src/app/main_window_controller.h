@@ -65,7 +65,6 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // box's click handler when the state changes (a click always changes it).
   void OptionBoxClicked(OptionBox box, bool checked);
   void SetOptionChecked(OptionBox box, bool checked);
-  bool OptionChecked(OptionBox box) const;
   // Buttons and timer. OnRefreshClicked starts the read of the tables and returns; the merge
   // follows on the GUI thread. A request while a refresh runs is kept (one at most) and runs
   // right after it.
@@ -76,7 +75,10 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // The options menu's interval of the automatic refresh, in seconds (one of
   // WindowOptions::kRefreshChoices; any other is ignored), saved and used from the next tick.
   void ChooseRefreshSeconds(int seconds);
-  int RefreshSeconds() const { return options_.RefreshSeconds(); }
+  // The options' states, the refresh interval and the settings file.
+  const WindowOptions& Options() const { return options_; }
+  // Whether the refresh button is enabled, the timer runs, a refresh is in flight.
+  const RefreshControl& Refresh() const { return refresh_; }
   // Row commands, on the view's focused row. A click performed for a menu item (the double
   // click, the end-process button) does nothing while the last menu preparation left the item
   // disabled; the menu itself offers only enabled items.
@@ -123,15 +125,11 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   const RowMenu& Menu() const;
   IconList& SmallIcons();
   IconList& LargeIcons();
-  bool RefreshEnabled() const;
   // From the read until the merged snapshot is freed.
-  bool RefreshRunning() const { return refresh_.RunningOrReleasing(); }
-  bool TimerRunning() const;
   bool Topmost() const;
   bool ColumnVisible(int column) const;
   const std::string& AppCountText() const;
   const std::string& NetCountText() const;
-  const std::string& SettingsFilePath() const;
   bool AccessNoteShown() const { return accessNoteShown_; }
 
   // The folders and texts the window found at creation, and its web addresses.

@@ -5,10 +5,6 @@ namespace halvane {
 
 // ---- Check boxes
 
-bool MainWindowController::OptionChecked(OptionBox box) const {
-  return options_.Checked(box);
-}
-
 void MainWindowController::OptionBoxClicked(OptionBox box, bool checked) {
   ChangeCheckBox(box, checked);
 }

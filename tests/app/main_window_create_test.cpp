@@ -75,7 +75,7 @@ TEST_F(CreateTest, SetsTheFieldsAndTexts) {
   EXPECT_EQ(Form().Texts().updateUrl, kUpdateUrl);
   EXPECT_EQ(Form().Texts().exeDir, ExeDir());
   EXPECT_EQ(Form().Texts().systemDirUpper, "/USR/LIB/X86_64-LINUX-GNU");
-  EXPECT_EQ(Form().SettingsFilePath(), IniBeside().string());
+  EXPECT_EQ(Form().Options().FilePath(), IniBeside().string());
   EXPECT_EQ(Form().Texts().msgSystemProcess, "系统进程，不能结束。");
   EXPECT_EQ(Form().Texts().textNotEnabled, "未启用");
   EXPECT_EQ(Form().Texts().msgConfirmExit, "您确认要退出网络连接查看器?");
@@ -95,13 +95,13 @@ TEST_F(CreateTest, SetsTheFieldsAndTexts) {
 TEST_F(CreateTest, StartsWithTheLayoutStates) {
   Form().OnCreate();
 
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowLocal));
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::AutoRefresh));
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::AlwaysTop));
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowInfo));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowLocal));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::AutoRefresh));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::AlwaysTop));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowInfo));
   EXPECT_TRUE(Form().Topmost());
-  EXPECT_FALSE(Form().TimerRunning());
-  EXPECT_TRUE(Form().RefreshEnabled());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
   for (const ColumnInfo& column : ViewColumns()) {
     EXPECT_EQ(Form().ColumnVisible(column.index), column.visibleAtStart) << column.index;
   }

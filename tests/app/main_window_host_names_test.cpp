@@ -30,7 +30,7 @@ class FormHostNamesTest : public FormTest {
 
 TEST_F(FormHostNamesTest, OnByDefaultTheRemoteAddressIsLookedUpAndItsAnswerFillsTheCell) {
   Created();
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::ResolveNames));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ResolveNames));
   EXPECT_TRUE(Form().ColumnVisible(Index(Column::RemoteHost)));
   // Loopback, the listener's 0.0.0.0 and the UDP row are not looked up.
   ASSERT_EQ(lookups->Waiting(), 1u);
@@ -107,7 +107,7 @@ TEST_F(FormHostNamesTest, TheSettingIsWrittenAndReadBack) {
   DestroyForm();
   const std::size_t askedBefore = lookups->everAsked;
   Form().OnCreate();
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ResolveNames));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ResolveNames));
   EXPECT_FALSE(Form().ColumnVisible(Index(Column::RemoteHost)));
   EXPECT_EQ(lookups->everAsked, askedBefore);
 }

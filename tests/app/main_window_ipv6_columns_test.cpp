@@ -30,7 +30,7 @@ class Ipv6OptionTest : public FormTest {
 
 TEST_F(Ipv6OptionTest, ShownByDefaultAndLeftOutAtOnceWhenUnchecked) {
   Created();
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowIpv6));
   EXPECT_EQ(Ipv6Rows(), 1u);
 
   Click(OptionBox::ShowIpv6, false);
@@ -46,7 +46,7 @@ TEST_F(Ipv6OptionTest, ShownByDefaultAndLeftOutAtOnceWhenUnchecked) {
 TEST_F(Ipv6OptionTest, ASavedChoiceHoldsFromTheFirstFill) {
   WriteFileBytes(IniBeside(), "[Set]\nShowIPv6=0\n");
   Form().OnCreate();
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowIpv6));
   EXPECT_EQ(Ipv6Rows(), 0u);
   EXPECT_THAT(surface.errors, IsEmpty());
 }
@@ -144,7 +144,7 @@ TEST_F(RefreshIntervalTest, TenSecondsUnlessTheFileChoseAnother) {
     log.clear();
     WriteFileBytes(IniBeside(), std::string("[Set]\nAutoRefresh=1\n") + c.stored);
     Form().OnCreate();
-    EXPECT_EQ(Form().RefreshSeconds(), c.seconds) << c.stored;
+    EXPECT_EQ(Form().Options().RefreshSeconds(), c.seconds) << c.stored;
     EXPECT_EQ(Count("StartTimer " + std::to_string(c.seconds * 1000)), 1) << c.stored;
   }
 }
@@ -162,7 +162,7 @@ TEST_F(RefreshIntervalTest, AChoiceIsSavedAndTheRunningTimerBeginsANewInterval) 
   EXPECT_EQ(Count("StopTimer"), 1);
   // A value that is no choice is ignored.
   Form().HandleEvent([&] { Form().ChooseRefreshSeconds(7); });
-  EXPECT_EQ(Form().RefreshSeconds(), 5);
+  EXPECT_EQ(Form().Options().RefreshSeconds(), 5);
 }
 
 class HighlightTest : public FormTest {
@@ -172,7 +172,7 @@ class HighlightTest : public FormTest {
 
 TEST_F(HighlightTest, NewRowsShowGreenChangedOnesYellowUntilTheNextRefresh) {
   Created();
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::Highlight));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::Highlight));
   EXPECT_EQ(Form().RowTintOf(RowOf("sshd")), RowTint::None);  // the first fill marks nothing
   services.identity.AddProcess(2000, "curl", "/usr/bin/curl");
   services.tables.rows.tcp.push_back(fakes::Tcp(5, "10.0.0.5", 41000, "10.0.0.9", 443, 2000));

@@ -31,8 +31,8 @@ TEST_F(CloseTest, NoKeepsTheWindowAndItsState) {
   EXPECT_THAT(log, ElementsAre("Ask 您确认要退出网络连接查看器? icon=1 defaultNo=0"));
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
   EXPECT_TRUE(Form().ViewModel().IsSelected(Form().ViewModel().RowAt(2)));
-  EXPECT_TRUE(Form().TimerRunning());
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::AutoRefresh));
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::AutoRefresh));
 }
 
 TEST_F(CloseTest, ClosingStopsTheTimerAndSavesNothing) {

@@ -17,8 +17,8 @@ TEST_F(RefreshTest, WithoutAutoRefreshTheButtonLeavesTheTimerAlone) {
 
   EXPECT_THAT(log, ElementsAre("RefreshEnabled 0", "tcp table", "udp table", "NetCount 4",
                                "AppCount 3", "ViewChanged", "RefreshEnabled 1", "FocusView"));
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
 }
 
 TEST_F(RefreshTest, WithAutoRefreshTheTimerStopsAndStartsAFreshInterval) {
@@ -32,7 +32,7 @@ TEST_F(RefreshTest, WithAutoRefreshTheTimerStopsAndStartsAFreshInterval) {
   EXPECT_THAT(log, ElementsAre("RefreshEnabled 0", "StopTimer", "tcp table", "udp table",
                                "NetCount 4", "AppCount 3", "ViewChanged", "RefreshEnabled 1",
                                "StartTimer 10000", "FocusView"));
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
 }
 
 TEST_F(RefreshTest, TimerTickClicksTheRefreshButton) {
@@ -84,8 +84,8 @@ TEST_P(FailingRefreshTest, EnablesTheButtonAndRestartsTheTimerThenShowsTheError)
     EXPECT_THAT(log, ElementsAre("RefreshEnabled 0", "ViewChanged", "RefreshEnabled 1",
                                  "Error the tables went away"));
   }
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_EQ(Form().TimerRunning(), c.autoRefresh);
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_EQ(Form().Refresh().TimerRunning(), c.autoRefresh);
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
 
   // The next try works.
@@ -138,12 +138,12 @@ TEST_F(OptionsTest, AutoRefreshRunsTheTimerWithoutRefreshing) {
 
   Click(OptionBox::AutoRefresh, true);
   EXPECT_THAT(log, ElementsAre("ShowChecked 2 1", "StartTimer 10000"));
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
 
   log.clear();
   Click(OptionBox::AutoRefresh, false);
   EXPECT_THAT(log, ElementsAre("ShowChecked 2 0", "StopTimer"));
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nAutoRefresh=0\n"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(OptionsTest, SettingABoxFromCodeRunsItsHandler) {
   Created();
   Form().HandleEvent([&] { Form().SetOptionChecked(OptionBox::AlwaysTop, false); });
   EXPECT_THAT(log, ElementsAre("ShowChecked 3 0", "Topmost 0"));
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::AlwaysTop));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::AlwaysTop));
 }
 
 }  // namespace

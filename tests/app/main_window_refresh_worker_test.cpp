@@ -24,9 +24,9 @@ class RefreshWorkerTest : public FormTest {
   }
 
   void ExpectRefreshRunning() {
-    EXPECT_TRUE(Form().RefreshRunning());
-    EXPECT_FALSE(Form().RefreshEnabled());
-    EXPECT_FALSE(Form().TimerRunning());
+    EXPECT_TRUE(Form().Refresh().RunningOrReleasing());
+    EXPECT_FALSE(Form().Refresh().ButtonEnabled());
+    EXPECT_FALSE(Form().Refresh().TimerRunning());
   }
 };
 
@@ -55,9 +55,9 @@ TEST_F(RefreshWorkerTest, ButtonDisabledAndTimerStoppedFromTheStartOfTheReadToTh
   EXPECT_EQ(RunPosted(), 1);
   EXPECT_THAT(log, ElementsAre("NetCount 3", "AppCount 2", "ViewChanged", "RefreshEnabled 1",
                                "StartTimer 10000", "FocusView"));
-  EXPECT_FALSE(Form().RefreshRunning());
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().RunningOrReleasing());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
   EXPECT_THAT(RowNames(), ElementsAre("postgres", "sshd", "System"));
 }
 
@@ -66,13 +66,13 @@ TEST_F(RefreshWorkerTest, AutoRefreshTurnedOnDuringARefreshStartsTheTimerAsTheRe
   Form().HandleEvent([&] { Form().OnRefreshClicked(); });
 
   Click(OptionBox::AutoRefresh, true);
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
   runner->RunStarted();
   RunPosted();
 
   EXPECT_EQ(Count("StartTimer 10000"), 1);
   EXPECT_GT(IndexOf("StartTimer 10000"), IndexOf("RefreshEnabled 1"));
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
 }
 
 // The rows are paired on the reading thread; a sort meanwhile puts them in another order, and
@@ -145,9 +145,9 @@ TEST_P(RequestDuringReadTest, RunsOnceRightAfterTheRefreshInFlight) {
 
   EXPECT_EQ(runner->started, 2);
   EXPECT_EQ(Count("tcp table"), 2);
-  EXPECT_FALSE(Form().RefreshRunning());
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().RunningOrReleasing());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
   EXPECT_EQ(Count("RefreshEnabled 1"), 2);
   EXPECT_EQ(Count("StartTimer 10000"), 2);
   EXPECT_THAT(surface.errors, IsEmpty());
@@ -181,8 +181,8 @@ TEST_F(RefreshWorkerTest, AnErrorInTheReadReEnablesRestartsThenShowsTheErrorAndR
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
   runner->RunStarted();
   RunPosted();
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
   EXPECT_THAT(surface.errors, ElementsAre("the tables went away"));
 }
 
@@ -197,9 +197,9 @@ TEST_F(RefreshWorkerTest, AnErrorInTheMergeReEnablesAndRestartsThenShowsTheError
 
   EXPECT_THAT(log, ElementsAre("NetCount 4", "ViewChanged", "RefreshEnabled 1", "StartTimer 10000",
                                "Error the count cannot be shown"));
-  EXPECT_FALSE(Form().RefreshRunning());
-  EXPECT_TRUE(Form().RefreshEnabled());
-  EXPECT_TRUE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().RunningOrReleasing());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
 }
 
 TEST_F(RefreshWorkerTest, AReadThatEndsAfterTheWindowClosedIsMergedNowhere) {
@@ -216,7 +216,7 @@ TEST_F(RefreshWorkerTest, AReadThatEndsAfterTheWindowClosedIsMergedNowhere) {
   EXPECT_THAT(log, IsEmpty());
   EXPECT_EQ(runner->started, 1);
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
 }
 
 TEST_F(RefreshWorkerTest, DestroyingTheFormWithAReadQueuedLeavesItsCompletionHarmless) {
@@ -276,7 +276,7 @@ TEST_F(RefreshWorkerTest, OnAThreadTheMergeWaitsForTheGuiThread) {
 
   EXPECT_EQ(RunPosted(), 1);
   EXPECT_THAT(RowNames(), ElementsAre("postgres", "sshd", "System"));
-  EXPECT_TRUE(Form().RefreshEnabled());
+  EXPECT_TRUE(Form().Refresh().ButtonEnabled());
 }
 
 TEST_F(RefreshWorkerTest, OnAThreadDestroyingTheFormDuringTheReadIsSafe) {

@@ -133,16 +133,16 @@ TEST_F(RemoteFormTest, StartsFromThisMachinesSettingsAndLeavesTheirFileAlone) {
   const std::string settings = "[Set]\nShowLocal=0\nRefreshSeconds=5\n[Columns]\nWidths=PID:90\n";
   WriteFileBytes(IniBeside(), settings);
   Created();
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowLocal));
-  EXPECT_EQ(Form().RefreshSeconds(), 5);
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowLocal));
+  EXPECT_EQ(Form().Options().RefreshSeconds(), 5);
   // What the user changes holds in this window while it is open.
   Click(OptionBox::ShowLocal, true);
   Click(OptionBox::AlwaysTop, false);
   Form().HandleEvent([&] { Form().ChooseRefreshSeconds(30); });
   Form().HandleEvent([&] { Form().ColumnResized(1, 120); });
   Form().OnClose();
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowLocal));
-  EXPECT_EQ(Form().RefreshSeconds(), 30);
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowLocal));
+  EXPECT_EQ(Form().Options().RefreshSeconds(), 30);
   EXPECT_THAT(surface.errors, ::testing::IsEmpty());
   EXPECT_EQ(ReadFileBytes(IniBeside()), settings);
 }

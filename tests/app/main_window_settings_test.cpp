@@ -33,13 +33,14 @@ TEST_P(LoadSettingsTest, AppliesWhatDiffersFromTheLayout) {
   Form().OnCreate();
 
   EXPECT_THAT(surface.errors, IsEmpty());
-  const BoxStates checked = {
-      Form().OptionChecked(OptionBox::ShowLocal), Form().OptionChecked(OptionBox::AutoRefresh),
-      Form().OptionChecked(OptionBox::AlwaysTop), Form().OptionChecked(OptionBox::ShowInfo)};
+  const BoxStates checked = {Form().Options().Checked(OptionBox::ShowLocal),
+                             Form().Options().Checked(OptionBox::AutoRefresh),
+                             Form().Options().Checked(OptionBox::AlwaysTop),
+                             Form().Options().Checked(OptionBox::ShowInfo)};
   EXPECT_EQ(checked, c.checked);
   // The effects follow the boxes.
   EXPECT_EQ(Form().ViewModel().RowCount(), c.checked[0] ? 4u : 3u);
-  EXPECT_EQ(Form().TimerRunning(), c.checked[1]);
+  EXPECT_EQ(Form().Refresh().TimerRunning(), c.checked[1]);
   EXPECT_EQ(Form().Topmost(), c.checked[2]);
   EXPECT_EQ(Form().ColumnVisible(Index(Column::FilePath)), c.checked[3]);
   EXPECT_EQ(Count("tcp table"), 1);
@@ -192,7 +193,7 @@ using SettingsLocationTest = FormTest;
 
 TEST_F(SettingsLocationTest, WritableProgramDirectoryKeepsTheFileBesideTheProgram) {
   Created();
-  EXPECT_EQ(Form().SettingsFilePath(), IniBeside().string());
+  EXPECT_EQ(Form().Options().FilePath(), IniBeside().string());
   Click(OptionBox::AutoRefresh, true);
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nAutoRefresh=1\n"));
   EXPECT_FALSE(fs::exists(Root() / "config"));
@@ -207,8 +208,8 @@ TEST_F(SettingsLocationTest, ReadOnlyProgramDirectoryFallsBackToTheConfigDirecto
 
   Form().OnCreate();
 
-  EXPECT_EQ(Form().SettingsFilePath(), IniInConfig().string());
-  EXPECT_TRUE(Form().OptionChecked(OptionBox::ShowInfo));
+  EXPECT_EQ(Form().Options().FilePath(), IniInConfig().string());
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowInfo));
   Click(OptionBox::AlwaysTop, false);
   EXPECT_THAT(surface.errors, IsEmpty());
   EXPECT_EQ(ReadFileBytes(IniInConfig()), NewFileText("[Set]\nShowInfo=1\nAlwaysTop=0\n"));
@@ -220,7 +221,7 @@ TEST_F(SettingsLocationTest, ProgramDirectoryThatTakesNoFileFallsBackAndCreatesT
   services.programFilePath = (Root() / "gone" / "halvane").string();
   Created();
 
-  EXPECT_EQ(Form().SettingsFilePath(), IniInConfig().string());
+  EXPECT_EQ(Form().Options().FilePath(), IniInConfig().string());
   EXPECT_FALSE(fs::exists(Root() / "config"));  // nothing written yet
   Click(OptionBox::ShowInfo, true);
   EXPECT_THAT(surface.errors, IsEmpty());
@@ -234,9 +235,9 @@ TEST_F(SettingsLocationTest, FileAlreadyBesideTheProgramStaysInUse) {
 
   Form().OnCreate();
 
-  EXPECT_EQ(Form().SettingsFilePath(), IniBeside().string());
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::AlwaysTop));
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowInfo));
+  EXPECT_EQ(Form().Options().FilePath(), IniBeside().string());
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::AlwaysTop));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowInfo));
 }
 
 // ---- Refused writes
@@ -264,12 +265,12 @@ TEST_P(RefusedWriteTest, ClickKeepsTheNewStateButSkipsTheEffect) {
   Click(c.box, c.checked);
 
   EXPECT_THAT(surface.errors, ElementsAre("Unable to write to " + IniBeside().string()));
-  EXPECT_EQ(Form().OptionChecked(c.box), c.checked);
+  EXPECT_EQ(Form().Options().Checked(c.box), c.checked);
   // The effect did not happen: no refresh, no timer, no topmost change, no columns.
   EXPECT_THAT(log, ElementsAre("ShowChecked " + std::to_string(static_cast<int>(c.box)) + " " +
                                    (c.checked ? "1" : "0"),
                                "Error Unable to write to " + IniBeside().string()));
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
   EXPECT_TRUE(Form().Topmost());
   EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
@@ -290,10 +291,10 @@ TEST_F(RefusedWriteTest, DuringCreationTheErrorIsDroppedAndLaterOptionsAreSkippe
   Form().OnCreate();
 
   EXPECT_THAT(surface.errors, IsEmpty());
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowLocal));  // set before its save failed
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::AutoRefresh));
-  EXPECT_FALSE(Form().OptionChecked(OptionBox::ShowInfo));
-  EXPECT_FALSE(Form().TimerRunning());
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowLocal));  // set before its save failed
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::AutoRefresh));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowInfo));
+  EXPECT_FALSE(Form().Refresh().TimerRunning());
   // The fill still runs and reads the box as it was left.
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "sshd", "System"));
   EXPECT_FALSE(Form().Creating());

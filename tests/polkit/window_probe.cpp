@@ -42,7 +42,8 @@ const ConnectionRow* AwaitRow(MainWindowController& form, const std::string& por
   while (clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const ConnectionRow* row = RowOfPort(form, port, state);
-    if (!form.RefreshRunning() && row && (!row->Process->PID.empty() || form.AccessNoteShown()))
+    if (!form.Refresh().RunningOrReleasing() && row &&
+        (!row->Process->PID.empty() || form.AccessNoteShown()))
       return row;
     QThread::msleep(20);
   }

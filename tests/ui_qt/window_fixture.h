@@ -180,7 +180,7 @@ class WindowTest : public ::testing::Test {
   // Waits for the read in flight and runs what it posted to the message loop: the merge, and
   // after it any refresh asked for meanwhile.
   void SettleRefresh() {
-    for (int round = 0; round < kMaxRounds && form->RefreshRunning(); ++round) {
+    for (int round = 0; round < kMaxRounds && form->Refresh().RunningOrReleasing(); ++round) {
       threads->Wait();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }

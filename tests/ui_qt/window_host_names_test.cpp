@@ -43,7 +43,7 @@ TEST_F(WindowHostNamesTest, TheMenuItemHidesTheColumnAndIsSaved) {
   EXPECT_TRUE(item->isChecked());
   EXPECT_EQ(item->text(), QString::fromUtf8(kResolveNamesCaption));
   item->trigger();
-  EXPECT_FALSE(form->OptionChecked(OptionBox::ResolveNames));
+  EXPECT_FALSE(form->Options().Checked(OptionBox::ResolveNames));
   EXPECT_TRUE(window->connectionView->isColumnHidden(Index(Column::RemoteHost)));
   EXPECT_NE(ReadText(SettingsFile()).find("ResolveNames=0"), std::string::npos);
 }

@@ -26,7 +26,7 @@ TEST_F(WindowMenusTest, TheOptionsMenuLeavesIpv6OutAndKeepsTheChoice) {
 
   ipv6->trigger();
   SettleRefresh();
-  EXPECT_FALSE(form->OptionChecked(OptionBox::ShowIpv6));
+  EXPECT_FALSE(form->Options().Checked(OptionBox::ShowIpv6));
   EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
   EXPECT_NE(ReadText(SettingsFile()).find("ShowIPv6=0"), std::string::npos);
 }
@@ -94,7 +94,7 @@ TEST_F(WindowMenusTest, TheIntervalMenuSetsTheAutomaticRefreshsInterval) {
     if (item->data().toInt() == 2)
       item->trigger();
   }
-  EXPECT_EQ(form->RefreshSeconds(), 2);
+  EXPECT_EQ(form->Options().RefreshSeconds(), 2);
   EXPECT_TRUE(window->refreshTimer->isActive());
   EXPECT_EQ(window->refreshTimer->interval(), 2000);
   EXPECT_NE(ReadText(SettingsFile()).find("RefreshSeconds=2"), std::string::npos);
@@ -113,7 +113,8 @@ TEST_F(WindowMenusTest, KeysOfTheViewRunTheirCommands) {
   ASSERT_FALSE(services->commands.empty());
   EXPECT_EQ(services->commands.back(), "end 812 /usr/sbin/sshd");
   QTest::keyClick(window->connectionView, Qt::Key_F5);
-  EXPECT_TRUE(form->RefreshRunning() || !window->bottomPanel->refreshButton->isEnabled());
+  EXPECT_TRUE(form->Refresh().RunningOrReleasing() ||
+              !window->bottomPanel->refreshButton->isEnabled());
   SettleRefresh();
   EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
 }

@@ -38,7 +38,7 @@ TEST_F(WindowRefreshTest, ATickDuringTheReadRefreshesOnceMoreAfterIt) {
   form->HandleEvent([&] { form->OnRefreshTimer(); });  // as the timer's tick is delivered
 
   SettleRefresh();
-  EXPECT_FALSE(form->RefreshRunning());
+  EXPECT_FALSE(form->Refresh().RunningOrReleasing());
   EXPECT_EQ(snapshots(), before + 2);  // one read after the other
   EXPECT_TRUE(window->bottomPanel->refreshButton->isEnabled());
   EXPECT_EQ(window->connectionView->model()->rowCount(), 5);

@@ -79,7 +79,7 @@ void MainWindow::ConnectControls(IAppServices& services) {
   }
   connect(topPanel->optionsButton->menu(), &QMenu::aboutToShow, this, [this] {
     for (QAction* item : topPanel->optionsButton->RefreshIntervals->actions())
-      item->setChecked(item->data().toInt() == controller_.RefreshSeconds());
+      item->setChecked(item->data().toInt() == controller_.Options().RefreshSeconds());
   });
   connect(
       topPanel->optionsButton->RefreshIntervals, &QActionGroup::triggered, this,

@@ -315,19 +315,19 @@ void MainWindow::PopUpOptionsMenu() {
   constexpr UINT kRemoteHostItem = 5;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
-  const bool ipv6 = controller_.OptionChecked(OptionBox::ShowIpv6);
+  const bool ipv6 = controller_.Options().Checked(OptionBox::ShowIpv6);
   AppendMenuW(menu, MF_STRING | (ipv6 ? MF_CHECKED : MF_UNCHECKED), kShowIpv6Item,
               Utf8ToWide(Tr(kShowIpv6Caption)).c_str());
-  const bool highlight = controller_.OptionChecked(OptionBox::Highlight);
+  const bool highlight = controller_.Options().Checked(OptionBox::Highlight);
   AppendMenuW(menu, MF_STRING | (highlight ? MF_CHECKED : MF_UNCHECKED), kHighlightItem,
               Utf8ToWide(Tr(kHighlightCaption)).c_str());
-  const bool resolve = controller_.OptionChecked(OptionBox::ResolveNames);
+  const bool resolve = controller_.Options().Checked(OptionBox::ResolveNames);
   AppendMenuW(menu, MF_STRING | (resolve ? MF_CHECKED : MF_UNCHECKED), kResolveNamesItem,
               Utf8ToWide(Tr(kResolveNamesCaption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
     const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
-    const bool chosen = seconds == controller_.RefreshSeconds();
+    const bool chosen = seconds == controller_.Options().RefreshSeconds();
     AppendMenuW(intervals, MF_STRING | (chosen ? MF_CHECKED : MF_UNCHECKED),
                 kFirstIntervalItem + static_cast<UINT>(seconds), Utf8ToWide(caption).c_str());
   }
