@@ -25,6 +25,16 @@ TEST(ResourceErrorTest, OnlyRunningOutOfSomethingIsThrown) {
 // fails with an error rather than finding them empty. The exit code tells what the read did:
 // 0 an error was thrown, 1 tables came back, 2 the child could not use up its descriptors.
 int ReadTablesWithoutDescriptors(TableSource source) {
+  // One read and one error with descriptors first: the undefined-behaviour sanitizer checks each
+  // class's type with a pipe the first time it meets it, and without descriptors reports that
+  // check as a fault. In a process of its own the test would meet them all here for the first time.
+  LinuxConnectionTables("/proc", source).ReadTables();
+  try {
+    ThrowIfOutOfResources(EMFILE);
+  } catch (const std::system_error& error) {
+    if (error.code().value() != EMFILE)
+      return 2;
+  }
   const rlimit few{64, 64};
   if (::setrlimit(RLIMIT_NOFILE, &few) != 0)
     return 2;
