@@ -4,7 +4,6 @@
 #include "app/main_window_controller.h"
 #include "app/process_traffic.h"
 #include "app/row_report.h"
-#include "app/str_to_int.h"
 #include "app/system_program.h"
 #include "connlist/protocol_text.h"
 #include "text/ui_text.h"
@@ -26,14 +25,14 @@ std::vector<DetailsLine> MoreDetailsOf(const ConnectionRow& rec) {
   static const OwnerDetails kUnknown;
   const OwnerDetails& owner = rec.Process->Owner ? *rec.Process->Owner : kUnknown;
   std::string parent = owner.ParentName.str();
-  if (!owner.ParentPID.empty())
-    parent += (parent.empty() ? "" : " ") + std::string("(") + owner.ParentPID.str() + ")";
+  if (owner.ParentPID)
+    parent += (parent.empty() ? "" : " ") + std::string("(") + NumberText(owner.ParentPID) + ")";
   std::string path =
       rec.Process->ProgramDeleted ? rec.Process->ProcessPath.str() + Tr(kDeletedProgramMark) : "";
   std::vector<DetailsLine> lines = {{CaptionOf(Column::User), owner.User.str()},
                                     {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                     {CaptionOf(Column::ParentName), parent},
-                                    {CaptionOf(Column::Started), owner.Started.str()},
+                                    {CaptionOf(Column::Started), TimeText(owner.Started)},
                                     {CaptionOf(Column::Service), owner.Service.str()}};
   if (!path.empty())
     lines.push_back({CaptionOf(Column::FilePath), path});
@@ -41,12 +40,9 @@ std::vector<DetailsLine> MoreDetailsOf(const ConnectionRow& rec) {
 }
 
 ConnectionEnds EndsOf(const ConnectionRow& rec) {
-  return {IsIpv6Protocol(rec.Protocol.view()),
-          rec.LocalIP.str(),
-          rec.LocalPort.str(),
-          rec.RemoteIP.str(),
-          rec.RemotePort.str(),
-          rec.SocketId};
+  return {IsIpv6Protocol(rec.Protocol.view()), rec.LocalIP.str(),
+          NumberText(rec.LocalPort),           rec.RemoteIP.str(),
+          NumberText(rec.RemotePort),          rec.SocketId};
 }
 
 // The records of every row of the view.
@@ -95,7 +91,7 @@ void MainWindowController::OnDetailsChosen() {
   auto dialog = std::make_unique<DetailsDialogController>(surface_, services_);
   dialog->SetProgramName(rec->Process->ProcessName.str());
   dialog->SetProgramDescription(rec->Process->Description + "  ");
-  dialog->SetProcessId("PID:" + rec->Process->PID);
+  dialog->SetProcessId("PID:" + NumberText(rec->Process->PID));
   dialog->SetCompanyName(rec->Process->Company + " ");
   dialog->SetProgramPath(rec->Process->ProcessPath.str());
   std::vector<DetailsLine> more = MoreDetailsOf(*rec);
@@ -118,18 +114,18 @@ void MainWindowController::OnEndProcessChosen() {
     surface_.ShowMessage(texts_.msgSystemProcess);
     return;
   }
-  // A timer refresh may free the row while the question is open: the texts are taken now.
-  const std::string pidText = rec->Process->PID.str();
+  // A timer refresh may free the row while the question is open: its values are taken now.
+  const ProcessId pid = rec->Process->PID;
   const std::string programPath = rec->Process->ProcessPath.str();
   const std::uint64_t startTime = rec->Process->StartTime;
   rec = nullptr;
   if (IsSystemProgramPath(programPath) &&
       !surface_.AskYesNo(texts_.msgConfirmEndSystem, MessageIcon::Question, /*defaultNo=*/true))
     return;
-  // The record always holds decimal digits; anything else ends the command with an error.
-  const auto pid = static_cast<std::uint32_t>(StrToInt(pidText));
-  // A PID that now belongs to another process, even one of the same program, is left alone.
-  if (services_.TerminateProcess(pid, programPath, startTime) == TerminateResult::CannotEnd) {
+  // A PID that now belongs to another process, even one of the same program, is left alone; a
+  // row without a PID names no process to end.
+  if (!pid ||
+      services_.TerminateProcess(*pid, programPath, startTime) == TerminateResult::CannotEnd) {
     surface_.ShowMessage(texts_.msgCannotEnd);
     return;
   }

@@ -1,6 +1,5 @@
 #include "app/process_traffic.h"
 
-#include "snapshot/whole_number.h"
 #include "text/ui_text.h"
 #include "view/column_table.h"
 #include "view/traffic_text.h"
@@ -21,8 +20,8 @@ ProcessTraffic SumProcessTraffic(const std::vector<const ConnectionRow*>& rows,
   for (const ConnectionRow* rec : rows) {
     if (rec == nullptr || rec->Closed || !SameProcess(*rec, of))
       continue;
-    const auto sent = WholeNumber<std::uint64_t>(rec->BytesSent.view());
-    const auto received = WholeNumber<std::uint64_t>(rec->BytesReceived.view());
+    const ByteCount sent = rec->BytesSent;
+    const ByteCount received = rec->BytesReceived;
     if (!sent || !received)
       continue;
     total.sent += *sent;

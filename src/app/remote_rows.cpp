@@ -15,11 +15,11 @@ namespace {
 Endpoint EndpointOf(ConnectionRow&& rec) {
   Endpoint e;
   e.Ipv6 = IsIpv6Protocol(rec.Protocol.view());
-  e.StateCode = TcpStateCodeOf(rec.State.view());
+  e.StateCode = rec.StateCode;
   e.LocalIP = std::move(rec.LocalIP);
-  e.LocalPort = std::move(rec.LocalPort);
+  e.LocalPort = rec.LocalPort;
   e.RemoteIP = std::move(rec.RemoteIP);
-  e.RemotePort = std::move(rec.RemotePort);
+  e.RemotePort = rec.RemotePort;
   e.Process = std::move(rec.Process);
   e.LocalService = std::move(rec.LocalService);
   e.RemoteService = std::move(rec.RemoteService);
@@ -31,14 +31,20 @@ class SharedProcesses {
  public:
   void Share(ProcessRef& process) {
     key_.clear();
-    PackTexts({process->PID, process->ProcessName, process->ProcessPath, process->Description,
-               process->Company},
-              key_);
+    const std::string pid = NumberText(process->PID);
+    PackTexts(
+        {pid, process->ProcessName, process->ProcessPath, process->Description, process->Company},
+        key_);
     key_.push_back(process->Owner ? '1' : '0');
-    if (const OwnerDetails* owner = process->Owner.get())
-      PackTexts({owner->User, owner->CommandLine, owner->ParentPID, owner->ParentName,
-                 owner->Started, owner->Service},
-                key_);
+    if (const OwnerDetails* owner = process->Owner.get()) {
+      const std::string parent = NumberText(owner->ParentPID);
+      const std::string started = TimeText(owner->Started);
+      std::string details;
+      PackTexts(
+          {owner->User, owner->CommandLine, parent, owner->ParentName, started, owner->Service},
+          details);
+      key_ += details;
+    }
     const auto [at, added] = blocks_.try_emplace(key_, process);
     if (!added)
       process = at->second;

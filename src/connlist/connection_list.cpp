@@ -10,7 +10,7 @@
 namespace halvane {
 namespace {
 
-constexpr const char* kIdlePidText = "0";  // the idle process
+constexpr std::uint32_t kIdlePid = 0;
 }  // namespace
 
 // A row with a program file shows the file's description, and a row without a PID (its process
@@ -19,11 +19,11 @@ constexpr const char* kIdlePidText = "0";  // the idle process
 // be read says whose it is, when its account is known, and else nothing.
 RecText ConnectionList::DescriptionOf(const Endpoint& e) const {
   const ProcessRec& process = *e.Process;
-  if (!process.ProcessPath.empty() || process.PID.empty())
+  if (!process.ProcessPath.empty() || !process.PID)
     return process.Description;
   if (process.ProcessName == "System")
     return texts_.descSystem;
-  if (process.PID == kIdlePidText)
+  if (process.PID == kIdlePid)
     return texts_.descIdle;
   if (process.Owner && !process.Owner->User.empty())
     return UnreadableOwnerDescription(process.Owner->User.view());
@@ -69,8 +69,7 @@ void ConnectionList::AddRowsFor(EndpointList& endpoints, Transport transport, co
       continue;
     ConnectionRow r;
     r.Protocol = ProtocolText(transport, e.Ipv6);
-    if (tcp)
-      r.State = TcpStateText(e.StateCode);
+    r.StateCode = tcp ? e.StateCode : 0;
     r.LocalIP = e.LocalIP;
     r.LocalPort = e.LocalPort;
     if (tcp) {
@@ -226,12 +225,11 @@ std::optional<std::chrono::nanoseconds> ConnectionList::SinceLastRead() const {
 void ConnectionList::WriteChanges(const RowPairing& pairing, const std::vector<ListRow*>& rows) {
   for (const RowPairing::Change& change : pairing.changed) {
     ConnectionRow& r = *view_.RecordOf(rows[change.row]);
-    std::string state = TcpStateText(change.stateCode);
-    if (state == r.State) {
+    if (change.stateCode == r.StateCode) {
       r.Mark.clear();
     } else {
       r.Mark = "md";
-      r.State = std::move(state);
+      r.StateCode = change.stateCode;
     }
   }
 }
@@ -260,7 +258,6 @@ std::vector<ListRow*> ConnectionList::CloseOrRemove(const RowPairing& pairing,
       continue;
     }
     r.Closed = true;
-    r.State = Tr(kClosedRowState);
     r.Mark.clear();
     StopRowTraffic(r);
     ++closedRows_;

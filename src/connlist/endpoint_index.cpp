@@ -33,6 +33,20 @@ std::size_t PackedSize(std::string_view field) {
   return field.size() + (field.size() < 255 ? 1 : 1 + sizeof(std::uint64_t));
 }
 
+// A number as a byte that says whether it is known, then its bytes.
+template <typename Number>
+constexpr std::size_t PackedSize(const std::optional<Number>&) {
+  return 1 + sizeof(Number);
+}
+
+template <typename Number>
+char* PackField(char* at, const std::optional<Number>& field) {
+  *at++ = field ? 1 : 0;
+  const Number value = field.value_or(0);
+  std::memcpy(at, &value, sizeof value);
+  return at + sizeof value;
+}
+
 char* PackField(char* at, std::string_view field) {
   if (field.size() < 255) {
     *at++ = static_cast<char>(field.size());
@@ -102,10 +116,11 @@ void EndpointIndex::AddKeys(std::size_t count,
   }
 }
 
-// Appends the packed key to `into`.
-void EndpointIndex::PackKey(std::string_view pid, std::string_view localIp,
-                            std::string_view localPort, std::string_view remoteIp,
-                            std::string_view remotePort, std::string& into) const {
+// Appends the packed key to `into`. Texts go as their length and bytes, numbers at a fixed
+// size, so two keys pack alike exactly when every field is equal.
+void EndpointIndex::PackKey(ProcessId pid, std::string_view localIp, PortNumber localPort,
+                            std::string_view remoteIp, PortNumber remotePort,
+                            std::string& into) const {
   std::size_t size = PackedSize(pid) + PackedSize(localIp) + PackedSize(localPort);
   if (tcp_)
     size += PackedSize(remoteIp) + PackedSize(remotePort);

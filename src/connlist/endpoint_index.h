@@ -17,7 +17,7 @@ namespace halvane {
 // local address and port. An endpoint whose Matched is "ok" when the index is made counts as
 // taken; Take takes one more, and MarkTaken sets Matched to "ok" on all of those.
 //
-// The index keeps what the pairing reads — each key packed into one text, the state code, the
+// The index keeps what the pairing reads — each key packed into one string, the state code, the
 // taken mark — in arrays of its own, so a lookup reads a few bytes where the endpoint itself
 // would spread over a third of a kilobyte: pairing a hundred thousand rows stays in the cache.
 class EndpointIndex {
@@ -49,8 +49,8 @@ class EndpointIndex {
   };
   enum : std::uint8_t { kFree, kTakenBefore, kTakenHere };
 
-  void PackKey(std::string_view pid, std::string_view localIp, std::string_view localPort,
-               std::string_view remoteIp, std::string_view remotePort, std::string& into) const;
+  void PackKey(ProcessId pid, std::string_view localIp, PortNumber localPort,
+               std::string_view remoteIp, PortNumber remotePort, std::string& into) const;
   Slot& SlotOf(std::uint64_t hash);
   static std::uint32_t TagOf(std::uint64_t hash);
   bool KeyAt(std::uint32_t at, const std::string& key) const;

@@ -51,7 +51,7 @@ RowPairing PairRows(const std::vector<const ConnectionRow*>& rows, bool showLoca
     if (isTcp)
       pairing.keptTcp.push_back({i, e, state});
     // A kept row loses its mark, and is marked "md" when its state changed.
-    if (isTcp && (!r.Mark.empty() || TcpStateText(state) != r.State))
+    if (isTcp && (!r.Mark.empty() || state != r.StateCode))
       pairing.changed.push_back({i, e, state});
     if (!r.Process->ProcessPath.empty())
       pairing.programs.Collect(r.Process->ProcessName);

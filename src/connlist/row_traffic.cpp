@@ -1,60 +1,46 @@
 #include "connlist/row_traffic.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "connlist/traffic_rate.h"
-#include "snapshot/whole_number.h"
 
 namespace halvane {
 namespace {
 
-// A count's decimal text: up to 15 digits it fits in place, so a refresh of many rows allocates
-// nothing for it.
-void AssignCount(std::optional<std::uint64_t> count, RecText& into) {
-  if (!count) {
-    into.clear();
-    return;
-  }
-  char digits[20];
-  const auto end = std::to_chars(digits, digits + sizeof digits, *count).ptr;
-  into = std::string_view(digits, static_cast<std::size_t>(end - digits));
-}
-
-std::optional<std::uint64_t> RateOf(const RecText& before, std::uint64_t now,
-                                    std::optional<std::chrono::nanoseconds> interval) {
+ByteCount RateOf(ByteCount before, std::uint64_t now,
+                 std::optional<std::chrono::nanoseconds> interval) {
   if (!interval)
     return std::nullopt;
-  return ByteRate(WholeNumber<std::uint64_t>(before.view()), now, *interval);
+  return ByteRate(before, now, *interval);
 }
 
-// The traffic texts of a kept row after a refresh, from the counts it shows now.
+// The traffic of a kept row after a refresh, from the counts it shows now.
 RowTrafficUpdate KeptRowTraffic(const std::optional<TcpByteCounts>& bytes,
                                 std::optional<std::chrono::nanoseconds> interval,
                                 const ConnectionRow& rec) {
   RowTrafficUpdate update;
   if (!bytes)
     return update;
-  AssignCount(RateOf(rec.BytesSent, bytes->sent, interval), update.sendRate);
-  AssignCount(RateOf(rec.BytesReceived, bytes->received, interval), update.receiveRate);
-  AssignCount(bytes->sent, update.bytesSent);
-  AssignCount(bytes->received, update.bytesReceived);
+  update.sendRate = RateOf(rec.BytesSent, bytes->sent, interval);
+  update.receiveRate = RateOf(rec.BytesReceived, bytes->received, interval);
+  update.bytesSent = bytes->sent;
+  update.bytesReceived = bytes->received;
   return update;
 }
 
 bool ChangesRow(const RowTrafficUpdate& update, const ConnectionRow& rec) {
-  return update.socketId != rec.SocketId || !(update.bytesSent == rec.BytesSent) ||
-         !(update.bytesReceived == rec.BytesReceived) || !(update.sendRate == rec.SendRate) ||
-         !(update.receiveRate == rec.ReceiveRate);
+  return update.socketId != rec.SocketId || update.bytesSent != rec.BytesSent ||
+         update.bytesReceived != rec.BytesReceived || update.sendRate != rec.SendRate ||
+         update.receiveRate != rec.ReceiveRate;
 }
 
 }  // namespace
 
 void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, ConnectionRow& rec) {
-  AssignCount(bytes ? std::optional(bytes->sent) : std::nullopt, rec.BytesSent);
-  AssignCount(bytes ? std::optional(bytes->received) : std::nullopt, rec.BytesReceived);
-  rec.SendRate.clear();
-  rec.ReceiveRate.clear();
+  rec.BytesSent = bytes ? ByteCount(bytes->sent) : std::nullopt;
+  rec.BytesReceived = bytes ? ByteCount(bytes->received) : std::nullopt;
+  rec.SendRate.reset();
+  rec.ReceiveRate.reset();
 }
 
 std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
@@ -90,16 +76,16 @@ std::vector<RowTrafficUpdate> KeptRowTrafficUpdates(
 }
 
 void WriteRowTraffic(RowTrafficUpdate update, ConnectionRow& rec) {
-  rec.BytesSent = std::move(update.bytesSent);
-  rec.BytesReceived = std::move(update.bytesReceived);
-  rec.SendRate = std::move(update.sendRate);
-  rec.ReceiveRate = std::move(update.receiveRate);
+  rec.BytesSent = update.bytesSent;
+  rec.BytesReceived = update.bytesReceived;
+  rec.SendRate = update.sendRate;
+  rec.ReceiveRate = update.receiveRate;
   rec.SocketId = update.socketId;
 }
 
 void StopRowTraffic(ConnectionRow& rec) {
-  rec.SendRate.clear();
-  rec.ReceiveRate.clear();
+  rec.SendRate.reset();
+  rec.ReceiveRate.reset();
 }
 
 }  // namespace halvane

@@ -23,10 +23,10 @@ void StopRowTraffic(ConnectionRow& rec);
 // (ByteRate), then those counts — and its endpoint's socket.
 struct RowTrafficUpdate {
   std::uint32_t row = 0;  // position among the rows paired
-  RecText bytesSent;
-  RecText bytesReceived;
-  RecText sendRate;
-  RecText receiveRate;
+  ByteCount bytesSent;
+  ByteCount bytesReceived;
+  ByteCount sendRate;
+  ByteCount receiveRate;
   std::uint64_t socketId = 0;
 };
 

@@ -19,7 +19,7 @@ void ConnectionSnapshot::FillIdentity(const IProcessSnapshot* processes, std::ui
   if (known == identities_.end()) {
     known = identities_.try_emplace(pid).first;
     auto process = std::make_shared<ProcessRec>();
-    AssignPidText(pid, process->PID);
+    process->PID = pid;
     process->ProcessName = processes ? processes->GetProcessNameByPid(pid) : std::string();
     const std::string path = identity_.GetProcessPathByPid(pid);
     std::string company;
@@ -40,7 +40,7 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
   owner->User = details.account;
   owner->CommandLine = details.commandLine;
   if (details.parentKnown) {
-    owner->ParentPID = PidText(details.parentPid);
+    owner->ParentPID = details.parentPid;
     owner->ParentName =
         processes ? processes->GetProcessNameByPid(details.parentPid) : std::string();
   }
@@ -188,9 +188,9 @@ void ConnectionSnapshot::FillTcpEndpoints(const IProcessSnapshot* processes,
     rec.StateCode = row.state;
     rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
-    AssignPortText(row.localPort, rec.LocalPort);
+    rec.LocalPort = row.localPort;
     AssignIpv4Text(row.remoteAddr, rec.RemoteIP);
-    AssignPortText(row.remotePort, rec.RemotePort);
+    rec.RemotePort = row.remotePort;
     FillOwner(processes, row, rec);
     FillPortServices(Transport::Tcp, row.localPort, row.remotePort, rec);
     rec.Matched.clear();
@@ -214,9 +214,9 @@ void ConnectionSnapshot::FillTcp6Endpoint(const IProcessSnapshot* processes,
   rec.StateCode = row.state;
   rec.Ipv6 = true;
   rec.LocalIP = ZoneText(tables, row.local);
-  AssignPortText(row.local.port, rec.LocalPort);
+  rec.LocalPort = row.local.port;
   rec.RemoteIP = ZoneText(tables, row.remote);
-  AssignPortText(row.remote.port, rec.RemotePort);
+  rec.RemotePort = row.remote.port;
   FillOwner(processes, row, rec);
   FillPortServices(Transport::Tcp, row.local.port, row.remote.port, rec);
   rec.Matched.clear();
@@ -241,9 +241,9 @@ void ConnectionSnapshot::FillUdpEndpoints(const IProcessSnapshot* processes,
     rec.StateCode = 0;
     rec.Ipv6 = false;
     AssignIpv4Text(row.localAddr, rec.LocalIP);
-    AssignPortText(row.localPort, rec.LocalPort);
+    rec.LocalPort = row.localPort;
     rec.RemoteIP.clear();
-    rec.RemotePort.clear();
+    rec.RemotePort.reset();
     FillOwner(processes, row, rec);
     FillPortServices(Transport::Udp, row.localPort, std::nullopt, rec);
     rec.Matched.clear();
@@ -258,9 +258,9 @@ void ConnectionSnapshot::FillUdp6Endpoint(const IProcessSnapshot* processes,
   rec.StateCode = 0;
   rec.Ipv6 = true;
   rec.LocalIP = ZoneText(tables, row.local);
-  AssignPortText(row.local.port, rec.LocalPort);
+  rec.LocalPort = row.local.port;
   rec.RemoteIP.clear();
-  rec.RemotePort.clear();
+  rec.RemotePort.reset();
   FillOwner(processes, row, rec);
   FillPortServices(Transport::Udp, row.local.port, std::nullopt, rec);
   rec.Matched.clear();
@@ -315,14 +315,14 @@ namespace {
 template <typename Row>
 void HeldPid(const Row& row, EndpointKey& key) {
   if (row.ownerUnreadable)
-    key.pid.clear();
+    key.pid.reset();
   else
-    AssignPidText(row.pid, key.pid);
+    key.pid = row.pid;
 }
 
 }  // namespace
 
-// The texts the arrays would hold for the endpoint's key: the PID (empty when its process could
+// The key the arrays would hold for the endpoint: the PID (none when its process could
 // not be seen), the local address and port, and for TCP the remote ones.
 void ConnectionSnapshot::HeldKeyAt(Transport transport, std::size_t at, EndpointKey& key) const {
   const RawTables& t = held_->tables;
@@ -332,34 +332,34 @@ void ConnectionSnapshot::HeldKeyAt(Transport transport, std::size_t at, Endpoint
     const RawTcpRow& row = t.tcp[at];
     HeldPid(row, key);
     AssignIpv4Text(row.localAddr, key.localIp);
-    AssignPortText(row.localPort, key.localPort);
+    key.localPort = row.localPort;
     AssignIpv4Text(row.remoteAddr, key.remoteIp);
-    AssignPortText(row.remotePort, key.remotePort);
+    key.remotePort = row.remotePort;
     key.state = row.state;
   } else if (tcp) {
     const RawTcp6Row& row = t.tcp6[at - v4];
     HeldPid(row, key);
     key.localIp = ZoneText(t, row.local);
-    AssignPortText(row.local.port, key.localPort);
+    key.localPort = row.local.port;
     key.remoteIp = ZoneText(t, row.remote);
-    AssignPortText(row.remote.port, key.remotePort);
+    key.remotePort = row.remote.port;
     key.state = row.state;
   } else if (at < v4) {
     const RawUdpRow& row = t.udp[at];
     HeldPid(row, key);
     AssignIpv4Text(row.localAddr, key.localIp);
-    AssignPortText(row.localPort, key.localPort);
+    key.localPort = row.localPort;
     key.state = 0;
   } else {
     const RawUdp6Row& row = t.udp6[at - v4];
     HeldPid(row, key);
     key.localIp = ZoneText(t, row.local);
-    AssignPortText(row.local.port, key.localPort);
+    key.localPort = row.local.port;
     key.state = 0;
   }
   if (!tcp) {
     key.remoteIp.clear();
-    key.remotePort.clear();
+    key.remotePort.reset();
   }
 }
 

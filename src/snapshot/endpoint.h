@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "snapshot/field_values.h"
 #include "snapshot/matched_mark.h"
 #include "snapshot/owner_details.h"
 #include "snapshot/process_rec.h"
@@ -11,17 +12,18 @@
 
 namespace halvane {
 
-// One endpoint as read from the operating system, every value already in display text.
+// One endpoint as read from the operating system: addresses and names as text, numbers as
+// numbers.
 // The endpoints of one process share its identity block.
-// UDP elements keep StateCode 0 and empty RemoteIP/RemotePort.
+// UDP elements keep StateCode 0, an empty RemoteIP and no RemotePort.
 struct Endpoint {
   std::int32_t StateCode = 0;
   bool Ipv6 = false;    // an IPv6 endpoint: its addresses are in the IPv6 text form
   MatchedMark Matched;  // "ok" once a refresh paired it with a row
   RecText LocalIP;
-  RecText LocalPort;
+  PortNumber LocalPort;
   RecText RemoteIP;
-  RecText RemotePort;
+  PortNumber RemotePort;
   // The owning process: PID, name, path, version texts, start time (0 when unknown or when no
   // process owns it), whether its program file was deleted, and its owner details.
   ProcessRef Process;

@@ -2,19 +2,20 @@
 #include <cstdint>
 #include <optional>
 
+#include "snapshot/field_values.h"
 #include "snapshot/raw_rows.h"
 #include "snapshot/rec_text.h"
 
 namespace halvane {
 
-// An endpoint's key as the arrays would hold it: the PID (empty when its process could not be
+// An endpoint's key as the arrays would hold it: the PID (none when its process could not be
 // seen), the local address and port, and for TCP the remote address and port; and its state.
 struct EndpointKey {
-  RecText pid;
+  ProcessId pid;
   RecText localIp;
-  RecText localPort;
+  PortNumber localPort;
   RecText remoteIp;
-  RecText remotePort;
+  PortNumber remotePort;
   std::int32_t state = 0;
 };
 

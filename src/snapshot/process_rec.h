@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "snapshot/field_values.h"
 #include "snapshot/owner_details.h"
 #include "snapshot/rec_text.h"
 
@@ -10,7 +11,7 @@ namespace halvane {
 // What a record shows of the process that owns its endpoint: one block per process and snapshot,
 // shared by all its records, so a row carries one pointer where it would carry six fields.
 struct ProcessRec {
-  RecText PID;
+  ProcessId PID;  // none: the process could not be seen
   RecText ProcessName;
   RecText ProcessPath;  // empty: no known program file
   RecText Description;

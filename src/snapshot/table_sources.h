@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "snapshot/field_values.h"
 #include "snapshot/raw_rows.h"
 
 namespace halvane {
@@ -61,8 +62,8 @@ struct ProcessDetails {
   std::string commandLine;  // the arguments as one line
   std::uint32_t parentPid = 0;
   bool parentKnown = false;
-  std::string service;          // the service, container or app that runs it
-  std::string started;          // the start time as local time, "yyyy-mm-dd hh:mm:ss"
+  std::string service;  // the service, container or app that runs it
+  std::optional<LocalTime> started;
   bool programDeleted = false;  // its program file was deleted or replaced while it runs
 };
 

@@ -6,16 +6,6 @@
 #include "view/row_format.h"
 
 namespace halvane {
-namespace {
-
-std::vector<std::string_view> TextsOf(const ConnectionRow& rec) {
-  std::vector<std::string_view> texts;
-  for (const ColumnInfo* field : EventColumns())
-    texts.push_back(ColumnText(rec, *field));
-  return texts;
-}
-
-}  // namespace
 
 const std::vector<const ColumnInfo*>& EventColumns() {
   static const std::vector<const ColumnInfo*> kColumns = [] {
@@ -69,14 +59,19 @@ std::string EventWriter::Refresh(const std::vector<const ConnectionRow*>& rows,
                               ",\"epoch\":0,\"counter\":" + std::to_string(counter_++) +
                               ",\"numerics\":false,\"decorations\":{},\"columns\":{";
   std::string out;
+  std::string packed;
+  const auto appendAdded = [&](const ConnectionRow& rec) {
+    PackFields(rec, EventColumns(), packed);
+    AppendLine(out, "added", UnpackFields(packed), opening);
+  };
   for (const RowDiff::Gone& gone : changes.removed)
     AppendLine(out, "removed", UnpackFields(gone.before), opening);
   for (const RowDiff::Present& changed : changes.changed) {
     AppendLine(out, "removed", UnpackFields(changed.before), opening);
-    AppendLine(out, "added", TextsOf(*changed.row), opening);
+    appendAdded(*changed.row);
   }
   for (const RowDiff::Present& added : changes.added)
-    AppendLine(out, "added", TextsOf(*added.row), opening);
+    appendAdded(*added.row);
   return out;
 }
 

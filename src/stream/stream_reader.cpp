@@ -6,6 +6,7 @@
 #include "stream/stream_messages.h"
 #include "stream/stream_protocol.h"
 #include "view/column_table.h"
+#include "view/column_values.h"
 #include "view/row_diff.h"
 
 namespace halvane {
@@ -46,14 +47,8 @@ ConnectionRow ToRecord(const StreamRow& row) {
   bool ownerKnown = false;
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
   for (std::size_t f = 0; f < fields.size() && f < row.fields.size(); ++f) {
-    if (RecText ProcessRec::*inProcess = fields[f]->field.InProcess()) {
-      process.*inProcess = row.fields[f];
-    } else if (fields[f]->owner != nullptr) {
-      owner.*fields[f]->owner = row.fields[f];
-      ownerKnown = ownerKnown || !row.fields[f].empty();
-    } else {
-      SetColumnText(rec, *fields[f], row.fields[f]);
-    }
+    WriteColumnText({rec, process, owner}, *fields[f], row.fields[f]);
+    ownerKnown = ownerKnown || (IsOwnerField(*fields[f]) && !row.fields[f].empty());
   }
   if (ownerKnown)
     process.Owner = std::make_shared<const OwnerDetails>(std::move(owner));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "stream/stream_protocol.h"
+#include "view/column_values.h"
 #include "view/row_format.h"
 
 namespace halvane {

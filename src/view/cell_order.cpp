@@ -93,8 +93,10 @@ CellValue ReadCell(SortKind kind, std::string_view text) {
 int CompareCells(SortKind kind, std::string_view a, std::string_view b) {
   if (kind == SortKind::Text)
     return CompareFolded(a, b);
-  const CellValue x = ReadCell(kind, a);
-  const CellValue y = ReadCell(kind, b);
+  return CompareCellValues(ReadCell(kind, a), ReadCell(kind, b));
+}
+
+int CompareCellValues(const CellValue& x, const CellValue& y) {
   if (x.group != y.group)
     return x.group < y.group ? -1 : 1;
   if (x.group != CellGroup::NoValue) {

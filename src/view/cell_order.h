@@ -25,6 +25,15 @@ struct CellValue {
 
 CellValue ReadCell(SortKind kind, std::string_view text);
 
+// Whether the cell holds nothing: no value and an empty text.
+inline bool IsEmptyCell(const CellValue& cell) {
+  return cell.group == CellGroup::NoValue && cell.rest.empty();
+}
+
+// Negative, zero or positive for cell a before, equal to or after cell b: by group, then by
+// value, then by the rest as CompareFolded orders texts.
+int CompareCellValues(const CellValue& a, const CellValue& b);
+
 // Negative, zero or positive for cell a before, equal to or after cell b: under Text
 // CompareFolded itself; otherwise by ReadCell's values, texts without a value first and ordered
 // by CompareFolded.

@@ -1,8 +1,5 @@
 #include "view/column_table.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace halvane {
 namespace {
 
@@ -79,7 +76,7 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
      .caption = "状态",
      .width = 80,
      .visibleAtStart = true,
-     .field = &ConnectionRow::State,
+     .field = RowState{},
      .inConsoleTable = true,
      .fieldName = "State"},
     {.index = Index(Column::Manage),
@@ -128,24 +125,21 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
      .column = Column::User,
      .caption = "用户",
      .width = 90,
-     .owner = &OwnerDetails::User,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::User,
      .choosable = true,
      .fieldName = "User"},
     {.index = Index(Column::CommandLine),
      .column = Column::CommandLine,
      .caption = "命令行",
      .width = 260,
-     .owner = &OwnerDetails::CommandLine,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::CommandLine,
      .choosable = true,
      .fieldName = "CommandLine"},
     {.index = Index(Column::ParentPid),
      .column = Column::ParentPid,
      .caption = "父进程ID",
      .width = 70,
-     .owner = &OwnerDetails::ParentPID,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::ParentPID,
      .sortKind = SortKind::Number,
      .choosable = true,
      .fieldName = "ParentPID"},
@@ -153,16 +147,14 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
      .column = Column::ParentName,
      .caption = "父进程",
      .width = 110,
-     .owner = &OwnerDetails::ParentName,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::ParentName,
      .choosable = true,
      .fieldName = "ParentName"},
     {.index = Index(Column::Started),
      .column = Column::Started,
      .caption = "启动时间",
      .width = 140,
-     .owner = &OwnerDetails::Started,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::Started,
      .sortKind = SortKind::Time,
      .choosable = true,
      .fieldName = "Started"},
@@ -170,8 +162,7 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
      .column = Column::Service,
      .caption = "服务/容器",
      .width = 150,
-     .owner = &OwnerDetails::Service,
-     .cell = CellSource::Owner,
+     .field = &OwnerDetails::Service,
      .choosable = true,
      .fieldName = "Service"},
     {.index = Index(Column::LocalService),
@@ -275,37 +266,32 @@ constexpr bool ShowsEachColumnOnce() {
 }
 static_assert(ShowsEachColumnOnce(), "the display order holds every column once");
 
-// Where a field lies in a record, to order the fields as the record declares them: a process
-// field where the record keeps its process, in the block's order; an owner detail right after
-// the mark, in the details' order.
-std::pair<std::ptrdiff_t, std::ptrdiff_t> FieldPlace(const ConnectionRow& record,
-                                                     const ColumnInfo* info) {
-  const auto* base = reinterpret_cast<const char*>(&record);
-  if (info->field.Own() != nullptr)
-    return {reinterpret_cast<const char*>(&(record.*info->field.Own())) - base, 0};
-  if (info->field.InProcess() != nullptr) {
-    static const ProcessRec kProcessProbe;
-    return {reinterpret_cast<const char*>(&record.Process) - base,
-            reinterpret_cast<const char*>(&(kProcessProbe.*info->field.InProcess())) -
-                reinterpret_cast<const char*>(&kProcessProbe)};
-  }
-  static const OwnerDetails kOwnerProbe;
-  return {reinterpret_cast<const char*>(&record.Mark) + 1 - base,
-          reinterpret_cast<const char*>(&(kOwnerProbe.*info->owner)) -
-              reinterpret_cast<const char*>(&kOwnerProbe)};
-}
+// The fields in the order CSV and JSON write them: the row's own, its process's after the remote
+// port, and the owner details after the mark.
+constexpr std::array kRecordOrder = {
+    Column::Protocol,   Column::State,           Column::LocalIp,      Column::LocalPort,
+    Column::RemoteIp,   Column::RemotePort,      Column::ProcessId,    Column::Process,
+    Column::FilePath,   Column::FileDescription, Column::Company,      Column::Note,
+    Column::User,       Column::CommandLine,     Column::ParentPid,    Column::ParentName,
+    Column::Started,    Column::Service,         Column::LocalService, Column::RemoteService,
+    Column::BytesSent,  Column::BytesReceived,   Column::SendRate,     Column::ReceiveRate,
+    Column::RemoteHost,
+};
 
-std::vector<const ColumnInfo*> ColumnsInRecordOrder() {
-  std::vector<const ColumnInfo*> named;
+constexpr bool NamesEachFieldOnce() {
+  std::array<bool, kColumnCount> seen{};
+  for (const Column column : kRecordOrder) {
+    const auto at = static_cast<std::size_t>(Index(column));
+    if (seen[at] || kColumns[at].fieldName == nullptr)
+      return false;
+    seen[at] = true;
+  }
   for (const ColumnInfo& info : kColumns)
-    if (info.fieldName != nullptr)
-      named.push_back(&info);
-  static const ConnectionRow kProbe;
-  std::sort(named.begin(), named.end(), [](const ColumnInfo* a, const ColumnInfo* b) {
-    return FieldPlace(kProbe, a) < FieldPlace(kProbe, b);
-  });
-  return named;
+    if (info.fieldName != nullptr && !seen[static_cast<std::size_t>(info.index)])
+      return false;
+  return true;
 }
+static_assert(NamesEachFieldOnce(), "the record order holds every named field");
 
 }  // namespace
 
@@ -325,30 +311,13 @@ const ColumnInfo& InfoOf(Column column) {
   return kColumns[static_cast<std::size_t>(Index(column))];
 }
 
-const RecText& ColumnText(const ConnectionRow& rec, const ColumnInfo& info) {
-  static const RecText kEmpty;
-  if (info.field != nullptr)
-    return info.field.Of(rec);
-  if (info.owner != nullptr && rec.Process->Owner)
-    return (*rec.Process->Owner).*info.owner;
-  return kEmpty;
-}
-
-void SetColumnText(ConnectionRow& rec, const ColumnInfo& info, std::string_view text) {
-  if (info.field != nullptr) {
-    info.field.Set(rec, text);
-    return;
-  }
-  if (info.owner == nullptr)
-    return;
-  auto owner = rec.Process->Owner ? std::make_shared<OwnerDetails>(*rec.Process->Owner)
-                                  : std::make_shared<OwnerDetails>();
-  (*owner).*info.owner = text;
-  rec.Process.Edit().Owner = std::move(owner);
-}
-
 const std::vector<const ColumnInfo*>& RecordFieldColumns() {
-  static const std::vector<const ColumnInfo*> kInRecordOrder = ColumnsInRecordOrder();
+  static const std::vector<const ColumnInfo*> kInRecordOrder = [] {
+    std::vector<const ColumnInfo*> columns;
+    for (const Column column : kRecordOrder)
+      columns.push_back(&InfoOf(column));
+    return columns;
+  }();
   return kInRecordOrder;
 }
 

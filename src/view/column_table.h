@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "connlist/connection_row.h"
@@ -50,42 +51,29 @@ enum class ColumnAlign { Left, Center };
 
 // Where a cell's text comes from.
 enum class CellSource {
-  Field,           // the column's record field
+  Field,           // the column's field, a text or a number as it is
   ProgramPath,     // the field, marked when the program file was deleted while it runs
-  Owner,           // the column's field of the row's owner details
-  ByteCount,       // the field's decimal count as ByteCountText: "1.5 MB"
-  ByteRate,        // the field's decimal bytes per second as ByteRateText: "1.5 KB/s"
+  ByteCount,       // the field's count as ByteCountText: "1.5 MB"
+  ByteRate,        // the field's bytes per second as ByteRateText: "1.5 KB/s"
   NotEnabledText,  // the same "not enabled" text on every row
   Empty,
 };
 
-// A text field of the record itself, or of its shared process block.
-class RecField {
- public:
-  constexpr RecField(std::nullptr_t = nullptr) {}                 // NOLINT: implicit on purpose
-  constexpr RecField(RecText ConnectionRow::*own) : own_(own) {}  // NOLINT
-  constexpr RecField(RecText ProcessRec::*process) : process_(process) {}  // NOLINT
-  constexpr bool operator==(std::nullptr_t) const { return own_ == nullptr && process_ == nullptr; }
-  friend constexpr bool operator==(const RecField& a, const RecField& b) = default;
-
-  const RecText& Of(const ConnectionRow& rec) const {
-    return own_ ? rec.*own_ : (*rec.Process).*process_;
-  }
-  // Writes the field; a process field goes into a block of the record's own.
-  void Set(ConnectionRow& rec, std::string_view text) const {
-    if (own_)
-      rec.*own_ = text;
-    else
-      rec.Process.Edit().*process_ = text;
-  }
-  RecText ConnectionRow::*Own() const { return own_; }
-  RecText ProcessRec::*InProcess() const { return process_; }
-
- private:
-  RecText ConnectionRow::*own_ = nullptr;
-  RecText ProcessRec::*process_ = nullptr;
+// Where a column's value is kept: a field of the row, of its shared process block, or of the
+// process's owner details; or the row's state, shown as its protocol and whether it closed say.
+using RowText = RecText ConnectionRow::*;
+using ProcessText = RecText ProcessRec::*;
+using OwnerText = RecText OwnerDetails::*;
+using RowPort = PortNumber ConnectionRow::*;
+using RowCount = ByteCount ConnectionRow::*;
+using ProcessPid = ProcessId ProcessRec::*;
+using OwnerPid = ProcessId OwnerDetails::*;
+using OwnerTime = std::optional<LocalTime> OwnerDetails::*;
+struct RowState {
+  friend constexpr bool operator==(RowState, RowState) = default;
 };
-using OwnerField = RecText OwnerDetails::*;
+using RecField = std::variant<std::monostate, RowText, ProcessText, OwnerText, RowPort, RowCount,
+                              ProcessPid, OwnerPid, OwnerTime, RowState>;
 
 // Everything about one column: how it looks, what a cell shows, how rows compare by it and
 // what the console companion calls it.
@@ -97,8 +85,7 @@ struct ColumnInfo {
   bool visibleAtStart = false;
   ColumnAlign align = ColumnAlign::Left;
   bool fixedWidth = false;              // minimum and maximum equal its width
-  RecField field = nullptr;             // the record field it shows, or null
-  OwnerField owner = nullptr;           // or the field of the owner details it shows, or null
+  RecField field;                       // the field it shows; none for the columns of no field
   CellSource cell = CellSource::Field;  // how a cell's text is made
   bool sorts = true;                    // rows compare by its cells; false: it never orders rows
   SortKind sortKind = SortKind::Text;   // what its cells compare as (CompareCells)
@@ -109,8 +96,8 @@ struct ColumnInfo {
   const char* fieldName = nullptr;  // the record field's name in CSV and JSON, or null
 };
 
-// Whether the column's field holds a whole decimal count (empty when unknown) rather than a text:
-// the traffic columns. JSON writes it as a number.
+// Whether the column's field is a byte count (none when unknown): the traffic columns. JSON writes
+// it as a number.
 constexpr bool HoldsCount(const ColumnInfo& info) {
   return info.cell == CellSource::ByteCount || info.cell == CellSource::ByteRate;
 }
@@ -118,19 +105,12 @@ constexpr bool HoldsCount(const ColumnInfo& info) {
 // The columns, by index.
 const std::array<ColumnInfo, kColumnCount>& ViewColumns();
 // The indexes of the columns in the order the view shows them: the index order, except that the
-// remote host shows after the remote port and the traffic columns after the state column.
+// traffic columns and then the remote host show right after the state column.
 const std::array<int, kColumnCount>& DisplayOrder();
 // The column at an index, or null for an index that is no column.
 const ColumnInfo* FindColumn(int index);
 const ColumnInfo& InfoOf(Column column);
-// The columns with a CSV/JSON field name, in the order of their fields in the record (the
-// owner details' fields where the record holds them).
+// The columns with a CSV/JSON field name, in the order CSV and JSON write them.
 const std::vector<const ColumnInfo*>& RecordFieldColumns();
-
-// The text of the record field a column shows: its own field, or its owner detail (empty when
-// the row has none). An empty text for a column that shows no field.
-const RecText& ColumnText(const ConnectionRow& rec, const ColumnInfo& info);
-// Writes that field; an owner detail is written into a copy of the row's details.
-void SetColumnText(ConnectionRow& rec, const ColumnInfo& info, std::string_view text);
 
 }  // namespace halvane

@@ -1,6 +1,7 @@
 #include "view/columns.h"
 
 #include "text/ui_text.h"
+#include "view/column_values.h"
 #include "view/traffic_text.h"
 
 namespace halvane {
@@ -11,15 +12,14 @@ std::string CellText(const ConnectionRow* rec, int column, const std::string& te
     return {};
   switch (info->cell) {
     case CellSource::Field:
-    case CellSource::Owner:
       return ColumnText(*rec, *info).str();
     case CellSource::ProgramPath:
       return ColumnText(*rec, *info).str() +
              (rec->Process->ProgramDeleted ? Tr(kDeletedProgramMark) : "");
     case CellSource::ByteCount:
-      return ByteCountCell(ColumnText(*rec, *info));
+      return ByteCountCell(CountOf(*rec, *info));
     case CellSource::ByteRate:
-      return ByteRateCell(ColumnText(*rec, *info));
+      return ByteRateCell(CountOf(*rec, *info));
     case CellSource::NotEnabledText:
       return textNotEnabled;
     case CellSource::Empty:

@@ -65,7 +65,7 @@ ConnectionViewModel::RowList ConnectionViewModel::OrderBeforeFinalSort(RowList& 
   order.reserve(rows_.size() + added.size());
   if (direction_ == SortDirection::Ascending) {
     for (std::size_t i = added.size(); i-- > 0;)
-      if (!SortFieldOf(added[i]->record, sortColumn_)->empty())
+      if (!IsEmptyCell(SortCellOf(added[i]->record, sortColumn_)))
         order.push_back(std::move(added[i]));
     for (auto& row : rows_)
       order.push_back(std::move(row));
@@ -88,7 +88,7 @@ ConnectionViewModel::RowList ConnectionViewModel::OrderBeforeFinalSort(RowList& 
 // stand, so the first of the best ones wins. The ranks of the texts tell which is best without a
 // look at the rows; without ranks the rows are compared.
 ListRow* ConnectionViewModel::FirstBeforeFinalSort(const RowList& order, std::size_t newestAt,
-                                                   const std::vector<std::string_view>& texts,
+                                                   const std::vector<CellValue>& cells,
                                                    const std::optional<TextRanks>& ranks) const {
   const bool ascending = direction_ == SortDirection::Ascending;
   auto better = [&](std::size_t a, std::size_t b) {
@@ -102,7 +102,7 @@ ListRow* ConnectionViewModel::FirstBeforeFinalSort(const RowList& order, std::si
     if (i != newestAt && (best == kNoRow || better(i, best)))
       best = i;
   ListRow* newest = newestAt == kNoRow ? nullptr : order[newestAt].get();
-  if (ascending && newest && (best == kNoRow || !texts[best].empty()))
+  if (ascending && newest && (best == kNoRow || !IsEmptyCell(cells[best])))
     return newest;
   return best == kNoRow ? newest : order[best].get();
 }
@@ -113,7 +113,7 @@ bool ConnectionViewModel::KeptRowsStaySorted(const RowList& added) const {
   if (!inSortOrder_ || ColumnChangesInPlace(sortColumn_))
     return false;
   return std::none_of(added.begin(), added.end(), [this](const auto& row) {
-    return HoldsZeroByte(*SortFieldOf(row->record, sortColumn_));
+    return HoldsZeroByte(SortCellOf(row->record, sortColumn_).rest);
   });
 }
 
@@ -136,7 +136,7 @@ ListRow* ConnectionViewModel::MergeIntoSortedRows(RowList& added, const ListRow*
   RowList behind;
   if (ascending)
     for (std::size_t i = added.size(); i-- > 0;)
-      if (!SortFieldOf(added[i]->record, column)->empty())
+      if (!IsEmptyCell(SortCellOf(added[i]->record, column)))
         ahead.push_back(std::move(added[i]));
   for (auto& row : added)
     if (row)
@@ -155,7 +155,7 @@ ListRow* ConnectionViewModel::MergeIntoSortedRows(RowList& added, const ListRow*
     for (std::size_t i = 0; i < candidates.size() && newest; ++i)
       if (candidates[i].get() == newest)
         newestAt = i;
-    first = FirstBeforeFinalSort(candidates, newestAt, SortTexts(candidates), std::nullopt);
+    first = FirstBeforeFinalSort(candidates, newestAt, SortCells(candidates), std::nullopt);
     std::size_t at = 0;
     for (auto& row : ahead)
       row = std::move(candidates[at++]);
@@ -242,14 +242,14 @@ ListRow* ConnectionViewModel::MergeRows(const std::vector<ListRow*>& removed,
     return additions.addCount != 0 ? first : firstKept;
   }
   RowList order = OrderBeforeFinalSort(added);
-  const std::vector<std::string_view> texts = SortTexts(order);
-  const std::optional<TextRanks> ranks = RankTexts(texts, SortKindOfColumn());
+  const std::vector<CellValue> cells = SortCells(order);
+  const std::optional<TextRanks> ranks = RankCells(cells);
   ListRow* first = firstKept;
   if (additions.addCount != 0) {
     std::size_t newestAt = kNoRow;
     if (newest)
       newestAt = order.front().get() == newest ? 0 : order.size() - 1;
-    first = FirstBeforeFinalSort(order, newestAt, texts, ranks);
+    first = FirstBeforeFinalSort(order, newestAt, cells, ranks);
   }
   PlaceRows(order, ranks);
   rows_ = std::move(order);

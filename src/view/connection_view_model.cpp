@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "view/column_values.h"
 #include "view/row_compare.h"
 #include "view/text_ranks.h"
 
@@ -64,12 +65,7 @@ void ConnectionViewModel::SetDirection(SortDirection direction) {
 }
 
 bool ConnectionViewModel::ColumnOrdersRows() const {
-  static const ConnectionRow kProbe;
-  return SortFieldOf(kProbe, sortColumn_) != nullptr;
-}
-
-SortKind ConnectionViewModel::SortKindOfColumn() const {
-  return FindColumn(sortColumn_)->sortKind;
+  return ColumnSorts(sortColumn_);
 }
 
 // A stable merge sort: rows that compare equal keep their order in both directions.
@@ -82,12 +78,13 @@ void ConnectionViewModel::SortListByComparison(RowList& rows) const {
   });
 }
 
-std::vector<std::string_view> ConnectionViewModel::SortTexts(const RowList& rows) const {
-  std::vector<std::string_view> texts;
-  texts.reserve(rows.size());
+std::vector<CellValue> ConnectionViewModel::SortCells(const RowList& rows) const {
+  std::vector<CellValue> cells;
+  cells.reserve(rows.size());
+  const ColumnInfo& info = *FindColumn(sortColumn_);
   for (const auto& row : rows)
-    texts.push_back(*SortFieldOf(row->record, sortColumn_));
-  return texts;
+    cells.push_back(ColumnCell(row->record, info));
+  return cells;
 }
 
 // The same order as the stable comparison sort, in time linear in the rows: the rows are placed
@@ -114,7 +111,7 @@ void ConnectionViewModel::SortRows() {
   // does.
   inSortOrder_ = ColumnOrdersRows();
   if (inSortOrder_ && rows_.size() >= 2) {
-    const std::optional<TextRanks> ranks = RankTexts(SortTexts(rows_), SortKindOfColumn());
+    const std::optional<TextRanks> ranks = RankCells(SortCells(rows_));
     PlaceRows(rows_, ranks);
     inSortOrder_ = ranks.has_value();
   }

@@ -73,11 +73,10 @@ class ConnectionViewModel : public IListView {
   static constexpr std::size_t kNoRow = ~std::size_t{0};
 
   void SortListByComparison(RowList& rows) const;
-  std::vector<std::string_view> SortTexts(const RowList& rows) const;
+  std::vector<CellValue> SortCells(const RowList& rows) const;
   void PlaceRows(RowList& rows, const std::optional<TextRanks>& ranks) const;
   bool ColumnOrdersRows() const;
   // Only for a column that orders rows.
-  SortKind SortKindOfColumn() const;
   // Returns the position of the first row removed (the row count when none was).
   std::size_t RemoveRows(const std::vector<ListRow*>& removed);
   RowList OrderBeforeFinalSort(RowList& added);
@@ -85,7 +84,7 @@ class ConnectionViewModel : public IListView {
   ListRow* MergeIntoSortedRows(RowList& added, const ListRow* newest, bool findFirst,
                                std::size_t& firstMoved);
   ListRow* FirstBeforeFinalSort(const RowList& order, std::size_t newestAt,
-                                const std::vector<std::string_view>& texts,
+                                const std::vector<CellValue>& cells,
                                 const std::optional<TextRanks>& ranks) const;
   void Renumber(std::size_t from);
   ListRow* Numbered(ListRow* row) {

@@ -1,8 +1,7 @@
 #include "view/row_compare.h"
 
 #include "text/ascii_case.h"
-#include "view/cell_order.h"
-#include "view/column_table.h"
+#include "view/column_values.h"
 
 namespace halvane {
 namespace {
@@ -29,20 +28,22 @@ int CompareFolded(std::string_view a, std::string_view b) {
                              : static_cast<int>(Fold(a[common]));
 }
 
-const RecText* SortFieldOf(const ConnectionRow& rec, int column) {
+bool ColumnSorts(int column) {
   const ColumnInfo* info = FindColumn(column);
-  if (info == nullptr || !info->sorts)
-    return nullptr;
-  return &ColumnText(rec, *info);
+  return info != nullptr && info->sorts;
+}
+
+CellValue SortCellOf(const ConnectionRow& rec, int column) {
+  if (!ColumnSorts(column))
+    return {};
+  return ColumnCell(rec, *FindColumn(column));
 }
 
 int CompareRows(const ConnectionRow* rec1, const ConnectionRow* rec2, int column) {
-  if (rec1 == nullptr || rec2 == nullptr)
+  if (rec1 == nullptr || rec2 == nullptr || !ColumnSorts(column))
     return 0;
-  const ColumnInfo* info = FindColumn(column);
-  if (info == nullptr || !info->sorts)
-    return 0;
-  return CompareCells(info->sortKind, ColumnText(*rec1, *info), ColumnText(*rec2, *info));
+  const ColumnInfo& info = *FindColumn(column);
+  return CompareCellValues(ColumnCell(*rec1, info), ColumnCell(*rec2, info));
 }
 
 }  // namespace halvane

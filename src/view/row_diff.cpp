@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "view/column_values.h"
+
 namespace halvane {
 namespace {
 

@@ -121,7 +121,9 @@ void CompileState(FilterTerm& term) {
   std::replace(name.begin(), name.end(), '-', '_');
   const auto named = std::find(kStateNames.begin(), kStateNames.end(), name);
   if (named != kStateNames.end())
-    return Equal(term, {TcpStateText(static_cast<std::int32_t>(named - kStateNames.begin()) + 1)});
+    return Equal(
+        term,
+        {std::string(TcpStateText(static_cast<std::int32_t>(named - kStateNames.begin()) + 1))});
   if (IsPartOfAStateText(term.value))
     return Contain(term);
   Fail(term, RowFilterMessages::kUnknownState, term.value);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "view/column_values.h"
 #include "view/row_filter.h"
 
 namespace halvane {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/ui_text.h"
+#include "view/column_values.h"
 #include "view/columns.h"
 #include "view/text_width.h"
 #include "view/utf8_step.h"
@@ -161,10 +162,10 @@ namespace {
 
 // A count as a JSON number, null when unknown; any other field as a string.
 std::string JsonValue(const ConnectionRow& rec, const ColumnInfo& info) {
-  const RecText& text = ColumnText(rec, info);
   if (!HoldsCount(info))
-    return JsonString(text);
-  return text.empty() ? std::string("null") : text.str();
+    return JsonString(ColumnText(rec, info));
+  const ByteCount count = CountOf(rec, info);
+  return count ? std::to_string(*count) : std::string("null");
 }
 
 }  // namespace

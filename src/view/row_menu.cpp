@@ -20,7 +20,7 @@ constexpr std::array<std::int32_t, 7> kClosableStates = {3, 5, 6, 7, 8, 9, 10};
 
 bool IsClosableState(const ConnectionRow& rec) {
   for (const std::int32_t state : kClosableStates)
-    if (rec.State == TcpStateText(state))
+    if (rec.StateCode == state)
       return true;
   return false;
 }

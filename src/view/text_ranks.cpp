@@ -11,13 +11,13 @@ namespace {
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-// A text's place by its value's group and its 128 bits (CellValue): texts with different keys
-// compare as their keys; only texts with one key (long texts with one beginning, numbers
-// written with leading zeros, one address in two zones) need the whole comparison.
+// A distinct cell's place by its group and its 128 bits: cells with different keys compare as
+// their keys; only cells with one key (long texts with one beginning, one address in two zones)
+// need the whole comparison.
 struct KeyedText {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
-  std::uint32_t index = 0;               // among the distinct texts
+  std::uint32_t index = 0;               // among the distinct cells
   CellGroup group = CellGroup::NoValue;  // beside the index: 24 bytes in all
 
   bool SameKey(const KeyedText& other) const {
@@ -30,51 +30,56 @@ struct KeyedText {
   }
 };
 
-KeyedText KeyOf(SortKind kind, std::string_view text, std::uint32_t index) {
-  const CellValue value = ReadCell(kind, text);
-  return {value.high, value.low, index, value.group};
+bool SameCell(const CellValue& a, const CellValue& b) {
+  return a.group == b.group && a.high == b.high && a.low == b.low && a.rest == b.rest;
 }
 
-// The distinct texts, each found by hash in an open-addressing table of indexes into them.
-class DistinctTexts {
+std::size_t HashOf(const CellValue& cell) {
+  std::size_t hash = std::hash<std::string_view>()(cell.rest);
+  for (const std::uint64_t word : {cell.high, cell.low, std::uint64_t(cell.group)})
+    hash = (hash ^ std::hash<std::uint64_t>()(word)) * 0x9E3779B97F4A7C15ULL;
+  return hash;
+}
+
+// The distinct cells, each found by hash in an open-addressing table of indexes into them.
+class DistinctCells {
  public:
-  DistinctTexts(std::size_t most, SortKind kind) : kind_(kind) {
+  explicit DistinctCells(std::size_t most) {
     std::size_t capacity = 16;
     while (capacity < most * 2)
       capacity *= 2;
     slots_.assign(capacity, kNone);
     hashes_.reserve(std::min<std::size_t>(most, 1024));
-    texts_.reserve(std::min<std::size_t>(most, 1024));
+    cells_.reserve(std::min<std::size_t>(most, 1024));
     keys_.reserve(std::min<std::size_t>(most, 1024));
   }
 
-  // The index of the text among the distinct ones, added if new.
-  std::uint32_t IndexOf(std::string_view text) {
-    const std::size_t hash = std::hash<std::string_view>()(text);
+  // The index of the cell among the distinct ones, added if new.
+  std::uint32_t IndexOf(const CellValue& cell) {
+    const std::size_t hash = HashOf(cell);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const std::uint32_t index = slots_[at];
       if (index == kNone) {
-        const auto added = static_cast<std::uint32_t>(texts_.size());
+        const auto added = static_cast<std::uint32_t>(cells_.size());
         slots_[at] = added;
         hashes_.push_back(hash);
-        texts_.push_back(text);
-        keys_.push_back(KeyOf(kind_, text, added));  // while its bytes are at hand
+        cells_.push_back(cell);
+        keys_.push_back({cell.high, cell.low, added, cell.group});
         return added;
       }
-      if (hashes_[index] == hash && texts_[index] == text)
+      if (hashes_[index] == hash && SameCell(cells_[index], cell))
         return index;
     }
   }
 
-  const std::vector<std::string_view>& texts() const { return texts_; }
+  const std::vector<CellValue>& cells() const { return cells_; }
   std::vector<KeyedText>& keys() { return keys_; }
 
  private:
-  SortKind kind_;
   std::vector<std::uint32_t> slots_;
   std::vector<std::size_t> hashes_;
-  std::vector<std::string_view> texts_;
+  std::vector<CellValue> cells_;
   std::vector<KeyedText> keys_;
 };
 
@@ -82,24 +87,23 @@ bool HoldsZeroByte(std::string_view text) {
   return std::memchr(text.data(), 0, text.size()) != nullptr;
 }
 
-// The rank of each distinct text: one comparison sort of the distinct texts, then equal
+// The rank of each distinct cell: one comparison sort of the distinct cells, then equal
 // neighbours ("abc" and "ABC") share a rank.
-std::vector<std::uint32_t> RanksOfDistinct(SortKind kind,
-                                           const std::vector<std::string_view>& distinct,
+std::vector<std::uint32_t> RanksOfDistinct(const std::vector<CellValue>& distinct,
                                            std::vector<KeyedText>& byOrder, std::uint32_t& count) {
   std::sort(byOrder.begin(), byOrder.end(), [&](const KeyedText& a, const KeyedText& b) {
     if (!a.SameKey(b))
       return a.KeyBefore(b);
-    return CompareCells(kind, distinct[a.index], distinct[b.index]) < 0;
+    return CompareCellValues(distinct[a.index], distinct[b.index]) < 0;
   });
   std::vector<std::uint32_t> rank(distinct.size());
   count = 0;
   for (std::size_t i = 0; i < byOrder.size(); ++i) {
-    const KeyedText& text = byOrder[i];
-    if (i > 0 && (!byOrder[i - 1].SameKey(text) ||
-                  CompareCells(kind, distinct[byOrder[i - 1].index], distinct[text.index]) != 0))
+    const KeyedText& cell = byOrder[i];
+    if (i > 0 && (!byOrder[i - 1].SameKey(cell) ||
+                  CompareCellValues(distinct[byOrder[i - 1].index], distinct[cell.index]) != 0))
       ++count;
-    rank[text.index] = count;
+    rank[cell.index] = count;
   }
   if (!byOrder.empty())
     ++count;
@@ -109,24 +113,32 @@ std::vector<std::uint32_t> RanksOfDistinct(SortKind kind,
 }  // namespace
 
 std::optional<TextRanks> RankTexts(const std::vector<std::string_view>& texts, SortKind kind) {
-  DistinctTexts distinct(texts.size(), kind);
-  std::vector<std::uint32_t> indexes(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    // Sorted lists hold long runs of one text: a run costs one comparison per row, no hash.
-    if (i > 0 && texts[i] == texts[i - 1]) {
+  std::vector<CellValue> cells;
+  cells.reserve(texts.size());
+  for (const std::string_view text : texts)
+    cells.push_back(ReadCell(kind, text));
+  return RankCells(cells);
+}
+
+std::optional<TextRanks> RankCells(const std::vector<CellValue>& cells) {
+  DistinctCells distinct(cells.size());
+  std::vector<std::uint32_t> indexes(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    // Sorted lists hold long runs of one cell: a run costs one comparison per row, no hash.
+    if (i > 0 && SameCell(cells[i], cells[i - 1])) {
       indexes[i] = indexes[i - 1];
       continue;
     }
-    const std::size_t known = distinct.texts().size();
-    indexes[i] = distinct.IndexOf(texts[i]);
-    if (distinct.texts().size() > known && HoldsZeroByte(texts[i]))
+    const std::size_t known = distinct.cells().size();
+    indexes[i] = distinct.IndexOf(cells[i]);
+    if (distinct.cells().size() > known && HoldsZeroByte(cells[i].rest))
       return std::nullopt;
   }
   TextRanks ranks;
   const std::vector<std::uint32_t> rankOfDistinct =
-      RanksOfDistinct(kind, distinct.texts(), distinct.keys(), ranks.count);
-  ranks.ofText.resize(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
+      RanksOfDistinct(distinct.cells(), distinct.keys(), ranks.count);
+  ranks.ofText.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i)
     ranks.ofText[i] = rankOfDistinct[indexes[i]];
   return ranks;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "view/cell_order.h"
 #include "view/sort_kind.h"
 
 namespace halvane {
@@ -23,6 +24,9 @@ struct TextRanks {
 // no consistent order and only the comparisons themselves can place them.
 std::optional<TextRanks> RankTexts(const std::vector<std::string_view>& texts,
                                    SortKind kind = SortKind::Text);
+// The same over cells as ColumnCell gives them (CompareCellValues): cells with one value and
+// rest share a rank. None when a cell's rest holds a 0 byte.
+std::optional<TextRanks> RankCells(const std::vector<CellValue>& cells);
 
 // The positions of the items in sorted order by rank, equal ranks in the order given: what a
 // stable sort by the texts gives, ascending or descending.

@@ -44,14 +44,12 @@ std::string ByteRateText(std::uint64_t bytesPerSecond) {
   return SizeText(bytesPerSecond, "/s");
 }
 
-std::string ByteCountCell(std::string_view decimal) {
-  const std::optional<std::uint64_t> bytes = WholeNumber<std::uint64_t>(decimal);
+std::string ByteCountCell(ByteCount bytes) {
   return bytes ? ByteCountText(*bytes) : std::string();
 }
 
-std::string ByteRateCell(std::string_view decimal) {
-  const std::optional<std::uint64_t> rate = WholeNumber<std::uint64_t>(decimal);
-  return rate ? ByteRateText(*rate) : std::string();
+std::string ByteRateCell(ByteCount bytesPerSecond) {
+  return bytesPerSecond ? ByteRateText(*bytesPerSecond) : std::string();
 }
 
 }  // namespace halvane

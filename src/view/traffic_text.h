@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "snapshot/field_values.h"
+
 namespace halvane {
 
 // A byte count as a person reads it: "512 B" below 1 KB, then one decimal in the largest of
@@ -11,9 +13,9 @@ std::string ByteCountText(std::uint64_t bytes);
 // Bytes per second the same way: "0 B/s", "512 B/s", "1.5 KB/s", "12.0 MB/s".
 std::string ByteRateText(std::uint64_t bytesPerSecond);
 
-// The cell of a record's decimal count (ConnectionRow::BytesSent and the like): the text above, or
-// empty when the field holds no number.
-std::string ByteCountCell(std::string_view decimal);
-std::string ByteRateCell(std::string_view decimal);
+// The cell of a row's count (ConnectionRow::BytesSent and the like): the text above, or empty
+// when it is not known.
+std::string ByteCountCell(ByteCount bytes);
+std::string ByteRateCell(ByteCount bytesPerSecond);
 
 }  // namespace halvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window_fixture.h"
+#include "connlist/tcp_state_text.h"
 
 namespace halvane {
 namespace {
@@ -21,7 +22,7 @@ class ClosedRowsTest : public FormTest {
 TEST_F(ClosedRowsTest, ClosedRowShowsRedAndCountsNowhere) {
   ListRow* closed = CloseFirefox();
   ASSERT_NE(closed, nullptr);
-  EXPECT_EQ(closed->record.State, "已关闭");
+  EXPECT_EQ(StateTextOf(closed->record), "已关闭");
   EXPECT_EQ(Form().RowTintOf(closed), RowTint::Closed);
   EXPECT_EQ(Form().NetCountText(), "3");
   EXPECT_EQ(Form().AppCountText(), "2");

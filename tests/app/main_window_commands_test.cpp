@@ -197,7 +197,7 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
   details.commandLine = "firefox -P \x1b[31mwork";
   details.parentPid = 1;
   details.parentKnown = true;
-  details.started = "2026-12-13 05:00:01";
+  details.started = LocalTime{2026, 12, 13, 5, 0, 1};
   details.service = "app-firefox-2841.scope";
   details.programDeleted = true;
   services.identity.details[1400] = details;

@@ -140,13 +140,13 @@ TEST_F(EndProcessTest, TheRowFreedByATimerRefreshWhileAskingIsNotReadAgain) {
   EXPECT_THAT(surface.errors, IsEmpty());
 }
 
-TEST_F(EndProcessTest, APidTextThatIsNoNumberEndsTheCommandInTheErrorBox) {
+TEST_F(EndProcessTest, ARowWithoutAPidNamesNoProcessToEnd) {
   FocusOn("firefox");
-  RowOf("firefox")->record.Process.Edit().PID = "14x0";
+  RowOf("firefox")->record.Process.Edit().PID.reset();
 
   EndProcess();
 
-  EXPECT_THAT(log, ElementsAre("Error '14x0' is not a valid integer value"));
+  EXPECT_THAT(log, ElementsAre(kCannotEnd));
   EXPECT_THAT(services.ended, IsEmpty());
 }
 

@@ -10,10 +10,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-ConnectionRow RemoteRow(const char* localPort, const char* pid, const char* name) {
+ConnectionRow RemoteRow(std::uint16_t localPort, std::uint32_t pid, const char* name) {
   ConnectionRow rec;
   rec.Protocol = "TCP";
-  rec.State = "监听";
+  rec.StateCode = 2;  // 监听
   rec.LocalIP = "0.0.0.0";
   rec.LocalPort = localPort;
   rec.Process.Edit().PID = pid;
@@ -50,13 +50,13 @@ class RemoteFormTest : public FormTest {
 TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsLocalOnes) {
   Created();
   EXPECT_TRUE(RowNames().empty());  // nothing has come yet; the local tables are not read
-  Streamed({RemoteRow("80", "7", "nginx"), RemoteRow("22", "1", "sshd")});
+  Streamed({RemoteRow(80, 7, "nginx"), RemoteRow(22, 1, "sshd")});
   EXPECT_THAT(RowNames(), ElementsAre("nginx", "sshd"));
   // The first rows fill the list as at a local window's start: none is marked new.
   EXPECT_EQ(RowOf("nginx")->record.Mark, "");
   EXPECT_EQ(Form().RowTintOf(RowOf("nginx")), RowTint::None);
   EXPECT_EQ(Form().NetCountText(), "2");
-  Streamed({RemoteRow("80", "7", "nginx"), RemoteRow("5432", "3", "postgres")});
+  Streamed({RemoteRow(80, 7, "nginx"), RemoteRow(5432, 3, "postgres")});
   // The new row is marked as a local refresh marks it; the one that went stays as a closed row.
   EXPECT_EQ(RowOf("postgres")->record.Mark, "add");
   EXPECT_TRUE(RowOf("sshd")->record.Closed);
@@ -65,10 +65,10 @@ TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsL
 
 TEST_F(RemoteFormTest, TheIpv6OptionLeavesOutTheHostsIpv6Rows) {
   Created();
-  ConnectionRow v6 = RemoteRow("443", "8", "envoy");
+  ConnectionRow v6 = RemoteRow(443, 8, "envoy");
   v6.Protocol = "TCPv6";
   v6.LocalIP = "::";
-  Streamed({RemoteRow("80", "7", "nginx"), v6});
+  Streamed({RemoteRow(80, 7, "nginx"), v6});
   EXPECT_THAT(RowNames(), ElementsAre("envoy", "nginx"));
   Click(OptionBox::ShowIpv6, false);
   RunPosted();
@@ -85,7 +85,7 @@ TEST_F(RemoteFormTest, NeitherAsksForThisMachinesRightsNorForConfirmationToClose
 
 TEST_F(RemoteFormTest, CommandsOnThisMachineAreNotOfferedForRemoteRows) {
   Created();
-  Streamed({RemoteRow("80", "7", "nginx")});
+  Streamed({RemoteRow(80, 7, "nginx")});
   FocusRowOf("nginx");
   const RowMenu& menu = Form().Menu();
   EXPECT_TRUE(menu.detailsItem);
@@ -105,7 +105,7 @@ TEST_F(RemoteFormTest, CommandsOnThisMachineAreNotOfferedForRemoteRows) {
 TEST_F(RemoteFormTest, TheReportAndTheDetailsComeFromTheStreamedFieldsAlone) {
   systemIcons.indexes["/srv/bin/nginx"] = 3;  // a local file of that name is not looked at
   Created();
-  Streamed({RemoteRow("80", "7", "nginx")});
+  Streamed({RemoteRow(80, 7, "nginx")});
   FocusRowOf("nginx");
   Form().OnRowCommand(RowCommand::Copy);
   EXPECT_THAT(services.clipboard, HasSubstr("/srv/bin/nginx"));

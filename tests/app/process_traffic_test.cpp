@@ -5,7 +5,7 @@
 namespace halvane {
 namespace {
 
-ConnectionRow Row(const char* pid, std::uint64_t start, const char* sent, const char* received) {
+ConnectionRow Row(std::uint32_t pid, std::uint64_t start, ByteCount sent, ByteCount received) {
   ConnectionRow rec;
   rec.Process.Edit().PID = pid;
   rec.Process.Edit().StartTime = start;
@@ -15,12 +15,13 @@ ConnectionRow Row(const char* pid, std::uint64_t start, const char* sent, const 
 }
 
 TEST(ProcessTraffic, SumsTheOpenConnectionsOfThatProcessOnly) {
-  const ConnectionRow first = Row("10", 7, "1000", "2048");
-  const ConnectionRow second = Row("10", 7, "500", "1024");
-  const ConnectionRow uncounted = Row("10", 7, "", "");  // UDP, or traffic not counted
-  const ConnectionRow otherProcess = Row("20", 7, "99", "99");
-  const ConnectionRow reusedPid = Row("10", 8, "99", "99");  // an earlier process with the same PID
-  ConnectionRow closed = Row("10", 7, "99", "99");
+  const ConnectionRow first = Row(10, 7, 1000, 2048);
+  const ConnectionRow second = Row(10, 7, 500, 1024);
+  const ConnectionRow uncounted =
+      Row(10, 7, std::nullopt, std::nullopt);  // UDP, or traffic not counted
+  const ConnectionRow otherProcess = Row(20, 7, 99, 99);
+  const ConnectionRow reusedPid = Row(10, 8, 99, 99);  // an earlier process with the same PID
+  ConnectionRow closed = Row(10, 7, 99, 99);
   closed.Closed = true;
   const ProcessTraffic total =
       SumProcessTraffic({&first, &uncounted, &otherProcess, &reusedPid, &closed, &second}, first);
@@ -32,10 +33,10 @@ TEST(ProcessTraffic, SumsTheOpenConnectionsOfThatProcessOnly) {
 }
 
 TEST(ProcessTraffic, NoCountedRowGivesNoLines) {
-  const ConnectionRow udp = Row("10", 7, "", "");
+  const ConnectionRow udp = Row(10, 7, std::nullopt, std::nullopt);
   EXPECT_TRUE(ProcessTrafficLines(SumProcessTraffic({&udp}, udp)).empty());
   // Counted, if only zero bytes: the lines show.
-  const ConnectionRow idle = Row("10", 7, "0", "0");
+  const ConnectionRow idle = Row(10, 7, 0, 0);
   EXPECT_EQ(ProcessTrafficLines(SumProcessTraffic({&idle}, idle)).size(), 2u);
 }
 

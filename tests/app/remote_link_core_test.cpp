@@ -73,7 +73,7 @@ TEST_F(RemoteLinkCoreTest, StartsTheCallOnceAndSaysConnectingThenStreaming) {
   ASSERT_GE(arguments.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(arguments.end() - 3, arguments.end()),
             (std::vector<std::string>{"--", "admin@web-3", "halvane-cli --stream"}));
-  const std::string stream = test_support::StreamListeningOn({"22"});
+  const std::string stream = test_support::StreamListeningOn({22});
   link.OutputCame(stream.substr(0, 5));
   EXPECT_EQ(window.refreshes, 0);
   link.OutputCame(stream.substr(5));
@@ -90,13 +90,13 @@ TEST_F(RemoteLinkCoreTest, ANewerProtocolIsRefusedTheProgramEndedAndItsEndNotRep
   EXPECT_EQ(window.notes[2].state, LinkState::Refused);
   EXPECT_NE(window.notes[2].detail.find(stream_messages::NewerProtocol(99)), std::string::npos);
   EXPECT_EQ(process.kills, 1);
-  link.OutputCame(test_support::StreamListeningOn({"22"}));
+  link.OutputCame(test_support::StreamListeningOn({22}));
   link.Ended();
   EXPECT_EQ(window.notes.size(), 3u);
   EXPECT_EQ(window.refreshes, 0);
   // Reconnecting reads a new stream.
   link.Start();
-  link.OutputCame(test_support::StreamListeningOn({"22"}));
+  link.OutputCame(test_support::StreamListeningOn({22}));
   EXPECT_EQ(window.refreshes, 1);
 }
 

@@ -13,13 +13,13 @@ ConnectionRow RowWithControls() {
   rec.Process.Edit().ProcessName = "aa\nbb";
   rec.Process.Edit().Description = "line\r\n主页:https://fake.example/";
   rec.Process.Edit().ProcessPath = "/tmp/x\x1b[2K\xC2\x85y";
-  rec.Process.Edit().PID = "42";
+  rec.Process.Edit().PID = 42;
   rec.Protocol = "TCP";
   rec.LocalIP = "127.0.0.1";
-  rec.LocalPort = "22";
+  rec.LocalPort = 22;
   rec.RemoteIP = "127.0.0.1";
-  rec.RemotePort = "50000";
-  rec.State = "已建立";
+  rec.RemotePort = 50000;
+  rec.StateCode = 5;  // 已建立
   rec.Process.Edit().Company = "ignored\n";
   return rec;
 }

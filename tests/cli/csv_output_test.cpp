@@ -15,7 +15,7 @@ namespace {
 std::vector<ConnectionRow> NumberedRows(std::size_t count) {
   std::vector<ConnectionRow> rows(count);
   for (std::size_t i = 0; i < count; ++i) {
-    rows[i].LocalPort = std::to_string(i);
+    rows[i].LocalPort = static_cast<std::uint16_t>(i);
     rows[i].Process.Edit().ProcessName = i % 7 == 0 ? "say \"hi\", row " + std::to_string(i) : "p";
   }
   return rows;

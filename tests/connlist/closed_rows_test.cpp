@@ -79,9 +79,9 @@ TEST_F(ClosedRowsTest, RowsOfAFamilyNoLongerReadGoAtOnce) {
 
 TEST_F(ClosedRowsTest, DroppingClosedRowsKeepsTheCountsAndSelectsARow) {
   Fill({listener, established});
-  view.SelectRow(RowOf("10", "80"));
+  view.SelectRow(RowOf(10, 80));
   for (std::size_t i = 0; i < view.RowCount(); ++i)
-    if (view.RowAt(i)->record.RemotePort == "50000")
+    if (view.RowAt(i)->record.RemotePort == 50000)
       view.SelectRow(view.RowAt(i));
   Refresh({listener});
   list.DropClosedRows();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "connlist/connection_list.h"
+#include "connlist/tcp_state_text.h"
 #include "fakes/appending_view_model.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_list_window.h"
@@ -22,8 +23,9 @@ inline constexpr const char* kTestDescIdle = "DESC-IDLE";
 // One row in a form that shows key, state and mark at a glance:
 // "TCP 10 10.0.0.1:80>10.0.0.2:5000 [已建立] mark=add".
 inline std::string Summary(const ConnectionRow& r) {
-  return r.Protocol + " " + r.Process->PID + " " + r.LocalIP + ":" + r.LocalPort + ">" +
-         r.RemoteIP + ":" + r.RemotePort + " [" + r.State + "] mark=" + r.Mark;
+  return r.Protocol + " " + NumberText(r.Process->PID) + " " + r.LocalIP + ":" +
+         NumberText(r.LocalPort) + ">" + r.RemoteIP + ":" + NumberText(r.RemotePort) + " [" +
+         std::string(StateTextOf(r)) + "] mark=" + r.Mark;
 }
 
 // The fill and the refresh over the real view model, the snapshot fed by fake tables.
@@ -76,7 +78,7 @@ class ConnectionListTest : public ::testing::Test {
   }
 
   // The row whose PID and local port are given, or null.
-  ListRow* RowOf(const std::string& pid, const std::string& localPort) const {
+  ListRow* RowOf(ProcessId pid, std::uint16_t localPort) const {
     return test_support::RowOfPidAndPort(view, pid, localPort);
   }
 

@@ -41,11 +41,11 @@ TEST_F(FillTest, CopiesTheProcessFieldsOfTheEndpoint) {
     EXPECT_EQ(r->Process->Description, "Web server");
     EXPECT_EQ(r->Process->Company, "Web Ltd");
   }
-  const ConnectionRow& udp = view.RecordOf(RowOf("10", "53"))[0];
+  const ConnectionRow& udp = view.RecordOf(RowOf(10, 53))[0];
   EXPECT_EQ(udp.Protocol, "UDP");
-  EXPECT_EQ(udp.State, "");
+  EXPECT_EQ(StateTextOf(udp), "");
   EXPECT_EQ(udp.RemoteIP, "");
-  EXPECT_EQ(udp.RemotePort, "");
+  EXPECT_EQ(udp.RemotePort, std::nullopt);
 }
 
 // The rows of one process share one block, and so do the rows of a pathless process that show a
@@ -56,11 +56,11 @@ TEST_F(FillTest, RowsOfOneProcessShareOneProcessBlock) {
         Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10), Tcp(11, "10.0.0.1", 80, "10.0.0.2", 2, 0)},
        {Udp("0.0.0.0", 53, 10)});
 
-  const ConnectionRow& web = *view.RecordOf(RowOf("10", "53"));
-  const ConnectionRow& idle = *view.RecordOf(RowOf("0", "80"));
+  const ConnectionRow& web = *view.RecordOf(RowOf(10, 53));
+  const ConnectionRow& idle = *view.RecordOf(RowOf(0, 80));
   for (const ConnectionRow* r : Records()) {
-    const ConnectionRow& same = r->Process->PID == "10" ? web : idle;
-    EXPECT_TRUE(r->Process.SharesWith(same.Process)) << r->RemotePort.view();
+    const ConnectionRow& same = r->Process->PID == 10u ? web : idle;
+    EXPECT_TRUE(r->Process.SharesWith(same.Process)) << NumberText(r->RemotePort);
   }
   EXPECT_FALSE(web.Process.SharesWith(idle.Process));
   EXPECT_EQ(idle.Process->Description, kTestDescIdle);
@@ -74,9 +74,9 @@ TEST_F(FillTest, ARowWhoseProcessCannotBeSeenKeepsItsAccountDescription) {
   Fill({UnreadableTcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 0),
         Tcp(11, "10.0.0.1", 80, "10.0.0.2", 1, 0)});
 
-  EXPECT_EQ(view.RecordOf(RowOf("", "22"))->Process->Description,
+  EXPECT_EQ(view.RecordOf(RowOf(std::nullopt, 22))->Process->Description,
             "账户 root 的程序，需要管理员权限才能查看。");
-  EXPECT_EQ(view.RecordOf(RowOf("0", "80"))->Process->Description, kTestDescIdle);
+  EXPECT_EQ(view.RecordOf(RowOf(0, 80))->Process->Description, kTestDescIdle);
   EXPECT_EQ(window.appCount, "0");
 }
 
@@ -92,9 +92,9 @@ TEST_F(FillTest, RowsCarryTheStartTimeOfTheirProcess) {
 TEST_F(FillTest, UnknownStateCodesShowTheirNumber) {
   Fill({Tcp(0, "0.0.0.0", 1, "0.0.0.0", 0, 1), Tcp(13, "0.0.0.0", 2, "0.0.0.0", 0, 1),
         Tcp(-1, "0.0.0.0", 3, "0.0.0.0", 0, 1)});
-  EXPECT_EQ(view.RecordOf(RowOf("1", "1"))->State, "未知状态0");
-  EXPECT_EQ(view.RecordOf(RowOf("1", "2"))->State, "未知状态13");
-  EXPECT_EQ(view.RecordOf(RowOf("1", "3"))->State, "未知状态-1");
+  EXPECT_EQ(StateTextOf(*view.RecordOf(RowOf(1, 1))), "未知状态0");
+  EXPECT_EQ(StateTextOf(*view.RecordOf(RowOf(1, 2))), "未知状态13");
+  EXPECT_EQ(StateTextOf(*view.RecordOf(RowOf(1, 3))), "未知状态-1");
 }
 
 TEST_F(FillTest, EmptySnapshotLeavesAnEmptyViewAndZeroCounters) {
@@ -149,7 +149,7 @@ TEST_P(FillSelection, SelectsTheRowThatTheRunningSortsLeftFirst) {
   EXPECT_EQ(Names(), c.finalOrder);
   const std::vector<ListRow*> selected = SelectedRows();
   ASSERT_EQ(selected.size(), 1u);
-  EXPECT_EQ(selected[0]->record.Process->PID, c.selected);
+  EXPECT_EQ(NumberText(selected[0]->record.Process->PID), c.selected);
   EXPECT_EQ(view.FocusedRow(), selected[0]);
 }
 
@@ -210,7 +210,7 @@ TEST_F(FillTest, SortsByTheLocalPortAsNumber) {
         Tcp(2, "0.0.0.0", 8080, "0.0.0.0", 0, 1), Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 1)});
   std::vector<std::string> ports;
   for (const ConnectionRow* r : Records())
-    ports.push_back(r->LocalPort.str());
+    ports.push_back(NumberText(r->LocalPort));
   EXPECT_THAT(ports, ElementsAre("22", "80", "443", "8080"));
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "connlist/connection_list.h"
+#include "connlist/tcp_state_text.h"
 #include "fakes/appending_view_model.h"
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_list_window.h"
@@ -167,8 +168,9 @@ class MergeEquivalence {
     std::string text;
     for (std::size_t i = 0; i < view.RowCount(); ++i) {
       const ConnectionRow& r = view.RowAt(i)->record;
-      text += r.Protocol + "|" + r.State + "|" + r.LocalIP + ":" + r.LocalPort + "|" + r.RemoteIP +
-              ":" + r.RemotePort + "|" + r.Process->PID + "|" + r.Process->ProcessName + "|" +
+      text += r.Protocol + "|" + std::string(StateTextOf(r)) + "|" + r.LocalIP + ":" +
+              NumberText(r.LocalPort) + "|" + r.RemoteIP + ":" + NumberText(r.RemotePort) + "|" +
+              NumberText(r.Process->PID) + "|" + r.Process->ProcessName + "|" +
               r.Process->ProcessPath + "|" + r.Process->Description + "|" + r.Process->Company +
               "|" + r.Mark + (r.Closed ? "|closed" : "");
       if (view.RowAt(i) == view.SelectedRow())

@@ -239,10 +239,10 @@ TEST_F(RefreshMergeTest, DescriptionIsNotRefreshedForAnExistingRow) {
   identity.versions["C:\\web.exe"] = {"Web server 2", "Web Ltd 2"};
   identity.versions["C:\\dns.exe"] = {"Resolver 2", "Net Co 2"};
   Refresh({established}, {resolver});
-  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Process->Description, "Web server");
-  EXPECT_EQ(view.RecordOf(RowOf("10", "80"))->Process->Company, "Web Ltd");
-  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Process->Description, "Resolver");
-  EXPECT_EQ(view.RecordOf(RowOf("20", "53"))->Process->Company, "Net Co");
+  EXPECT_EQ(view.RecordOf(RowOf(10, 80))->Process->Description, "Web server");
+  EXPECT_EQ(view.RecordOf(RowOf(10, 80))->Process->Company, "Web Ltd");
+  EXPECT_EQ(view.RecordOf(RowOf(20, 53))->Process->Description, "Resolver");
+  EXPECT_EQ(view.RecordOf(RowOf(20, 53))->Process->Company, "Net Co");
 }
 
 TEST_F(RefreshMergeTest, RefreshSortsTheMergedRowsAgain) {

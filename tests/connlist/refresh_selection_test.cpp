@@ -26,11 +26,11 @@ class RefreshSelectionTest : public ConnectionListTest {
 
   std::string SelectedPid() const {
     const std::vector<ListRow*> selected = SelectedRows();
-    return selected.size() == 1 ? selected[0]->record.Process->PID.str() : "none";
+    return selected.size() == 1 ? NumberText(selected[0]->record.Process->PID) : "none";
   }
 
   std::string FocusedPid() const {
-    return view.FocusedRow() ? view.FocusedRow()->record.Process->PID.str() : "none";
+    return view.FocusedRow() ? NumberText(view.FocusedRow()->record.Process->PID) : "none";
   }
 };
 
@@ -85,7 +85,7 @@ TEST_F(RefreshSelectionTest, SelectedRowVanishedInDescendingOrderSelectsTheTopRo
 
 TEST_F(RefreshSelectionTest, SurvivingSelectionIsLeftUnchanged) {
   Fill({Of(1), Of(2), Of(3)});
-  ListRow* b = RowOf("1", "1001");
+  ListRow* b = RowOf(1, 1001);
   view.SelectRow(b);
   view.FocusRow(b);
 
@@ -94,12 +94,12 @@ TEST_F(RefreshSelectionTest, SurvivingSelectionIsLeftUnchanged) {
   EXPECT_THAT(Names(), ElementsAre("0first.exe", "b.exe", "c.exe"));
   EXPECT_EQ(SelectedPid(), "1");
   EXPECT_EQ(FocusedPid(), "1");
-  EXPECT_EQ(RowOf("1", "1001"), b);
+  EXPECT_EQ(RowOf(1, 1001), b);
 }
 
 TEST_F(RefreshSelectionTest, SelectionOfARowWhoseStateChangedSurvives) {
   Fill({Of(1), Of(2)});
-  ListRow* b = RowOf("1", "1001");
+  ListRow* b = RowOf(1, 1001);
   view.SelectRow(b);
   view.FocusRow(b);
   RawTcpRow closing = Of(1);

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TcpStateTextDistinct, DifferentCodesGiveDifferentTexts) {
   std::set<std::string> texts;
   for (std::int32_t code = -20; code <= 40; ++code)
-    texts.insert(TcpStateText(code));
+    texts.insert(std::string(TcpStateText(code)));
   EXPECT_EQ(texts.size(), 61u);
 }
 

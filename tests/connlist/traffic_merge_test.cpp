@@ -17,7 +17,8 @@ RawTcpRow Counted(RawTcpRow row, std::uint64_t sent, std::uint64_t received) {
 
 // Sent, received, send rate, receive rate.
 std::string Traffic(const ConnectionRow& r) {
-  return r.BytesSent + "/" + r.BytesReceived + " " + r.SendRate + "/" + r.ReceiveRate;
+  return NumberText(r.BytesSent) + "/" + NumberText(r.BytesReceived) + " " +
+         NumberText(r.SendRate) + "/" + NumberText(r.ReceiveRate);
 }
 
 class TrafficMergeTest : public ConnectionListTest {
@@ -32,19 +33,19 @@ class TrafficMergeTest : public ConnectionListTest {
     tables.readTime = when;
     Refresh(std::move(tcp), std::move(udp));
   }
-  const ConnectionRow& Web() const { return RowOf("10", "80")->record; }
+  const ConnectionRow& Web() const { return RowOf(10, 80)->record; }
 
   const RawTcpRow web = Tcp(5, "10.0.0.1", 80, "10.0.0.2", 50000, 10);
 };
 
 TEST_F(TrafficMergeTest, KeptRowsTakeNewCountsAndRatesAtEveryRefresh) {
   FillAt(seconds(10), {Counted(web, 100, 200)}, {Udp("0.0.0.0", 53, 10)});
-  ListRow* row = RowOf("10", "80");
+  ListRow* row = RowOf(10, 80);
   EXPECT_EQ(Traffic(Web()), "100/200 /");
-  EXPECT_EQ(Traffic(RowOf("10", "53")->record), "/ /");  // UDP counts nothing
+  EXPECT_EQ(Traffic(RowOf(10, 53)->record), "/ /");  // UDP counts nothing
 
   RefreshAt(seconds(12), {Counted(web, 2100, 1200)});
-  EXPECT_EQ(RowOf("10", "80"), row);  // the same row, kept
+  EXPECT_EQ(RowOf(10, 80), row);  // the same row, kept
   EXPECT_EQ(Traffic(Web()), "2100/1200 1000/500");
   EXPECT_EQ(Web().Mark, "");  // traffic alone changes no mark
 
@@ -58,7 +59,7 @@ TEST_F(TrafficMergeTest, KeptRowsTakeNewCountsAndRatesAtEveryRefresh) {
   // Counting turned off: the cells empty out.
   RefreshAt(seconds(16), {web});
   EXPECT_EQ(Traffic(Web()), "/ /");
-  EXPECT_EQ(RowOf("10", "80"), row);
+  EXPECT_EQ(RowOf(10, 80), row);
 }
 
 TEST_F(TrafficMergeTest, WithoutReadTimesCountsComeButNoRates) {
@@ -82,12 +83,12 @@ TEST_F(TrafficMergeTest, KeptRowsTakeTheSocketTheirEndsBelongToNow) {
   RawTcpRow first = web;
   first.socketId = 4711;
   Fill({first});
-  ListRow* row = RowOf("10", "80");
+  ListRow* row = RowOf(10, 80);
   EXPECT_EQ(Web().SocketId, 4711u);
   RawTcpRow second = web;
   second.socketId = 4712;
   Refresh({second});
-  EXPECT_EQ(RowOf("10", "80"), row);
+  EXPECT_EQ(RowOf(10, 80), row);
   EXPECT_EQ(Web().SocketId, 4712u);
 }
 

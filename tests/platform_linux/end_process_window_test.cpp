@@ -69,8 +69,8 @@ class EndProcessFormTest : public ::testing::Test {
   EndProcessFormTest() : surface(log), services(dir.path().string()) {}
 
   ListRow* ChildRow() {
-    const std::string pid = std::to_string(child.pid());
-    const std::string port = std::to_string(child.port());
+    const auto pid = static_cast<std::uint32_t>(child.pid());
+    const auto port = static_cast<std::uint16_t>(child.port());
     return test_support::RowWhere(form.ViewModel(), [&](const ConnectionRow& record) {
       return record.Process->PID == pid && record.LocalPort == port &&
              record.LocalIP == "127.0.0.1" && record.Protocol == "TCP" && !record.Closed;

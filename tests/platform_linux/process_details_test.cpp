@@ -52,7 +52,7 @@ TEST(ProcessDetailsTest, ThisProcessHasItsAccountCommandLineAndParent) {
       << details.commandLine;
   EXPECT_TRUE(details.parentKnown);
   EXPECT_EQ(details.parentPid, static_cast<std::uint32_t>(::getppid()));
-  EXPECT_EQ(details.started.size(), std::string("2026-12-13 05:00:01").size()) << details.started;
+  EXPECT_TRUE(details.started.has_value());
   EXPECT_FALSE(details.programDeleted);
 }
 
@@ -77,7 +77,7 @@ TEST(ProcessDetailsTest, ARecordedRootGivesServiceAndNumberForAnUnnamedAccount) 
   EXPECT_EQ(details.commandLine, "app --port 8080");
   EXPECT_EQ(details.parentPid, 1u);
   EXPECT_EQ(details.service, "app.service");
-  EXPECT_EQ(details.started, "");  // no boot time
+  EXPECT_EQ(details.started, std::nullopt);  // no boot time
 }
 
 TEST(ProcessDetailsTest, AProcessThatIsGoneHasNoDetails) {

@@ -129,7 +129,7 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
   ConnectionSnapshot snapshot(tables, identity);
   snapshot.ReadConnectionTables();
 
-  const std::string port = std::to_string(listenPort_);
+  const std::uint16_t port = listenPort_;
   const auto listening = std::find_if(
       snapshot.tcpEndpoints.begin(), snapshot.tcpEndpoints.end(),
       [&](const Endpoint& rec) { return rec.LocalPort == port && rec.StateCode == kListenState; });
@@ -147,7 +147,7 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
     EXPECT_EQ(listening->Process->Company, "Halvane 测试组");
   }
 
-  const std::string udpPort = std::to_string(udpPort_);
+  const std::uint16_t udpPort = udpPort_;
   const auto datagram = std::find_if(snapshot.udpEndpoints.begin(), snapshot.udpEndpoints.end(),
                                      [&](const Endpoint& rec) { return rec.LocalPort == udpPort; });
   ASSERT_NE(datagram, snapshot.udpEndpoints.end());

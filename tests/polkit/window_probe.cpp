@@ -25,25 +25,23 @@ using namespace halvane;
 constexpr std::int32_t kListening = 2;
 constexpr std::int32_t kEstablished = 5;
 
-const ConnectionRow* RowOfPort(MainWindowController& form, const std::string& port,
-                               std::int32_t state) {
-  const std::string stateText = TcpStateText(state);
+const ConnectionRow* RowOfPort(MainWindowController& form, std::uint16_t port, std::int32_t state) {
   const ListRow* row = test_support::RowWhere(form.ViewModel(), [&](const ConnectionRow& record) {
-    return record.Protocol == "TCP" && record.LocalPort == port && record.State == stateText;
+    return record.Protocol == "TCP" && record.LocalPort == port && record.StateCode == state &&
+           !record.Closed;
   });
   return row ? &row->record : nullptr;
 }
 
 // Runs the message loop until the row has an owner or the window has said it cannot see one.
-const ConnectionRow* AwaitRow(MainWindowController& form, const std::string& port,
-                              std::int32_t state) {
+const ConnectionRow* AwaitRow(MainWindowController& form, std::uint16_t port, std::int32_t state) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const ConnectionRow* row = RowOfPort(form, port, state);
     if (!form.Refresh().RunningOrReleasing() && row &&
-        (!row->Process->PID.empty() || form.AccessNoteShown()))
+        (row->Process->PID || form.AccessNoteShown()))
       return row;
     QThread::msleep(20);
   }
@@ -55,7 +53,7 @@ const ConnectionRow* AwaitRow(MainWindowController& form, const std::string& por
 int main(int argc, char** argv) {
   if (argc < 2)
     return 2;
-  const std::string port = argv[1];
+  const auto port = static_cast<std::uint16_t>(std::stoul(argv[1]));
   const bool end = argc > 2 && std::string(argv[2]) == "--end";
   const bool close = argc > 2 && std::string(argv[2]) == "--close";
   QApplication app(argc, argv);
@@ -71,21 +69,20 @@ int main(int argc, char** argv) {
     std::cout << "row=none\n";
     return 1;
   }
-  std::cout << "pid=" << row->Process->PID.str() << "\nname=" << row->Process->ProcessName.str()
+  std::cout << "pid=" << NumberText(row->Process->PID)
+            << "\nname=" << row->Process->ProcessName.str()
             << "\npath=" << row->Process->ProcessPath.str()
             << "\ndescription=" << row->Process->Description.str() << '\n';
   if (end) {
     const TerminateResult result = assembly.Services().TerminateProcess(
-        static_cast<std::uint32_t>(
-            std::stoul(row->Process->PID.empty() ? "0" : row->Process->PID.str())),
-        row->Process->ProcessPath.str(), row->Process->StartTime);
+        row->Process->PID.value_or(0), row->Process->ProcessPath.str(), row->Process->StartTime);
     std::cout << "ended=" << (result == TerminateResult::Ended) << '\n';
   }
   if (close) {
     // The program's question is the window's; here the services are asked directly.
     const bool closed = assembly.Services().CloseConnection(
-        {IsIpv6Protocol(row->Protocol.view()), row->LocalIP.str(), row->LocalPort.str(),
-         row->RemoteIP.str(), row->RemotePort.str(), row->SocketId});
+        {IsIpv6Protocol(row->Protocol.view()), row->LocalIP.str(), NumberText(row->LocalPort),
+         row->RemoteIP.str(), NumberText(row->RemotePort), row->SocketId});
     std::cout << "closed=" << closed << '\n';
   }
   std::cout.flush();

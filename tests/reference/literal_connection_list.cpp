@@ -43,7 +43,7 @@ ListRow* LiteralConnectionList::AddRowFrom(Endpoint& e, bool tcp, const char* ma
   ConnectionRow& r = *view_.RecordOf(row);
   r.Protocol = tcp ? "TCP" : "UDP";
   if (tcp)
-    r.State = TcpStateText(e.StateCode);
+    r.StateCode = e.StateCode;
   r.LocalIP = e.LocalIP;
   r.LocalPort = e.LocalPort;
   if (tcp) {
@@ -57,7 +57,7 @@ ListRow* LiteralConnectionList::AddRowFrom(Endpoint& e, bool tcp, const char* ma
     r.Process.Edit().Description = e.Process->Description;
   else if (r.Process->ProcessName == "System")
     r.Process.Edit().Description = texts_.descSystem;
-  else if (r.Process->PID == "0")
+  else if (r.Process->PID == 0u)
     r.Process.Edit().Description = texts_.descIdle;
   else if (e.Process->Owner && !e.Process->Owner->User.empty())
     r.Process.Edit().Description = UnreadableOwnerDescription(e.Process->Owner->User.view());
@@ -109,12 +109,11 @@ bool LiteralConnectionList::ExamineRow(ListRow* row) {
       if (window_.ShowLocalChecked() || !IsLoopback(r)) {
         found = true;
         e.Matched = "ok";
-        std::string state = TcpStateText(e.StateCode);
-        if (state == r.State) {
+        if (e.StateCode == r.StateCode) {
           r.Mark.clear();
         } else {
           r.Mark = "md";
-          r.State = std::move(state);
+          r.StateCode = e.StateCode;
         }
       }
       break;
@@ -142,7 +141,6 @@ bool LiteralConnectionList::KeepAsClosed(ListRow* row) {
   if (r.Protocol == "TCP" && !window_.ShowLocalChecked() && IsLoopback(r))
     return false;
   r.Closed = true;
-  r.State = kClosedRowState;
   r.Mark.clear();
   ++closedRows_;
   return true;

@@ -149,10 +149,10 @@ class RemoteWindowE2E : public ::testing::Test {
 
   // Whether the window shows the listener with this process's PID.
   static bool ShowsListener(MainWindowController& form, std::uint16_t port) {
-    const std::string pid = std::to_string(::getpid());
+    const auto pid = static_cast<std::uint32_t>(::getpid());
     for (std::size_t i = 0; i < form.ViewModel().RowCount(); ++i) {
       const ConnectionRow& rec = form.ViewModel().RowAt(i)->record;
-      if (rec.LocalPort == std::to_string(port) && rec.Process->PID == pid && !rec.Closed)
+      if (rec.LocalPort == port && rec.Process->PID == pid && !rec.Closed)
         return true;
     }
     return false;

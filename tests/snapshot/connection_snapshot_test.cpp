@@ -68,10 +68,10 @@ TEST_F(ReadConnectionTablesTest, FillsEveryTcpFieldFromItsRow) {
   const Endpoint& r = snapshot.tcpEndpoints[0];
   EXPECT_EQ(r.StateCode, 5);
   EXPECT_EQ(r.LocalIP, "192.168.1.5");
-  EXPECT_EQ(r.LocalPort, "50123");
+  EXPECT_EQ(r.LocalPort, 50123u);
   EXPECT_EQ(r.RemoteIP, "93.184.216.34");
-  EXPECT_EQ(r.RemotePort, "443");
-  EXPECT_EQ(r.Process->PID, "2147483649");
+  EXPECT_EQ(r.RemotePort, 443u);
+  EXPECT_EQ(r.Process->PID, 2147483649u);
   EXPECT_EQ(r.Process->ProcessName, "svc.exe");
   EXPECT_EQ(r.Process->ProcessPath, "C:\\svc.exe");
   EXPECT_EQ(r.Process->Description, "Service");
@@ -127,16 +127,16 @@ TEST_F(ReadConnectionTablesTest, UdpElementsHaveStateZeroAndNoRemoteEnd) {
   for (const Endpoint& r : snapshot.udpEndpoints) {
     EXPECT_EQ(r.StateCode, 0);
     EXPECT_EQ(r.RemoteIP, "");
-    EXPECT_EQ(r.RemotePort, "");
+    EXPECT_EQ(r.RemotePort, std::nullopt);
     EXPECT_EQ(r.Matched, "");
   }
   EXPECT_EQ(snapshot.udpEndpoints[0].LocalIP, "127.0.0.1");
-  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "53");
-  EXPECT_EQ(snapshot.udpEndpoints[0].Process->PID, "30");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, 53u);
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->PID, 30u);
   EXPECT_EQ(snapshot.udpEndpoints[0].Process->ProcessName, "dns.exe");
   EXPECT_EQ(snapshot.udpEndpoints[0].Process->Description, "DNS");
   EXPECT_EQ(snapshot.udpEndpoints[0].Process->Company, "Net Co");
-  EXPECT_EQ(snapshot.udpEndpoints[1].Process->PID, "31");
+  EXPECT_EQ(snapshot.udpEndpoints[1].Process->PID, 31u);
   EXPECT_EQ(snapshot.udpEndpoints[1].Process->ProcessName, "");
 }
 
@@ -221,10 +221,10 @@ TEST_F(ReadConnectionTablesTest, WithoutAProcessSnapshotNamesAreEmptyAndTheRestF
     EXPECT_EQ(r->Process->ProcessPath, "C:\\x.exe");
     EXPECT_EQ(r->Process->Description, "X");
     EXPECT_EQ(r->Process->Company, "X Co");
-    EXPECT_EQ(r->Process->PID, "9");
+    EXPECT_EQ(r->Process->PID, 9u);
   }
-  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, "1000");
-  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "67");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, 1000u);
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, 67u);
 }
 
 TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
@@ -245,8 +245,8 @@ TEST_F(ReadConnectionTablesTest, EachCallReplacesBothArraysWholesale) {
   ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
   const Endpoint& r = snapshot.tcpEndpoints[0];
   EXPECT_EQ(r.StateCode, 2);
-  EXPECT_EQ(r.LocalPort, "8");
-  EXPECT_EQ(r.Process->PID, "2");
+  EXPECT_EQ(r.LocalPort, 8u);
+  EXPECT_EQ(r.Process->PID, 2u);
   EXPECT_EQ(r.Process->ProcessName, "");
   EXPECT_EQ(r.Process->ProcessPath, "");
   EXPECT_EQ(r.Process->Description, "");
@@ -275,11 +275,12 @@ void Scribble(EndpointList& recs) {
   for (Endpoint& r : recs) {
     r.StateCode = 77;
     ProcessRec& process = r.Process.Edit();
-    for (RecText* text :
-         {&r.LocalIP, &r.LocalPort, &r.RemoteIP, &r.RemotePort, &process.PID, &process.ProcessName,
-          &process.ProcessPath, &process.Description, &process.Company}) {
+    for (RecText* text : {&r.LocalIP, &r.RemoteIP, &process.ProcessName, &process.ProcessPath,
+                          &process.Description, &process.Company}) {
       *text = "a text far longer than any field of the next snapshot holds";
     }
+    r.LocalPort = r.RemotePort = 65535;
+    process.PID = 4000000000u;
     r.Matched = "ok";
   }
 }
@@ -354,7 +355,7 @@ TEST_F(ReadConnectionTablesTest, ARowWhoseProcessCannotBeSeenNamesTheAccountOnly
 
   for (const Endpoint& r :
        {snapshot.tcpEndpoints[0], snapshot.tcpEndpoints[1], snapshot.udpEndpoints[0]}) {
-    EXPECT_EQ(r.Process->PID, "");
+    EXPECT_EQ(r.Process->PID, std::nullopt);
     EXPECT_EQ(r.Process->ProcessName, "");
     EXPECT_EQ(r.Process->ProcessPath, "");
     EXPECT_EQ(r.Process->Company, "");
@@ -391,9 +392,9 @@ TEST_F(ReadConnectionTablesTest, ALargeTableGivesEveryRowItsOwnerAfterOneLookupE
     const char* description = i % 5 == 4 ? "账户 seven 的程序，需要管理员权限才能查看。"
                               : i % 5 < 2 ? "B"
                                           : "A";
-    ASSERT_EQ(rec.LocalPort, std::to_string(i % 60000 + 1)) << i;
+    ASSERT_EQ(rec.LocalPort, i % 60000 + 1) << i;
     ASSERT_EQ(rec.Process->Description, description) << i;
-    ASSERT_EQ(rec.Process->PID, i % 5 == 4 ? "" : i % 5 < 2 ? "20" : "10") << i;
+    ASSERT_EQ(rec.Process->PID, i % 5 == 4 ? ProcessId() : i % 5 < 2 ? 20u : 10u) << i;
   }
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table",    //
                                         "name 20", "path 20", "version /bin/b",  //
@@ -427,7 +428,7 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
   details.parentPid = 1;
   details.parentKnown = true;
   details.service = "ssh.service";
-  details.started = "2026-12-13 05:00:01";
+  details.started = LocalTime{2026, 12, 13, 5, 0, 1};
   identity.details[812] = details;
   tables.tcp = {Tcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 812),
                 Tcp(5, "10.0.0.1", 22, "10.0.0.2", 50000, 812)};
@@ -441,15 +442,15 @@ TEST_F(ReadConnectionTablesTest, OwnerDetailsAreLookedUpOncePerProcessWithThePar
   for (const Endpoint& rec : snapshot.tcpEndpoints) {
     EXPECT_EQ(rec.Process->Owner->User, "root");
     EXPECT_EQ(rec.Process->Owner->CommandLine, "sshd: /usr/sbin/sshd -D [listener]");
-    EXPECT_EQ(rec.Process->Owner->ParentPID, "1");
+    EXPECT_EQ(rec.Process->Owner->ParentPID, 1u);
     EXPECT_EQ(rec.Process->Owner->ParentName, "systemd");
-    EXPECT_EQ(rec.Process->Owner->Started, "2026-12-13 05:00:01");
+    EXPECT_EQ(TimeText(rec.Process->Owner->Started), "2026-12-13 05:00:01");
     EXPECT_EQ(rec.Process->Owner->Service, "ssh.service");
   }
   // A process without details, or whose parent is unknown, shows them empty.
   ASSERT_TRUE(snapshot.udpEndpoints[0].Process->Owner);
   EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->User, "");
-  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->ParentPID, "");
+  EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->ParentPID, std::nullopt);
   EXPECT_EQ(snapshot.udpEndpoints[0].Process->Owner->ParentName, "");
 }
 
@@ -537,10 +538,10 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
   const std::vector<std::uint8_t> tcpLeftOut = {1, 0, 1}, udpLeftOut = {0, 1};
   snapshot.FillEndpoints(&tcpLeftOut, &udpLeftOut);
   ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
-  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, "22");
+  EXPECT_EQ(snapshot.tcpEndpoints[0].LocalPort, 22u);
   ASSERT_EQ(snapshot.udpEndpoints.size(), 2u);
-  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, "53");
-  EXPECT_EQ(snapshot.udpEndpoints[1].LocalPort, "5353");
+  EXPECT_EQ(snapshot.udpEndpoints[0].LocalPort, 53u);
+  EXPECT_EQ(snapshot.udpEndpoints[1].LocalPort, 5353u);
   snapshot.ReleaseTables();
   EXPECT_FALSE(snapshot.HoldsTables());
 }

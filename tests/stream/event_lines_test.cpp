@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "connlist/tcp_state_text.h"
 #include "stream/json_value.h"
 
 namespace halvane {
@@ -22,12 +23,12 @@ TEST(EventLines, CalendarTimeReadsAsOsqueryWritesIt) {
 ConnectionRow Row(const char* state) {
   ConnectionRow rec;
   rec.Protocol = "TCP";
-  rec.Process.Edit().PID = "42";
+  rec.Process.Edit().PID = 42;
   rec.LocalIP = "10.0.0.2";
-  rec.LocalPort = "5000";
+  rec.LocalPort = 5000;
   rec.RemoteIP = "10.0.0.9";
-  rec.RemotePort = "443";
-  rec.State = state;
+  rec.RemotePort = 443;
+  rec.StateCode = TcpStateCodeOf(state);
   rec.Process.Edit().ProcessName = "curl";
   rec.Mark = "add";
   return rec;
@@ -81,19 +82,19 @@ TEST(EventLines, AChangedStateIsARemovedLineThenAnAddedLineAndMarksAreNoChange) 
   writer.Refresh({&rec}, 100);
   rec.Mark = "";
   EXPECT_EQ(writer.Refresh({&rec}, 110), "");  // only the mark went: nothing to tell
-  rec.State = "关闭等待";
+  rec.StateCode = TcpStateCodeOf("等待关闭");
   rec.Mark = "md";
   const std::vector<JsonValue> lines = Parsed(writer.Refresh({&rec}, 120));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].Find("action")->text, "removed");
   EXPECT_EQ(lines[0].Find("columns")->Find("State")->text, "已建立");
   EXPECT_EQ(lines[1].Find("action")->text, "added");
-  EXPECT_EQ(lines[1].Find("columns")->Find("State")->text, "关闭等待");
+  EXPECT_EQ(lines[1].Find("columns")->Find("State")->text, "等待关闭");
   EXPECT_EQ(lines[1].Find("counter")->number, 2);
   const std::vector<JsonValue> gone = Parsed(writer.Refresh({}, 130));
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone[0].Find("action")->text, "removed");
-  EXPECT_EQ(gone[0].Find("columns")->Find("State")->text, "关闭等待");
+  EXPECT_EQ(gone[0].Find("columns")->Find("State")->text, "等待关闭");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "connlist/tcp_state_text.h"
 #include "stream/stream_messages.h"
 #include "stream/stream_protocol.h"
 
@@ -118,8 +119,8 @@ TEST(StreamReader, ReadsLinesCutAnywhereAndCarriageReturns) {
   EXPECT_EQ(reader.Header()->host, "h");
   ASSERT_EQ(reader.Rows().size(), 1u);
   const ConnectionRow rec = ToRecord(reader.Rows().begin()->second);
-  EXPECT_EQ(rec.State, "监听");
-  EXPECT_EQ(rec.RemotePort, "9");
+  EXPECT_EQ(StateTextOf(rec), "监听");
+  EXPECT_EQ(rec.RemotePort, 9);
   EXPECT_FALSE(rec.Process->Owner);  // no owner detail was given
   StreamReader crlf;
   crlf.Feed(R"({"type":"header","protocol":1})"

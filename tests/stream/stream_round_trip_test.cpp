@@ -8,6 +8,7 @@
 #include "stream/stream_reader.h"
 #include "stream/stream_writer.h"
 #include "view/column_table.h"
+#include "view/column_values.h"
 #include "view/row_diff.h"
 
 namespace halvane {
@@ -27,10 +28,10 @@ class RandomLists {
     rec.Protocol = Pick(kProtocols);
     rec.Process.Edit().PID = Pick(kPids);
     rec.LocalIP = "127.0.0.1";
-    rec.LocalPort = std::to_string(Number(3));
+    rec.LocalPort = Number(3);
     rec.RemoteIP = Pick(kAddresses);
-    rec.RemotePort = std::to_string(Number(2));
-    rec.State = Pick(kStates);
+    rec.RemotePort = Number(2);
+    rec.StateCode = Pick(kStates);
     return rec;
   }
 
@@ -40,7 +41,7 @@ class RandomLists {
     std::erase_if(rows, [&](const ConnectionRow&) { return Number(10) == 0; });
     for (ConnectionRow& rec : rows) {
       if (Number(8) == 0)
-        rec.State = Pick(kStates);
+        rec.StateCode = Pick(kStates);
       if (Number(8) == 0)
         rec.Mark = Pick(kMarks);
     }
@@ -51,16 +52,16 @@ class RandomLists {
   }
 
   int Number(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-  template <std::size_t N>
-  const char* Pick(const char* const (&texts)[N]) {
-    return texts[Number(N)];
+  template <typename T, std::size_t N>
+  T Pick(const T (&values)[N]) {
+    return values[Number(N)];
   }
 
  private:
   static constexpr const char* kProtocols[] = {"TCP", "UDP", "TCPv6"};
-  static constexpr const char* kPids[] = {"1", "22", ""};
+  static constexpr ProcessId kPids[] = {1, 22, std::nullopt};
   static constexpr const char* kAddresses[] = {"10.0.0.1", "::1"};
-  static constexpr const char* kStates[] = {"已建立", "监听", "关闭等待", ""};
+  static constexpr std::int32_t kStates[] = {5, 2, 8, 0};  // 已建立, 监听, 等待关闭, none
   static constexpr const char* kMarks[] = {"add", "md", ""};
   static constexpr const char* kTexts[] = {"",
                                            "a",

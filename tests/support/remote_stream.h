@@ -1,5 +1,6 @@
 #pragma once
 // A remote host's connection stream as its writer sends it, for the tests of what reads one.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,24 +9,24 @@
 namespace halvane::test_support {
 
 // A TCP row of the host "web-3" listening on `port`.
-inline ConnectionRow ListeningRow(const std::string& port) {
+inline ConnectionRow ListeningRow(std::uint16_t port) {
   ConnectionRow rec;
   rec.Protocol = "TCP";
-  rec.State = "监听";
+  rec.StateCode = 2;  // 监听
   rec.LocalIP = "10.0.0.2";
   rec.LocalPort = port;
   rec.RemoteIP = "0.0.0.0";
-  rec.RemotePort = "0";
-  rec.Process.Edit().PID = "812";
+  rec.RemotePort = 0;
+  rec.Process.Edit().PID = 812;
   rec.Process.Edit().ProcessName = "nginx";
   rec.Process.Edit().ProcessPath = "/usr/sbin/nginx";
   return rec;
 }
 
 // The stream's header and one refresh with a listening row for each of `ports`.
-inline std::string StreamListeningOn(const std::vector<std::string>& ports) {
+inline std::string StreamListeningOn(const std::vector<std::uint16_t>& ports) {
   std::vector<ConnectionRow> rows;
-  for (const std::string& port : ports)
+  for (const std::uint16_t port : ports)
     rows.push_back(ListeningRow(port));
   std::vector<const ConnectionRow*> pointers;
   for (const ConnectionRow& rec : rows)

@@ -1,6 +1,7 @@
 #pragma once
 // Finding a row of the connection view by what its record holds, for tests.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -34,8 +35,7 @@ inline ListRow* RowOfProcess(const IListView& view, std::string_view processName
 }
 
 // The first row of the process with that PID and that local port, or null.
-inline ListRow* RowOfPidAndPort(const IListView& view, std::string_view pid,
-                                std::string_view localPort) {
+inline ListRow* RowOfPidAndPort(const IListView& view, ProcessId pid, std::uint16_t localPort) {
   return RowWhere(view, [&](const ConnectionRow& record) {
     return record.Process->PID == pid && record.LocalPort == localPort;
   });

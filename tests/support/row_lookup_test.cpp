@@ -12,9 +12,9 @@ namespace halvane::test_support {
 namespace {
 
 struct Row {
-  const char* pid;
+  std::uint32_t pid;
   const char* process;
-  const char* localPort;
+  std::uint16_t localPort;
 };
 
 // The rows in the order given: no sort column, so adding does not move them.
@@ -28,10 +28,8 @@ void Append(AppendingViewModel& view, const std::vector<Row>& rows) {
   }
 }
 
-const std::vector<Row> kRows = {{"10", "sshd", "22"},
-                                {"20", "firefox", "50000"},
-                                {"20", "firefox", "50001"},
-                                {"30", "Firefox", "22"}};
+const std::vector<Row> kRows = {
+    {10, "sshd", 22}, {20, "firefox", 50000}, {20, "firefox", 50001}, {30, "Firefox", 22}};
 
 TEST(RowLookup, FindsTheFirstRowOfAProcessInDisplayOrder) {
   AppendingViewModel view;
@@ -51,13 +49,10 @@ TEST(RowLookup, FindsTheRowOfAPidAndLocalPort) {
   AppendingViewModel view;
   Append(view, kRows);
   const struct {
-    const char* pid;
-    const char* localPort;
+    std::uint32_t pid;
+    std::uint16_t localPort;
     std::optional<std::size_t> position;
-  } cases[] = {{"20", "50001", 2},
-               {"30", "22", 3},
-               {"10", "50000", std::nullopt},
-               {"2", "50000", std::nullopt}};
+  } cases[] = {{20, 50001, 2}, {30, 22, 3}, {10, 50000, std::nullopt}, {2, 50000, std::nullopt}};
   for (const auto& c : cases) {
     ListRow* row = RowOfPidAndPort(view, c.pid, c.localPort);
     EXPECT_EQ(row, c.position ? view.RowAt(*c.position) : nullptr) << c.pid << ':' << c.localPort;
@@ -68,11 +63,11 @@ TEST(RowLookup, GivesThePositionOfTheFirstMatchingRecord) {
   AppendingViewModel view;
   Append(view, kRows);
   const struct {
-    const char* localPort;
+    std::uint16_t localPort;
     std::optional<std::size_t> position;
-  } cases[] = {{"22", 0}, {"50001", 2}, {"80", std::nullopt}};
+  } cases[] = {{22, 0}, {50001, 2}, {80, std::nullopt}};
   for (const auto& c : cases) {
-    const std::string port = c.localPort;
+    const std::uint16_t port = c.localPort;
     EXPECT_EQ(PositionWhere(view, [&](const ConnectionRow& r) { return r.LocalPort == port; }),
               c.position)
         << c.localPort;

@@ -77,12 +77,12 @@ void PutPrivateFormat(UINT format) {
 ConnectionRow TcpRow() {
   ConnectionRow rec;
   rec.Protocol = "TCP";
-  rec.State = "ESTABLISHED";
+  rec.StateCode = 5;  // 已建立
   rec.LocalIP = "127.0.0.1";
-  rec.LocalPort = "49152";
+  rec.LocalPort = 49152;
   rec.RemoteIP = "127.0.0.1";
-  rec.RemotePort = "8080";
-  rec.Process.Edit().PID = "4242";
+  rec.RemotePort = 8080;
+  rec.Process.Edit().PID = 4242;
   rec.Process.Edit().ProcessName = "网络.exe";
   rec.Process.Edit().ProcessPath = "D:\\程序\\网络.exe";
   rec.Process.Edit().Description = "网络 程序";
@@ -109,7 +109,7 @@ TEST(ClipboardTextTest, TheRowReportLandsAsUnicodeTextWithAnsiTextBesideIt) {
                                 L"本地端口:49152\r\n"
                                 L"目标地址:127.0.0.1\r\n"
                                 L"目标端口:8080\r\n"
-                                L"状态:ESTABLISHED\r\n"
+                                L"状态:已建立\r\n"
                                 L"生成:Halvane\r\n"
                                 L"主页:" +
                                 Utf8ToWide(DefaultHomeUrl()) + L"\r\n" + kSeparator + L"\r\n";

@@ -55,7 +55,7 @@ class RemoteHostWindowTest : public ::testing::Test {
     SetVariable(L"HALVANE_SSH", (OwnDirectory() / L"fake_ssh.exe").wstring());
     SetVariable(L"HALVANE_FAKE_STREAM", StreamFile().wstring());
     SetVariable(L"HALVANE_FAKE_ARGS", ArgsFile().wstring());
-    Fake(test_support::StreamListeningOn({"22", "8080"}), "", 60000);
+    Fake(test_support::StreamListeningOn({22, 8080}), "", 60000);
   }
   void TearDown() override {
     for (const wchar_t* name : {L"HALVANE_SSH", L"HALVANE_FAKE_STREAM", L"HALVANE_FAKE_ARGS",
@@ -131,7 +131,7 @@ TEST_F(RemoteHostWindowTest, ShowsTheStreamedRowsWithTheHostInTheCaptionAndNoLoc
 }
 
 TEST_F(RemoteHostWindowTest, SaysTheLinkWasLostWhenSshEndsAndReconnectsOnTheButton) {
-  Fake(test_support::StreamListeningOn({"22"}), "Connection to web-3 closed by remote host.", 0);
+  Fake(test_support::StreamListeningOn({22}), "Connection to web-3 closed by remote host.", 0);
   RemoteHostWindow& window = OpenWindow();
   const HWND reconnect = window.Window().Control(W::kReconnectButtonId);
   ASSERT_TRUE(PumpUntil([&] { return reconnect != nullptr && IsWindowVisible(reconnect); }));
@@ -143,7 +143,7 @@ TEST_F(RemoteHostWindowTest, SaysTheLinkWasLostWhenSshEndsAndReconnectsOnTheButt
   SavePicture(window.Window().Handle(), L"halvane-remote-link-lost.bmp");
   EXPECT_EQ(Text(reconnect), Utf8ToWide(kReconnectCaption));
 
-  Fake(test_support::StreamListeningOn({"22", "443", "9090"}), "", 60000);
+  Fake(test_support::StreamListeningOn({22, 443, 9090}), "", 60000);
   SendMessageW(window.Window().Handle(), WM_COMMAND, MAKEWPARAM(W::kReconnectButtonId, BN_CLICKED),
                reinterpret_cast<LPARAM>(reconnect));
   ASSERT_TRUE(PumpUntil([&] { return Rows(window) == 3; }));

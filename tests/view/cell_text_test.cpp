@@ -12,14 +12,14 @@ const std::string kNotEnabled = "未启用";
 
 ConnectionRow FullRecord() {
   ConnectionRow rec;
-  rec.Process.Edit().PID = "1234";
+  rec.Process.Edit().PID = 1234;
   rec.Process.Edit().ProcessName = "浏览器.exe";
   rec.Protocol = "TCP";
   rec.LocalIP = "127.0.0.1";
-  rec.LocalPort = "8080";
+  rec.LocalPort = 8080;
   rec.RemoteIP = "10.0.0.2";
-  rec.RemotePort = "443";
-  rec.State = "ESTABLISHED";
+  rec.RemotePort = 443;
+  rec.StateCode = 5;
   rec.Process.Edit().ProcessPath = "/usr/lib/firefox/firefox";
   rec.Process.Edit().Description = "Web browser";
   rec.Process.Edit().Company = "Mozilla";
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, CellTextByColumn,
     ::testing::Values(CellCase{0, "1234"}, CellCase{1, "浏览器.exe"}, CellCase{2, "未启用"},
                       CellCase{3, "TCP"}, CellCase{4, "127.0.0.1"}, CellCase{5, "8080"},
-                      CellCase{6, "10.0.0.2"}, CellCase{7, "443"}, CellCase{8, "ESTABLISHED"},
+                      CellCase{6, "10.0.0.2"}, CellCase{7, "443"}, CellCase{8, "已建立"},
                       CellCase{9, ""}, CellCase{10, "/usr/lib/firefox/firefox"},
                       CellCase{11, "Web browser"}, CellCase{12, "Mozilla"}, CellCase{13, "add"},
                       CellCase{-1, ""}, CellCase{14, ""}, CellCase{-2, ""}, CellCase{1000, ""}));

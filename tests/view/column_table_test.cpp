@@ -5,6 +5,7 @@
 
 #include "fakes/appending_view_model.h"
 #include "view/column_options.h"
+#include "view/column_values.h"
 #include "view/columns.h"
 #include "view/header_click.h"
 #include "view/row_compare.h"
@@ -17,11 +18,29 @@ namespace {
 
 const std::string kNotEnabled = "未启用";
 
-// A record whose every field holds its own CSV name.
+// Two texts the column's field can hold, the first sorting before the second: numbers by value
+// ("9" before "10"), the state by its text, the protocol TCP either way.
+std::pair<const char*, const char*> LowAndHigh(const ColumnInfo& info) {
+  if (info.column == Column::Protocol)
+    return {"TCP", "TCPv6"};  // a TCP row shows its state
+  if (info.column == Column::State)
+    return {"关闭", "监听"};
+  if (info.sortKind == SortKind::Time)
+    return {"2026-01-02 03:04:05", "2026-01-02 03:04:06"};
+  if (info.sortKind == SortKind::Number)
+    return {"9", "10"};
+  return {"a", "B"};
+}
+
+// A record whose every text field holds its own CSV name and every other field a value of its
+// kind; the traffic stays unknown.
 ConnectionRow NamedRecord() {
   ConnectionRow rec;
-  for (const ColumnInfo* info : RecordFieldColumns())
-    SetColumnText(rec, *info, info->fieldName);
+  for (const ColumnInfo* info : RecordFieldColumns()) {
+    const std::string_view value = LowAndHigh(*info).second;
+    if (!HoldsCount(*info))
+      SetColumnText(rec, *info, value == "B" ? info->fieldName : value);
+  }
   return rec;
 }
 
@@ -46,8 +65,7 @@ TEST(ColumnTable, CellTextShowsTheColumnsField) {
   const ConnectionRow rec = NamedRecord();
   for (const ColumnInfo& info : ViewColumns()) {
     std::string expected;
-    if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath ||
-        info.cell == CellSource::Owner)
+    if (info.cell == CellSource::Field || info.cell == CellSource::ProgramPath)
       expected = ColumnText(rec, info).str();
     else if (info.cell == CellSource::NotEnabledText)
       expected = kNotEnabled;
@@ -68,15 +86,17 @@ TEST(ColumnTable, RowsCompareByTheColumnsSortField) {
   std::vector<Column> neverOrdering;
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.sorts) {
-      EXPECT_EQ(SortFieldOf(probe, info.index), nullptr) << info.caption;
+      EXPECT_FALSE(ColumnSorts(info.index)) << info.caption;
+      EXPECT_TRUE(IsEmptyCell(SortCellOf(probe, info.index))) << info.caption;
       neverOrdering.push_back(info.column);
       continue;
     }
-    EXPECT_EQ(SortFieldOf(probe, info.index), &ColumnText(probe, info)) << info.caption;
+    EXPECT_EQ(CompareCellValues(SortCellOf(probe, info.index), ColumnCell(probe, info)), 0)
+        << info.caption;
     ConnectionRow low = probe;
     ConnectionRow high = probe;
-    SetColumnText(low, info, "a");
-    SetColumnText(high, info, "B");
+    SetColumnText(low, info, LowAndHigh(info).first);
+    SetColumnText(high, info, LowAndHigh(info).second);
     EXPECT_LT(CompareRows(&low, &high, info.index), 0) << info.caption;
   }
   EXPECT_EQ(neverOrdering, (std::vector<Column>{Column::ProcessId, Column::SecurityLevel,

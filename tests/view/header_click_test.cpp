@@ -16,9 +16,9 @@ namespace {
 using view_test::AppendRowsInOrder;
 using view_test::PidsInOrder;
 
-ConnectionRow Rec(std::string pid, std::string name, std::string protocol) {
+ConnectionRow Rec(std::uint32_t pid, std::string name, std::string protocol) {
   ConnectionRow rec;
-  rec.Process.Edit().PID = std::move(pid);
+  rec.Process.Edit().PID = pid;
   rec.Process.Edit().ProcessName = std::move(name);
   rec.Protocol = std::move(protocol);
   return rec;
@@ -27,8 +27,8 @@ ConnectionRow Rec(std::string pid, std::string name, std::string protocol) {
 // The view as the window leaves it after the first fill: sorted by process name, ascending.
 // By name (letters folded): alpha.exe 3, Chrome.exe 2, svchost.exe 1, System 4.
 void FillAsAfterStart(AppendingViewModel& view) {
-  AppendRowsInOrder(view, {Rec("1", "svchost.exe", "TCP"), Rec("2", "Chrome.exe", "UDP"),
-                           Rec("3", "alpha.exe", "TCP"), Rec("4", "System", "UDP")});
+  AppendRowsInOrder(view, {Rec(1, "svchost.exe", "TCP"), Rec(2, "Chrome.exe", "UDP"),
+                           Rec(3, "alpha.exe", "TCP"), Rec(4, "System", "UDP")});
   view.SetSortColumn(Index(Column::Process));
 }
 

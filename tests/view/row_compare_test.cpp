@@ -6,6 +6,7 @@
 #include <string>
 
 #include "view/column_table.h"
+#include "view/column_values.h"
 
 namespace halvane {
 namespace {
@@ -57,49 +58,52 @@ TEST(CompareFoldedValue, IsTheDifferenceOfTheFirstDifferingBytes) {
   EXPECT_EQ(CompareFolded("x", "X"), 0);
 }
 
-// Records equal in every field but one, for each field.
-using Field = RecField;
-
-struct ColumnCase {
-  int column;
-  Field field;  // null: the column never orders rows
+// Records equal in every field but one, for each field: the texts each field's column holds in
+// both rows, and in the one row and the other.
+struct FieldValues {
+  Column column;
+  const char* same;
+  const char* low;
+  const char* high;
 };
 
 TEST(CompareRowsTest, EachColumnComparesItsOwnField) {
-  const Field fields[] = {
-      &ConnectionRow::Protocol,  &ConnectionRow::State,    &ConnectionRow::LocalIP,
-      &ConnectionRow::LocalPort, &ConnectionRow::RemoteIP, &ConnectionRow::RemotePort,
-      &ProcessRec::PID,          &ProcessRec::ProcessName, &ProcessRec::ProcessPath,
-      &ProcessRec::Description,  &ProcessRec::Company,     &ConnectionRow::Mark};
-  const ColumnCase columns[] = {{-2, nullptr},
-                                {-1, nullptr},
-                                {0, nullptr},
-                                {1, &ProcessRec::ProcessName},
-                                {2, nullptr},
-                                {3, &ConnectionRow::Protocol},
-                                {4, &ConnectionRow::LocalIP},
-                                {5, &ConnectionRow::LocalPort},
-                                {6, &ConnectionRow::RemoteIP},
-                                {7, &ConnectionRow::RemotePort},
-                                {8, &ConnectionRow::State},
-                                {9, nullptr},
-                                {10, &ProcessRec::ProcessPath},
-                                {11, &ProcessRec::Description},
-                                {12, &ProcessRec::Company},
-                                {13, nullptr},
-                                {14, nullptr}};
-  for (const Field field : fields) {
+  const FieldValues fields[] = {
+      {Column::Protocol, "TCP", "TCP", "TCPv6"},  // both TCP: the state shows in both
+      {Column::State, "已建立", "关闭", "监听"},
+      {Column::LocalIp, "same", "a", "B"},
+      {Column::LocalPort, "7", "9", "10"},
+      {Column::RemoteIp, "same", "a", "B"},
+      {Column::RemotePort, "7", "9", "10"},
+      {Column::ProcessId, "7", "9", "10"},
+      {Column::Process, "same", "a", "B"},
+      {Column::FilePath, "same", "a", "B"},
+      {Column::FileDescription, "same", "a", "B"},
+      {Column::Company, "same", "a", "B"},
+      {Column::Note, "same", "a", "B"}};
+  // By index, and what each column orders rows by (none: it never does).
+  const std::pair<int, std::optional<Column>> columns[] = {
+      {-2, std::nullopt},     {-1, std::nullopt},
+      {0, std::nullopt},      {1, Column::Process},
+      {2, std::nullopt},      {3, Column::Protocol},
+      {4, Column::LocalIp},   {5, Column::LocalPort},
+      {6, Column::RemoteIp},  {7, Column::RemotePort},
+      {8, Column::State},     {9, std::nullopt},
+      {10, Column::FilePath}, {11, Column::FileDescription},
+      {12, Column::Company},  {13, std::nullopt},
+      {14, std::nullopt}};
+  for (const FieldValues& field : fields) {
     ConnectionRow low, high;
-    for (const Field f : fields) {
-      f.Set(low, "same");
-      f.Set(high, "same");
+    for (const FieldValues& f : fields) {
+      SetColumnText(low, InfoOf(f.column), f.same);
+      SetColumnText(high, InfoOf(f.column), f.same);
     }
-    field.Set(low, "a");
-    field.Set(high, "B");
-    for (const ColumnCase& c : columns) {
-      const int expected = c.field == field ? -1 : 0;
-      EXPECT_EQ(Sign(CompareRows(&low, &high, c.column)), expected) << "column " << c.column;
-      EXPECT_EQ(Sign(CompareRows(&high, &low, c.column)), -expected) << "column " << c.column;
+    SetColumnText(low, InfoOf(field.column), field.low);
+    SetColumnText(high, InfoOf(field.column), field.high);
+    for (const auto& [index, orderedBy] : columns) {
+      const int expected = orderedBy == field.column ? -1 : 0;
+      EXPECT_EQ(Sign(CompareRows(&low, &high, index)), expected) << "column " << index;
+      EXPECT_EQ(Sign(CompareRows(&high, &low, index)), -expected) << "column " << index;
     }
   }
 }
@@ -115,6 +119,7 @@ TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
       {Column::LocalPort, "80", "445"},
       {Column::RemotePort, "445", "10000"},
       {Column::LocalPort, "", "0"},
+      {Column::LocalPort, "not a port", "0"},  // what is no port is none
       {Column::ParentPid, "9", "10"},
       {Column::ParentPid, "", "1"},
       {Column::LocalIp, "9.0.0.1", "10.0.0.1"},
@@ -122,6 +127,7 @@ TEST(CompareRowsTest, ColumnsCompareTheirCellsByValue) {
       {Column::RemoteIp, "::1", "fe80::1"},
       {Column::LocalIp, "*", "0.0.0.0"},
       {Column::Started, "2024-01-02 03:04:05", "2024-01-10 00:00:00"},
+      {Column::Started, "", "0000-01-01 00:00:00"},
       {Column::Process, "10000", "445"},
       {Column::LocalService, "10000", "445"},
   };

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "view/column_values.h"
+
 namespace halvane {
 namespace {
 
-ConnectionRow Row(const std::string& pid, const std::string& port,
-                  const std::string& state = "LISTEN") {
+ConnectionRow Row(std::uint32_t pid, std::uint16_t port, std::int32_t state = 2) {
   ConnectionRow rec;
   rec.Protocol = "TCP";
   rec.Process.Edit().PID = pid;
   rec.LocalIP = "127.0.0.1";
   rec.LocalPort = port;
-  rec.State = state;
+  rec.StateCode = state;
   return rec;
 }
 
@@ -38,7 +39,7 @@ std::string FieldOf(const std::string& packed, Column column) {
 
 TEST(RowDiffTest, FirstRefreshAddsEveryRowNumberedWithinItsKey) {
   RowDiff diff(RecordFieldColumns());
-  const std::vector<ConnectionRow> rows = {Row("1", "80"), Row("1", "80"), Row("2", "80")};
+  const std::vector<ConnectionRow> rows = {Row(1, 80), Row(1, 80), Row(2, 80)};
   const RowDiff::Changes& changes = diff.Next(Pointers(rows));
   ASSERT_EQ(changes.added.size(), 3u);
   EXPECT_EQ(changes.added[0].occurrence, 0u);
@@ -49,7 +50,7 @@ TEST(RowDiffTest, FirstRefreshAddsEveryRowNumberedWithinItsKey) {
 
 TEST(RowDiffTest, EqualTextsHeldApartAreNoChange) {
   const std::string path(200, 'p');
-  std::vector<ConnectionRow> first = {Row("1", "80")}, second = {Row("1", "80")};
+  std::vector<ConnectionRow> first = {Row(1, 80)}, second = {Row(1, 80)};
   SetColumnText(first[0], InfoOf(Column::CommandLine), path);
   SetColumnText(second[0], InfoOf(Column::CommandLine),
                 path);  // the same long text in a block of its own
@@ -60,7 +61,7 @@ TEST(RowDiffTest, EqualTextsHeldApartAreNoChange) {
 }
 
 TEST(RowDiffTest, AChangedFieldGivesTheRowAndItsFieldsBefore) {
-  std::vector<ConnectionRow> rows = {Row("1", "80"), Row("1", "81")};
+  std::vector<ConnectionRow> rows = {Row(1, 80), Row(1, 81)};
   SetColumnText(rows[1], InfoOf(Column::CommandLine), std::string(100, 'a'));
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
@@ -74,24 +75,24 @@ TEST(RowDiffTest, AChangedFieldGivesTheRowAndItsFieldsBefore) {
 }
 
 TEST(RowDiffTest, WhenTheFirstOfTwoRowsOfAKeyGoesTheLastOccurrenceIsRemoved) {
-  std::vector<ConnectionRow> rows = {Row("1", "80", "LISTEN"), Row("1", "80", "CLOSE")};
+  std::vector<ConnectionRow> rows = {Row(1, 80, 2), Row(1, 80, 1)};
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
   rows.erase(rows.begin());
   const RowDiff::Changes& changes = diff.Next(Pointers(rows));
   ASSERT_EQ(changes.removed.size(), 1u);
   EXPECT_EQ(changes.removed[0].occurrence, 1u);
-  EXPECT_EQ(FieldOf(changes.removed[0].before, Column::State), "CLOSE");
+  EXPECT_EQ(FieldOf(changes.removed[0].before, Column::State), "关闭");
   ASSERT_EQ(changes.changed.size(), 1u);
   EXPECT_EQ(changes.changed[0].occurrence, 0u);
-  EXPECT_EQ(FieldOf(changes.changed[0].before, Column::State), "LISTEN");
+  EXPECT_EQ(FieldOf(changes.changed[0].before, Column::State), "监听");
 }
 
 // Many keys, most of them gone and some back: the keys that stay are still found.
 TEST(RowDiffTest, KeysStayFoundAcrossRemovalsAndReturns) {
   std::vector<ConnectionRow> all;
   for (int n = 0; n < 3000; ++n)
-    all.push_back(Row(std::to_string(n % 37), std::to_string(n)));
+    all.push_back(Row(static_cast<std::uint32_t>(n % 37), static_cast<std::uint16_t>(n)));
   RowDiff diff(RecordFieldColumns());
   EXPECT_EQ(diff.Next(Pointers(all)).added.size(), all.size());
   std::vector<ConnectionRow> some;
@@ -108,7 +109,7 @@ TEST(RowDiffTest, KeysStayFoundAcrossRemovalsAndReturns) {
 }
 
 TEST(RowDiffTest, ARowThatGoesAndComesBackIsAddedAgain) {
-  const std::vector<ConnectionRow> rows = {Row("1", "80")};
+  const std::vector<ConnectionRow> rows = {Row(1, 80)};
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
   EXPECT_EQ(diff.Next({}).removed.size(), 1u);
@@ -121,10 +122,10 @@ TEST(RowDiffTest, ARowThatGoesAndComesBackIsAddedAgain) {
 TEST(RowDiffTest, RowsThatMovedInTheListAreNoChange) {
   std::vector<ConnectionRow> rows;
   for (int n = 0; n < 100; ++n)
-    rows.push_back(Row("1", std::to_string(n)));
+    rows.push_back(Row(1, static_cast<std::uint16_t>(n)));
   RowDiff diff(RecordFieldColumns());
   diff.Next(Pointers(rows));
-  rows.insert(rows.begin(), Row("2", "80"));
+  rows.insert(rows.begin(), Row(2, 80));
   const RowDiff::Changes& changes = diff.Next(Pointers(rows));
   ASSERT_EQ(changes.added.size(), 1u);
   EXPECT_EQ(changes.added[0].row, &rows[0]);

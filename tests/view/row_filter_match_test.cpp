@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "view/column_values.h"
 #include "view/row_filter.h"
 
 namespace halvane {
@@ -28,12 +29,12 @@ struct RowTexts {
 ConnectionRow MakeRow(const RowTexts& t) {
   ConnectionRow rec;
   rec.Protocol = t.protocol;
-  rec.State = t.state;
+  SetColumnText(rec, InfoOf(Column::State), t.state);
   rec.LocalIP = t.localIp;
-  rec.LocalPort = t.localPort;
+  SetColumnText(rec, InfoOf(Column::LocalPort), t.localPort);
   rec.RemoteIP = t.remoteIp;
-  rec.RemotePort = t.remotePort;
-  rec.Process.Edit().PID = t.pid;
+  SetColumnText(rec, InfoOf(Column::RemotePort), t.remotePort);
+  SetColumnText(rec, InfoOf(Column::ProcessId), t.pid);
   rec.Process.Edit().ProcessName = t.name;
   rec.Process.Edit().ProcessPath = t.path;
   rec.Process.Edit().Description = t.description;

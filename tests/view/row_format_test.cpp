@@ -12,12 +12,12 @@ namespace {
 ConnectionRow SampleRow() {
   ConnectionRow r;
   r.Protocol = "TCP";
-  r.State = "监听";
+  r.StateCode = 2;  // 监听
   r.LocalIP = "127.0.0.1";
-  r.LocalPort = "80";
+  r.LocalPort = 80;
   r.RemoteIP = "0.0.0.0";
-  r.RemotePort = "0";
-  r.Process.Edit().PID = "42";
+  r.RemotePort = 0;
+  r.Process.Edit().PID = 42;
   r.Process.Edit().ProcessName = "nginx";
   r.Process.Edit().ProcessPath = "/usr/sbin/nginx";
   r.Process.Edit().Description = "small, \"powerful\" server";
@@ -26,15 +26,15 @@ ConnectionRow SampleRow() {
   auto owner = std::make_shared<OwnerDetails>();
   owner->User = "www-data";
   owner->CommandLine = "nginx: worker process";
-  owner->ParentPID = "1";
+  owner->ParentPID = 1;
   owner->ParentName = "systemd";
-  owner->Started = "2026-12-13 05:00:01";
+  owner->Started = LocalTime{2026, 12, 13, 5, 0, 1};
   owner->Service = "nginx.service";
   r.Process.Edit().Owner = owner;
   r.LocalService = "http";
-  r.BytesSent = "1572864";
-  r.BytesReceived = "2048";
-  r.SendRate = "1536";
+  r.BytesSent = 1572864;
+  r.BytesReceived = 2048;
+  r.SendRate = 1536;
   r.RemoteHost = "host.example";
   return r;
 }
@@ -76,7 +76,7 @@ TEST(RowFormat, TableAlignsWideCharactersAndShowsChosenColumns) {
   ConnectionRow a = SampleRow();
   ConnectionRow b = SampleRow();
   b.Process.Edit().ProcessName = "a-much-longer-name";
-  b.State = "已建立";
+  b.StateCode = 5;  // 已建立
   const std::string table = FormatTable({&a, &b});
   std::vector<std::string> lines;
   for (std::size_t at = 0, next; (next = table.find('\n', at)) != std::string::npos; at = next + 1)

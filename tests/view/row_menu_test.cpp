@@ -138,8 +138,7 @@ TEST_P(CloseConnectionItem, IsEnabledOnlyForOpenTcpConnectionsThePlatformMayClos
   const CloseCase& c = GetParam();
   ConnectionRow rec = RecWithPath("/usr/bin/ssh");
   rec.Protocol = c.protocol;
-  if (c.state != 0)
-    rec.State = TcpStateText(c.state);
+  rec.StateCode = c.state;
   rec.Closed = c.closed;
   RowMenu menu;
   PrepareRowMenu(menu, rec, c.ability);

@@ -14,7 +14,7 @@ using view_test::RecWithPid;
 std::vector<std::string> ShownPids(const ShownRows& shown) {
   std::vector<std::string> pids;
   for (std::size_t i = 0; i < shown.RowCount(); ++i)
-    pids.push_back(shown.RowAt(i)->record.Process->PID.str());
+    pids.push_back(NumberText(shown.RowAt(i)->record.Process->PID));
   return pids;
 }
 
@@ -24,9 +24,7 @@ class ShownRowsTest : public ::testing::Test {
     AppendRowsInOrder(view, {RecWithPid("1"), RecWithPid("22"), RecWithPid("3"), RecWithPid("24")});
   }
   static ShownRows::Keep PidStartsWith(char c) {
-    return [c](const ConnectionRow& rec) {
-      return !rec.Process->PID.empty() && rec.Process->PID.str()[0] == c;
-    };
+    return [c](const ConnectionRow& rec) { return NumberText(rec.Process->PID).starts_with(c); };
   }
 
   AppendingViewModel view;

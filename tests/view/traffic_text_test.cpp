@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "view/column_values.h"
 #include "view/columns.h"
 #include "view/row_compare.h"
 
@@ -33,8 +34,8 @@ TEST(TrafficText, WholeBytesBelowAKilobyteThenOneDecimal) {
 
 TEST(TrafficText, CellsAreEmptyWithoutACount) {
   ConnectionRow rec;
-  rec.BytesSent = "1536";
-  rec.SendRate = "0";
+  rec.BytesSent = 1536;
+  rec.SendRate = 0;
   EXPECT_EQ(CellText(&rec, Index(Column::BytesSent), ""), "1.5 KB");
   EXPECT_EQ(CellText(&rec, Index(Column::SendRate), ""), "0 B/s");
   EXPECT_EQ(CellText(&rec, Index(Column::BytesReceived), ""), "");

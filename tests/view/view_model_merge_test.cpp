@@ -9,6 +9,7 @@
 #include "fakes/appending_view_model.h"
 #include "random_cells.h"
 #include "view/column_table.h"
+#include "view/column_values.h"
 #include "view/connection_view_model.h"
 #include "view_rows.h"
 
@@ -25,7 +26,7 @@ ConnectionRow RandomRecord(std::mt19937& random, int id) {
   ConnectionRow rec;
   for (const ColumnInfo* field : RecordFieldColumns())
     SetColumnText(rec, *field, view_test::RandomCell(random, field->sortKind, false));
-  rec.Process.Edit().PID = std::to_string(id);
+  rec.Process.Edit().PID = static_cast<std::uint32_t>(id);
   return rec;
 }
 
@@ -71,7 +72,7 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
         }
         ListRow* expectedFirst = oneByOne.FirstRow();
         const std::string expectedFirstPid =
-            expectedFirst ? expectedFirst->record.Process->PID.str() : "none";
+            expectedFirst ? NumberText(expectedFirst->record.Process->PID) : "none";
         oneByOne.SortRows();
 
         AppendingViewModel merged;
@@ -88,7 +89,8 @@ TEST(ViewModelMergeTest, MergeGivesWhatAddingTheRowsOneByOneGives) {
                                     std::to_string(column) +
                                     (direction == SortDirection::Ascending ? " asc" : " desc");
         ASSERT_EQ(view_test::PidsInOrder(merged), view_test::PidsInOrder(oneByOne)) << context;
-        EXPECT_EQ(first ? first->record.Process->PID : "none", expectedFirstPid) << context;
+        EXPECT_EQ(first ? NumberText(first->record.Process->PID) : "none", expectedFirstPid)
+            << context;
       }
     }
   }
@@ -113,7 +115,7 @@ RowAdditions AdditionsOf(const std::vector<ConnectionRow>& records) {
 std::vector<ListRow*> RowsToRemove(ConnectionViewModel& view) {
   std::vector<ListRow*> rows;
   for (std::size_t i = 0; i < view.RowCount(); ++i)
-    if (std::stoi(view.RowAt(i)->record.Process->PID.str()) % 3 == 0)
+    if (*view.RowAt(i)->record.Process->PID % 3 == 0)
       rows.push_back(view.RowAt(i));
   return rows;
 }

@@ -10,6 +10,7 @@
 #include "fakes/appending_view_model.h"
 #include "random_cells.h"
 #include "view/column_table.h"
+#include "view/column_values.h"
 #include "view/connection_view_model.h"
 #include "view/row_compare.h"
 #include "view_rows.h"
@@ -30,8 +31,8 @@ std::vector<ConnectionRow> RandomRecords(std::mt19937& random, std::size_t count
     for (const ColumnInfo* field : RecordFieldColumns())
       SetColumnText(records[i], *field,
                     view_test::RandomCell(random, field->sortKind, withZeroBytes));
-    records[i].Process.Edit().PID =
-        std::to_string(i);  // PID never orders rows: it tells the rows apart
+    // PID never orders rows: it tells the rows apart.
+    records[i].Process.Edit().PID = static_cast<std::uint32_t>(i);
   }
   return records;
 }
@@ -52,7 +53,7 @@ std::vector<std::string> ComparisonSortPids(std::vector<ConnectionRow> records, 
                    });
   std::vector<std::string> pids;
   for (const ConnectionRow& rec : records)
-    pids.push_back(rec.Process->PID.str());
+    pids.push_back(NumberText(rec.Process->PID));
   return pids;
 }
 

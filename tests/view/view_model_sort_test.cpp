@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fakes/appending_view_model.h"
+#include "view/column_values.h"
 #include "view/connection_view_model.h"
 
 namespace halvane {
@@ -22,7 +23,8 @@ void AddRows(AppendingViewModel& view, const std::vector<std::string>& rows) {
     ConnectionRow& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
     rec.Process.Edit().ProcessName = row.substr(0, slash);
-    rec.Process.Edit().PID = slash == std::string::npos ? "" : row.substr(slash + 1);
+    SetColumnText(rec, InfoOf(Column::ProcessId),
+                  slash == std::string::npos ? "" : row.substr(slash + 1));
   }
   view.SetSortColumn(column);
 }
@@ -31,7 +33,7 @@ std::vector<std::string> Order(const ConnectionViewModel& view) {
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
     const ConnectionRow& rec = view.RowAt(i)->record;
-    rows.push_back(rec.Process->ProcessName + "/" + rec.Process->PID);
+    rows.push_back(rec.Process->ProcessName + "/" + NumberText(rec.Process->PID));
   }
   return rows;
 }
@@ -93,15 +95,15 @@ std::vector<std::string> SortedByLocalPort(const std::vector<std::string>& rows,
   for (const std::string& row : rows) {
     ConnectionRow& rec = *view.RecordOf(view.AddRow());
     const std::size_t slash = row.find('/');
-    rec.LocalPort = row.substr(0, slash);
-    rec.Process.Edit().PID = row.substr(slash + 1);
+    SetColumnText(rec, InfoOf(Column::LocalPort), row.substr(0, slash));
+    SetColumnText(rec, InfoOf(Column::ProcessId), row.substr(slash + 1));
   }
   view.SetDirection(direction);
   view.SetSortColumn(Index(Column::LocalPort));
   std::vector<std::string> order;
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
     const ConnectionRow& rec = view.RowAt(i)->record;
-    order.push_back(rec.LocalPort + "/" + rec.Process->PID);
+    order.push_back(NumberText(rec.LocalPort) + "/" + NumberText(rec.Process->PID));
   }
   return order;
 }

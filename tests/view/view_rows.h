@@ -5,6 +5,7 @@
 
 #include "connlist/connection_row.h"
 #include "fakes/appending_view_model.h"
+#include "snapshot/whole_number.h"
 #include "view/connection_view_model.h"
 
 namespace halvane::view_test {
@@ -21,13 +22,14 @@ inline void AppendRowsInOrder(AppendingViewModel& view, const std::vector<Connec
 inline std::vector<std::string> PidsInOrder(const ConnectionViewModel& view) {
   std::vector<std::string> pids;
   for (std::size_t i = 0; i < view.RowCount(); ++i)
-    pids.push_back(view.RowAt(i)->record.Process->PID.str());
+    pids.push_back(NumberText(view.RowAt(i)->record.Process->PID));
   return pids;
 }
 
-inline ConnectionRow RecWithPid(std::string pid) {
+// A row of that PID; an empty text gives a row without one.
+inline ConnectionRow RecWithPid(std::string_view pid) {
   ConnectionRow rec;
-  rec.Process.Edit().PID = std::move(pid);
+  rec.Process.Edit().PID = WholeNumber<std::uint32_t>(pid);
   return rec;
 }
 

@@ -65,14 +65,16 @@ std::optional<std::int64_t> BootTimeFromStat(std::string_view statText) {
   return std::nullopt;
 }
 
-std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
+std::optional<LocalTime> LocalTimeOf(std::int64_t secondsSinceEpoch) {
   const auto moment = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
-  if (localtime_r(&moment, &local) == nullptr)
-    return {};
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return std::string(text, length);
+  if (localtime_r(&moment, &local) == nullptr || local.tm_year + 1900 < 0 ||
+      local.tm_year + 1900 > 9999)
+    return std::nullopt;
+  return LocalTime{
+      static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+      static_cast<std::uint8_t>(local.tm_mday),         static_cast<std::uint8_t>(local.tm_hour),
+      static_cast<std::uint8_t>(local.tm_min),          static_cast<std::uint8_t>(local.tm_sec)};
 }
 
 ProcessDetails ReadProcessDetails(const std::filesystem::path& root, std::uint32_t pid,
@@ -97,7 +99,7 @@ ProcessDetails ReadProcessDetails(const std::filesystem::path& root, std::uint32
   const std::optional<std::uint64_t> ticks = ReadProcessStartTime(root, pid);
   const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
   if (bootTime && ticks && ticksPerSecond > 0)
-    details.started = LocalTimeText(
+    details.started = LocalTimeOf(
         *bootTime + static_cast<std::int64_t>(*ticks / static_cast<std::uint64_t>(ticksPerSecond)));
   return details;
 }

@@ -18,8 +18,8 @@ StatusFields ParseProcStatus(std::string_view statusText);
 // When the system started, in seconds since the epoch: "btime" of the text of /proc/stat.
 std::optional<std::int64_t> BootTimeFromStat(std::string_view statText);
 
-// A moment as local time, "yyyy-mm-dd hh:mm:ss"; empty when it cannot be converted.
-std::string LocalTimeText(std::int64_t secondsSinceEpoch);
+// A moment as local time; none when it cannot be converted or falls outside years 0-9999.
+std::optional<LocalTime> LocalTimeOf(std::int64_t secondsSinceEpoch);
 
 // The account (by name through the system's name services, else the number), command line,
 // parent, service and start time of process `pid` under <root>/proc; `bootTime` as

@@ -105,20 +105,23 @@ std::string ProcessCommandLineByPid(std::uint32_t pid) {
   return {};
 }
 
-std::string LocalTimeTextOfFileTime(std::uint64_t fileTime) {
+std::optional<LocalTime> LocalTimeOfFileTime(std::uint64_t fileTime) {
   if (fileTime == 0)
-    return {};
+    return std::nullopt;
   FILETIME utc;
   utc.dwLowDateTime = static_cast<DWORD>(fileTime & 0xFFFFFFFFu);
   utc.dwHighDateTime = static_cast<DWORD>(fileTime >> 32);
   FILETIME local;
   SYSTEMTIME parts;
-  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &parts))
-    return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", parts.wYear, parts.wMonth,
-                parts.wDay, parts.wHour, parts.wMinute, parts.wSecond);
-  return text;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &parts) ||
+      parts.wYear > 9999)
+    return std::nullopt;
+  return LocalTime{parts.wYear,
+                   static_cast<std::uint8_t>(parts.wMonth),
+                   static_cast<std::uint8_t>(parts.wDay),
+                   static_cast<std::uint8_t>(parts.wHour),
+                   static_cast<std::uint8_t>(parts.wMinute),
+                   static_cast<std::uint8_t>(parts.wSecond)};
 }
 
 std::map<std::uint32_t, std::uint32_t> ParentsOfProcesses(ToolHelpFunctions& toolHelp) {

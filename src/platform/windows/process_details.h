@@ -14,9 +14,8 @@ std::string ProcessAccountByPid(std::uint32_t pid);
 // The process's command line where the system gives it (Windows 8.1 and later); else empty.
 std::string ProcessCommandLineByPid(std::uint32_t pid);
 
-// A FILETIME count as local time, "yyyy-mm-dd hh:mm:ss"; empty for 0 or what cannot be
-// converted.
-std::string LocalTimeTextOfFileTime(std::uint64_t fileTime);
+// A FILETIME count as local time; none for 0, what cannot be converted and years past 9999.
+std::optional<LocalTime> LocalTimeOfFileTime(std::uint64_t fileTime);
 
 // The parent of every process a Tool Help snapshot lists, by PID.
 std::map<std::uint32_t, std::uint32_t> ParentsOfProcesses(ToolHelpFunctions& toolHelp);

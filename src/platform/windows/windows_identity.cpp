@@ -46,7 +46,7 @@ ProcessDetails WindowsProcessIdentity::GetProcessDetails(std::uint32_t pid) {
   }
   if (const auto hosted = services_.find(pid); hosted != services_.end())
     details.service = hosted->second;
-  details.started = LocalTimeTextOfFileTime(ProcessCreationTimeByPid(pid));
+  details.started = LocalTimeOfFileTime(ProcessCreationTimeByPid(pid));
   return details;
 }
 
