@@ -50,7 +50,7 @@ std::optional<std::uint64_t> ReadTime(std::string_view text) {
 }
 
 CellValue TextCell(std::string_view text) {
-  return {CellGroup::NoValue, FoldedBytes(text, 0), FoldedBytes(text, 8), text};
+  return {CellGroup::NoValue, 0, 0, text};
 }
 
 // A number or a time, or the text where it spells none.
@@ -75,6 +75,10 @@ int Order(std::uint64_t a, std::uint64_t b) {
 }
 
 }  // namespace
+
+std::pair<std::uint64_t, std::uint64_t> FoldedPrefix(std::string_view text) {
+  return {FoldedBytes(text, 0), FoldedBytes(text, 8)};
+}
 
 CellValue ReadCell(SortKind kind, std::string_view text) {
   switch (kind) {

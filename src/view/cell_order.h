@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "view/sort_kind.h"
 
@@ -14,14 +15,17 @@ enum class CellGroup : std::uint8_t {
 };
 
 // How a cell sorts under its column's kind: by group, then (for a value) by the 128-bit value,
-// then by `rest` as CompareFolded orders texts. Without a value, high and low hold the first 16
-// bytes of the text folded (0 past its end): they order texts without a 0 byte as the text does.
+// then by `rest` as CompareFolded orders texts.
 struct CellValue {
   CellGroup group = CellGroup::NoValue;
-  std::uint64_t high = 0;  // an IPv6 address's first 8 bytes, big-endian
+  std::uint64_t high = 0;  // an IPv6 address's first 8 bytes, big-endian; 0 without a value
   std::uint64_t low = 0;   // the number, the time, an IPv4 address or an IPv6's last 8 bytes
   std::string_view rest;   // the text without a value, an IPv6 zone, or empty
 };
+
+// The first 16 bytes of a text, A-Z folded, big-endian (0 past its end): two texts without a 0
+// byte whose prefixes differ order as their prefixes do.
+std::pair<std::uint64_t, std::uint64_t> FoldedPrefix(std::string_view text);
 
 CellValue ReadCell(SortKind kind, std::string_view text);
 

@@ -15,8 +15,12 @@ struct Overload : Visitors... {
 template <typename... Visitors>
 Overload(Visitors...) -> Overload<Visitors...>;
 
-const OwnerDetails* OwnerOf(const ConnectionRow& rec) {
-  return rec.Process->Owner.get();
+// The row's owner details, or details with every field unknown. Looked up only for their own
+// fields: a row's other fields need not reach into the process's blocks.
+const OwnerDetails& OwnerOf(const ConnectionRow& rec) {
+  static const OwnerDetails kUnknown;
+  const OwnerDetails* owner = rec.Process->Owner.get();
+  return owner != nullptr ? *owner : kUnknown;
 }
 
 template <typename Number>
@@ -33,21 +37,22 @@ CellValue NumberCell(std::optional<std::uint64_t> number) {
 }  // namespace
 
 FieldText ColumnText(const ConnectionRow& rec, const ColumnInfo& info) {
-  const OwnerDetails* owner = OwnerOf(rec);
-  return std::visit(
-      Overload{
-          [](std::monostate) { return FieldText(); },
-          [&](RowText f) { return FieldText(rec.*f); },
-          [&](ProcessText f) { return FieldText((*rec.Process).*f); },
-          [&](OwnerText f) { return owner ? FieldText(owner->*f) : FieldText(); },
-          [&](RowPort f) { return NumberField(rec.*f); },
-          [&](RowCount f) { return NumberField(rec.*f); },
-          [&](ProcessPid f) { return NumberField((*rec.Process).*f); },
-          [&](OwnerPid f) { return owner ? NumberField(owner->*f) : FieldText(); },
-          [&](OwnerTime f) { return owner && owner->*f ? FieldText(*(owner->*f)) : FieldText(); },
-          [&](RowState) { return FieldText(StateTextOf(rec)); },
-      },
-      info.field);
+  return std::visit(Overload{
+                        [](std::monostate) { return FieldText(); },
+                        [&](RowText f) { return FieldText(rec.*f); },
+                        [&](ProcessText f) { return FieldText((*rec.Process).*f); },
+                        [&](OwnerText f) { return FieldText(OwnerOf(rec).*f); },
+                        [&](RowPort f) { return NumberField(rec.*f); },
+                        [&](RowCount f) { return NumberField(rec.*f); },
+                        [&](ProcessPid f) { return NumberField((*rec.Process).*f); },
+                        [&](OwnerPid f) { return NumberField(OwnerOf(rec).*f); },
+                        [&](OwnerTime f) {
+                          const std::optional<LocalTime>& time = OwnerOf(rec).*f;
+                          return time ? FieldText(*time) : FieldText();
+                        },
+                        [&](RowState) { return FieldText(StateTextOf(rec)); },
+                    },
+                    info.field);
 }
 
 ByteCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
@@ -56,7 +61,6 @@ ByteCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
 }
 
 CellValue ColumnCell(const ConnectionRow& rec, const ColumnInfo& info) {
-  const OwnerDetails* owner = OwnerOf(rec);
   const auto text = [&](std::string_view t) { return ReadCell(info.sortKind, t); };
   const auto number = [](const auto& n) {
     return NumberCell(n ? std::optional<std::uint64_t>(*n) : std::nullopt);
@@ -66,14 +70,14 @@ CellValue ColumnCell(const ConnectionRow& rec, const ColumnInfo& info) {
           [&](std::monostate) { return text({}); },
           [&](RowText f) { return text(rec.*f); },
           [&](ProcessText f) { return text((*rec.Process).*f); },
-          [&](OwnerText f) { return text(owner ? (owner->*f).view() : std::string_view()); },
+          [&](OwnerText f) { return text(OwnerOf(rec).*f); },
           [&](RowPort f) { return number(rec.*f); },
           [&](RowCount f) { return number(rec.*f); },
           [&](ProcessPid f) { return number((*rec.Process).*f); },
-          [&](OwnerPid f) { return owner ? number(owner->*f) : NumberCell(std::nullopt); },
+          [&](OwnerPid f) { return number(OwnerOf(rec).*f); },
           [&](OwnerTime f) {
-            return owner && owner->*f ? NumberCell(LocalTimeNumber(*(owner->*f)))
-                                      : NumberCell(std::nullopt);
+            const std::optional<LocalTime>& time = OwnerOf(rec).*f;
+            return NumberCell(time ? std::optional(LocalTimeNumber(*time)) : std::nullopt);
           },
           [&](RowState) { return text(StateTextOf(rec)); },
       },

@@ -30,6 +30,14 @@ struct KeyedText {
   }
 };
 
+// A cell without a value is keyed by its text's first bytes, worked out once per distinct text.
+KeyedText KeyOf(const CellValue& cell, std::uint32_t index) {
+  if (cell.group != CellGroup::NoValue)
+    return {cell.high, cell.low, index, cell.group};
+  const auto [high, low] = FoldedPrefix(cell.rest);
+  return {high, low, index, cell.group};
+}
+
 bool SameCell(const CellValue& a, const CellValue& b) {
   return a.group == b.group && a.high == b.high && a.low == b.low && a.rest == b.rest;
 }
@@ -65,7 +73,7 @@ class DistinctCells {
         slots_[at] = added;
         hashes_.push_back(hash);
         cells_.push_back(cell);
-        keys_.push_back({cell.high, cell.low, added, cell.group});
+        keys_.push_back(KeyOf(cell, added));
         return added;
       }
       if (hashes_[index] == hash && SameCell(cells_[index], cell))
