@@ -32,14 +32,18 @@ MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServ
       services_(services),
       origin_(std::move(origin)),
       texts_{.homeUrl = std::move(homeUrl), .updateUrl = std::move(updateUrl)},
-      smallIcons_(icons.systemIcons, icons.smallImages),
-      largeIcons_(icons.systemIcons, icons.largeImages),
       options_(services, origin_.Remote() ? WindowOptions::Changes::KeptInWindow
                                           : WindowOptions::Changes::Saved),
+      columns_(surface, options_, texts_,
+               [this] {
+                 if (shown_.Filtered())
+                   ApplyFilter();
+               }),
+      painter_(viewModel_, origin_, options_, texts_, icons),
+      menuOpener_(viewModel_, services, origin_.Remote()),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
   snapshot_.SetRowSource(origin_.remoteRows);
-  rowMenu_.remoteRows = origin_.Remote();
   // The window opens before a remote host's first rows come: those fill the list unmarked.
   if (origin_.Remote())
     refresh_.FillWhileEmpty();
@@ -87,9 +91,9 @@ void MainWindowController::RunCreationSteps() {
   // rows alone, because the view is only set up by the next step.
   LoadSettings();
   ClearRows();
-  largeIcons_.SetHeight(kLargeIconSize);
-  largeIcons_.SetWidth(kLargeIconSize);
-  // smallIcons_ keeps the default 16 x 16 and serves the view's process column.
+  painter_.LargeIcons().SetHeight(kLargeIconSize);
+  painter_.LargeIcons().SetWidth(kLargeIconSize);
+  // The small icons keep the default 16 x 16 and serve the view's process column.
   SetTexts();
   // The list gives path-less processes the descriptions just set.
   list_ =
@@ -133,7 +137,7 @@ bool MainWindowController::MayClose() {
 void MainWindowController::OnClose() {
   // The window goes, and its timer with it.
   refresh_.Close();
-  SaveColumnWidths();
+  columns_.SaveWidths();
 }
 
 std::string MainWindowController::ProgramDirectory(const std::string& programFile) {
@@ -155,24 +159,13 @@ bool MainWindowController::KeepClosedRows() const {
 }
 
 void MainWindowController::SetNetCount(const std::string& text) {
-  connectionCountText_ = text;
+  counters_.connections = text;
   surface_.SetNetCountText(text);
 }
 
 void MainWindowController::SetAppCount(const std::string& text) {
-  programCountText_ = text;
+  counters_.programs = text;
   surface_.SetAppCountText(text);
-}
-
-// Widths are a matter of looks: a file that refuses them as the window closes says nothing.
-void MainWindowController::SaveColumnWidths() {
-  if (!columnWidthsChanged_)
-    return;
-  try {
-    options_.SaveColumns(CurrentColumnLayout(), texts_.exeDir);
-    columnWidthsChanged_ = false;
-  } catch (...) {
-  }
 }
 
 // ---- Around a refresh
@@ -222,26 +215,8 @@ void MainWindowController::OnUpdateClicked() {
 ConnectionViewModel& MainWindowController::ViewModel() {
   return viewModel_;
 }
-const RowMenu& MainWindowController::Menu() const {
-  return rowMenu_;
-}
-IconList& MainWindowController::SmallIcons() {
-  return smallIcons_;
-}
-IconList& MainWindowController::LargeIcons() {
-  return largeIcons_;
-}
 bool MainWindowController::Topmost() const {
   return topmost_;
-}
-bool MainWindowController::ColumnVisible(int column) const {
-  return columns_.IsVisible(column);
-}
-const std::string& MainWindowController::AppCountText() const {
-  return programCountText_;
-}
-const std::string& MainWindowController::NetCountText() const {
-  return connectionCountText_;
 }
 
 }  // namespace halvane

@@ -12,7 +12,11 @@
 #include "app/host_name_resolver.h"
 #include "app/liveness.h"
 #include "app/refresh_control.h"
+#include "app/row_menu_opener.h"
 #include "app/row_origin.h"
+#include "app/row_painter.h"
+#include "app/window_columns.h"
+#include "app/window_counters.h"
 #include "app/window_options.h"
 #include "app/window_surface.h"
 #include "app/window_texts.h"
@@ -27,12 +31,6 @@
 #include "view/shown_rows.h"
 
 namespace halvane {
-
-struct IconBackends {
-  ISystemIcons& systemIcons;
-  IImageStore& smallImages;
-  IImageStore& largeImages;
-};
 
 // The main window's behaviour, apart from any toolkit: the front end draws from its state and
 // forwards every event to it through HandleEvent.
@@ -87,18 +85,15 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void OnRowCommand(RowCommand command);
   void OnRowDoubleClicked();
   void OnEndProcessClicked();
-  // View handlers
-  std::string CellText(ListRow* row, int column);
-  int CellImageIndex(ListRow* row, int column);  // own index into smallIcons_, or -1
-  RowTint RowTintOf(ListRow* row);               // how the row shows the last refresh
-  void OnHeaderClicked(int clickedColumn);       // -1: pressed and released on different captions
-  bool PrepareMenuForRow(ListRow* row);          // true: pop rowMenu_ up at the pointer
-  bool PrepareMenuForClick(int column);          // true: pop rowMenu_ up at the pointer
+  // What the connection view paints for each row.
+  RowPainter& Painter() { return painter_; }
+  void OnHeaderClicked(int clickedColumn);  // -1: pressed and released on different captions
+  // The row menu the pointer and the menu key open.
+  RowMenuOpener& MenuOpener() { return menuOpener_; }
   // The header's menu: a checkable item for each column the user may show or hide. A choice is
   // applied and written to the settings file at once; a column's new width is kept and
   // written when the window closes.
-  void ChooseColumn(int column, bool shown);
-  void ColumnResized(int column, int width);
+  WindowColumns& Columns() { return columns_; }
   // F5 refreshes; Ctrl+C, Delete, Ctrl+Delete and Enter copy the report of, end the process of,
   // close the connection of and open the details of the focused row, while the row menu would
   // offer that command.
@@ -113,24 +108,15 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void RemoteHostClick();
   // A remote host's window: its link changed; the top panel says so.
   void LinkChanged(LinkState state, const std::string& detail);
-  const RowOrigin& Origin() const { return origin_; }
   // The window's caption: the main caption, and the host for a remote host's window.
   std::string Caption() const;
-  // The menu key: prepares rowMenu_ for the focused row; the row it pops up below, or null.
-  ListRow* OnMenuKey();
   // State the front end draws from
   ConnectionViewModel& ViewModel();
   // The rows the view shows, in display order: every row, or the ones the filter keeps.
   const ShownRows& Shown() const { return shown_; }
-  const RowMenu& Menu() const;
-  IconList& SmallIcons();
-  IconList& LargeIcons();
-  // From the read until the merged snapshot is freed.
+  // Whether the window stays on top of others.
   bool Topmost() const;
-  bool ColumnVisible(int column) const;
-  const std::string& AppCountText() const;
-  const std::string& NetCountText() const;
-  bool AccessNoteShown() const { return accessNoteShown_; }
+  const WindowCounters& Counters() const { return counters_; }
 
   // The folders and texts the window found at creation, and its web addresses.
   const WindowTexts& Texts() const { return texts_; }
@@ -187,9 +173,6 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void RequestFullView();
   void FullViewDecided(bool obtained);
   void UpdateAccessNote();
-  void ApplyColumnLayout(const WindowOptions::ColumnLayout& layout);
-  WindowOptions::ColumnLayout CurrentColumnLayout() const;
-  void SaveColumnWidths();
   ConnectionRow* FocusedRecord();
   bool IsSystemProgramPath(const std::string& path) const;
 
@@ -200,21 +183,17 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // The window's own fields.
   bool creating_ = false;
   WindowTexts texts_;
-  IconList smallIcons_;
-  IconList largeIcons_;
   // The controls of the layout, in their initial states.
   WindowOptions options_;
   bool topmost_ = true;  // stay-on-top from creation; follows the box once it is saved
-  ColumnOptions columns_;
-  std::map<int, int> columnWidths_;  // the widths the user gave, by column
-  bool columnWidthsChanged_ = false;
-  std::string programCountText_ = "0";
-  std::string connectionCountText_ = "0";
+  WindowColumns columns_;
+  WindowCounters counters_;
   ConnectionViewModel viewModel_;
   ShownRows shown_{viewModel_};
+  RowPainter painter_;
+  RowMenuOpener menuOpener_;
   std::string filterText_;
   std::string filterCountText_;  // as the sentence shows it
-  RowMenu rowMenu_;
 
   ConnectionSnapshot snapshot_;
   std::unique_ptr<ConnectionList> list_;  // made once the path-less descriptions are set
@@ -227,8 +206,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   std::uint64_t indexedRowSet_ = ~std::uint64_t{0};
 
   bool fullViewDecided_ = false;  // the answer to RequestFullView has come
-  bool accessNoteShown_ = false;
-  Liveness liveness_;  // the answer to RequestFullView checks it on the GUI thread
+  Liveness liveness_;             // the answer to RequestFullView checks it on the GUI thread
   // Last: destroyed first, ending the read in flight before the snapshot and the list go.
   RefreshControl refresh_;
 };

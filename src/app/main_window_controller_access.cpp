@@ -34,9 +34,9 @@ void MainWindowController::UpdateAccessNote() {
   if (!fullViewDecided_)
     return;
   const bool show = !services_.HasFullView();
-  if (show == accessNoteShown_)
+  if (show == counters_.accessNoteShown)
     return;
-  accessNoteShown_ = show;
+  counters_.accessNoteShown = show;
   surface_.ShowAccessNote(show ? Tr(kOwnViewNote) : "", show ? Tr(kOwnViewExplanation) : "");
 }
 

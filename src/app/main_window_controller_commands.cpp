@@ -11,7 +11,7 @@
 
 namespace halvane {
 
-// The row commands of the menu rowMenu_. Each works on the view's focused row and does nothing
+// The row commands of the row menu. Each works on the view's focused row and does nothing
 // without one.
 
 namespace {
@@ -99,8 +99,9 @@ void MainWindowController::OnDetailsChosen() {
     more.push_back(std::move(line));
   dialog->SetMoreDetails(std::move(more));
   // A remote host's program path names no file here: its details come from the stream alone.
-  dialog->DrawIcon(
-      origin_.Remote() ? -1 : largeIcons_.IconIndexForFile(rec->Process->ProcessPath.str()));
+  dialog->DrawIcon(origin_.Remote()
+                       ? -1
+                       : painter_.LargeIcons().IconIndexForFile(rec->Process->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.
@@ -176,12 +177,12 @@ void MainWindowController::OnCloseConnectionChosen() {
 }
 
 void MainWindowController::OnRowDoubleClicked() {
-  if (rowMenu_.detailsItem)
+  if (menuOpener_.Menu().detailsItem)
     OnDetailsChosen();
 }
 
 void MainWindowController::OnEndProcessClicked() {
-  if (rowMenu_.endProcessItem)
+  if (menuOpener_.Menu().endProcessItem)
     OnEndProcessChosen();
 }
 

@@ -9,7 +9,7 @@ namespace halvane {
 std::vector<int> MainWindowController::SearchedColumns() const {
   std::vector<int> columns;
   for (const ColumnInfo& info : ViewColumns())
-    if (columns_.IsVisible(info.index))
+    if (columns_.Visible(info.index))
       columns.push_back(info.index);
   return columns;
 }

@@ -71,13 +71,9 @@ void MainWindowController::OnAlwaysTopClicked() {
 void MainWindowController::OnShowInfoClicked() {
   SaveSetting(OptionBox::ShowInfo);
   const bool shown = options_.Checked(OptionBox::ShowInfo);
-  const std::uint16_t options = shown ? kShownColumnOptions : kHiddenColumnOptions;
-  for (const ColumnInfo& column : ViewColumns()) {
-    if (!column.fileInfo)
-      continue;
-    columns_.SetOptions(column.index, options);
-    surface_.SetColumnVisible(column.index, shown);
-  }
+  for (const ColumnInfo& column : ViewColumns())
+    if (column.fileInfo)
+      columns_.Show(column.index, shown);
   if (shown_.Filtered())
     ApplyFilter();
 }
@@ -105,8 +101,7 @@ void MainWindowController::OnHighlightClicked() {
 void MainWindowController::OnResolveNamesClicked() {
   SaveSetting(OptionBox::ResolveNames);
   const bool on = options_.Checked(OptionBox::ResolveNames);
-  surface_.SetColumnVisible(Index(Column::RemoteHost), on);
-  columns_.SetOptions(Index(Column::RemoteHost), on ? kShownColumnOptions : kHiddenColumnOptions);
+  columns_.Show(Index(Column::RemoteHost), on);
   if (on)
     NameRows();
   else
@@ -125,7 +120,7 @@ void MainWindowController::LoadSettings() {
   } catch (...) {
     // Dropped without a message; the options after the failing one stay as the layout has them.
   }
-  ApplyColumnLayout(options_.LoadColumns());
+  columns_.Apply(options_.LoadColumns());
 }
 
 void MainWindowController::ChooseRefreshSeconds(int seconds) {
@@ -147,55 +142,6 @@ void MainWindowController::ApplyLoadedSettings(const WindowOptions::States& stor
 
 void MainWindowController::SaveSetting(OptionBox box) {
   options_.Save(box, texts_.exeDir);
-}
-
-// ---- The header's choice of columns
-
-void MainWindowController::ChooseColumn(int column, bool shown) {
-  const ColumnInfo* info = FindColumn(column);
-  if (info == nullptr || !info->choosable || columns_.IsVisible(column) == shown)
-    return;
-  columns_.SetOptions(column, shown ? kShownColumnOptions : kHiddenColumnOptions);
-  surface_.SetColumnVisible(column, shown);
-  options_.SaveColumns(CurrentColumnLayout(), texts_.exeDir);
-  if (shown_.Filtered())
-    ApplyFilter();
-}
-
-void MainWindowController::ColumnResized(int column, int width) {
-  if (FindColumn(column) == nullptr || width < kNarrowestColumn || width > kWidestColumn)
-    return;
-  auto [at, isNew] = columnWidths_.try_emplace(column, width);
-  if (!isNew && at->second == width)
-    return;
-  at->second = width;
-  columnWidthsChanged_ = true;
-}
-
-// A column listed both as shown and as hidden stays hidden.
-void MainWindowController::ApplyColumnLayout(const WindowOptions::ColumnLayout& layout) {
-  for (const int column : layout.shown) {
-    columns_.SetOptions(column, kShownColumnOptions);
-    surface_.SetColumnVisible(column, true);
-  }
-  for (const int column : layout.hidden) {
-    columns_.SetOptions(column, kHiddenColumnOptions);
-    surface_.SetColumnVisible(column, false);
-  }
-  for (const auto& [column, width] : layout.widths)
-    surface_.SetColumnWidth(column, width);
-  columnWidths_ = layout.widths;
-}
-
-WindowOptions::ColumnLayout MainWindowController::CurrentColumnLayout() const {
-  WindowOptions::ColumnLayout layout;
-  for (const ColumnInfo& info : ViewColumns()) {
-    if (!info.choosable || columns_.IsVisible(info.index) == info.visibleAtStart)
-      continue;
-    (info.visibleAtStart ? layout.hidden : layout.shown).push_back(info.index);
-  }
-  layout.widths = columnWidths_;
-  return layout;
 }
 
 }  // namespace halvane

@@ -31,7 +31,7 @@ TEST_F(FormAccessTest, RightsObtainedRefreshTheListAndSayNothing) {
   Answer(true);
   EXPECT_EQ(RunPosted(), 2);  // the answer, then the merge of its refresh
   EXPECT_EQ(runner->started, 1);
-  EXPECT_FALSE(Form().AccessNoteShown());
+  EXPECT_FALSE(Form().Counters().accessNoteShown);
   EXPECT_EQ(Count("AccessNote " + std::string(kOwnViewNote)), 0);
 }
 
@@ -40,7 +40,7 @@ TEST_F(FormAccessTest, RightsRefusedAreSaidOnceNotOnEveryRefresh) {
   Answer(false);
   RunPosted();
   EXPECT_EQ(runner->started, 0);
-  EXPECT_TRUE(Form().AccessNoteShown());
+  EXPECT_TRUE(Form().Counters().accessNoteShown);
   EXPECT_EQ(surface.accessExplanation, kOwnViewExplanation);
   Refreshed();
   Refreshed();
@@ -54,7 +54,7 @@ TEST_F(FormAccessTest, AHelperThatEndsLaterIsSaidAfterTheNextRefresh) {
   RunPosted();
   services.fullView = false;
   Refreshed();
-  EXPECT_TRUE(Form().AccessNoteShown());
+  EXPECT_TRUE(Form().Counters().accessNoteShown);
   EXPECT_EQ(Count("AccessNote " + std::string(kOwnViewNote)), 1);
 }
 
@@ -72,7 +72,7 @@ TEST_F(FormAccessTest, AProgramWithTheRightsFromTheStartAsksNothing) {
   Created();
   Refreshed();
   EXPECT_EQ(Count("ObtainFullView"), 0);
-  EXPECT_FALSE(Form().AccessNoteShown());
+  EXPECT_FALSE(Form().Counters().accessNoteShown);
 }
 
 }  // namespace

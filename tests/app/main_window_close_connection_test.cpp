@@ -93,7 +93,7 @@ TEST_P(CloseConnectionRefused, NeitherAsksNorCloses) {
   CloseFromKey();
   CloseFromMenu();
   EXPECT_THAT(log, IsEmpty());
-  EXPECT_FALSE(Form().Menu().closeConnectionItem);
+  EXPECT_FALSE(Form().MenuOpener().Menu().closeConnectionItem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CloseConnectionRefused,

@@ -23,9 +23,9 @@ TEST_F(ClosedRowsTest, ClosedRowShowsRedAndCountsNowhere) {
   ListRow* closed = CloseFirefox();
   ASSERT_NE(closed, nullptr);
   EXPECT_EQ(StateTextOf(closed->record), "已关闭");
-  EXPECT_EQ(Form().RowTintOf(closed), RowTint::Closed);
-  EXPECT_EQ(Form().NetCountText(), "3");
-  EXPECT_EQ(Form().AppCountText(), "2");
+  EXPECT_EQ(Form().Painter().RowTintOf(closed), RowTint::Closed);
+  EXPECT_EQ(Form().Counters().connections, "3");
+  EXPECT_EQ(Form().Counters().programs, "2");
   Refreshed();
   EXPECT_EQ(RowOf("firefox"), nullptr);
 }
@@ -35,8 +35,8 @@ TEST_F(ClosedRowsTest, NoRowCommandActsOnAClosedRow) {
   Form().ViewModel().SelectRow(closed);
   Form().ViewModel().FocusRow(closed);
   log.clear();
-  EXPECT_TRUE(Form().PrepareMenuForRow(closed));
-  const RowMenu& menu = Form().Menu();
+  EXPECT_TRUE(Form().MenuOpener().ForRow(closed));
+  const RowMenu& menu = Form().MenuOpener().Menu();
   EXPECT_FALSE(menu.detailsItem || menu.endProcessItem || menu.locateItem || menu.propertiesItem ||
                menu.CopyEnabled());
   for (const ViewKey key : {ViewKey::CopyReport, ViewKey::EndProcess, ViewKey::Details})
@@ -51,7 +51,7 @@ TEST_F(ClosedRowsTest, TurningHighlightOffTakesClosedRowsAwayAtOnce) {
   CloseFirefox();
   Click(OptionBox::Highlight, false);
   EXPECT_EQ(RowOf("firefox"), nullptr);
-  EXPECT_EQ(Form().NetCountText(), "3");
+  EXPECT_EQ(Form().Counters().connections, "3");
 }
 
 TEST_F(ClosedRowsTest, WithHighlightOffAClosedConnectionGoesAtOnce) {

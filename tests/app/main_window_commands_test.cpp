@@ -28,7 +28,7 @@ class RowCommandsTest : public FormTest {
     ASSERT_NE(row, nullptr) << processName;
     Form().ViewModel().SelectRow(row);
     Form().ViewModel().FocusRow(row);
-    ASSERT_TRUE(Form().PrepareMenuForRow(row));
+    ASSERT_TRUE(Form().MenuOpener().ForRow(row));
   }
 
   // The command, delivered as the front end does, then what it posted (a refresh's merge).
@@ -175,7 +175,7 @@ TEST_F(RowCommandsTest, DetailsFillTheDialogInOrderThenShowItAndFreeItOnClose) {
   // The icon came from the 32 x 32 list, copied out of the large system list.
   EXPECT_THAT(largeImages.added, ElementsAre(42));
   EXPECT_THAT(smallImages.added, IsEmpty());
-  EXPECT_FALSE(Form().LargeIcons().UsesSmallSystemList());
+  EXPECT_FALSE(Form().Painter().LargeIcons().UsesSmallSystemList());
 }
 
 TEST_F(RowCommandsTest, DetailsOfAFileWithoutAnIconDrawNoImage) {

@@ -14,8 +14,8 @@ TEST_F(CreateTest, WithoutSettingsFileFillsTheListAndWritesNothing) {
   EXPECT_THAT(log,
               ElementsAre("tcp table", "udp table", "NetCount 4", "AppCount 3", "ViewChanged"));
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "postgres", "sshd", "System"));
-  EXPECT_EQ(Form().NetCountText(), "4");
-  EXPECT_EQ(Form().AppCountText(), "3");
+  EXPECT_EQ(Form().Counters().connections, "4");
+  EXPECT_EQ(Form().Counters().programs, "3");
   EXPECT_FALSE(Form().Creating());
   EXPECT_FALSE(fs::exists(IniBeside()));
   EXPECT_FALSE(fs::exists(IniInConfig()));
@@ -45,7 +45,7 @@ TEST_F(CreateTest, ShowLocalOffDoesNotRefreshWhileCreatingAndTheFillLeavesOutLoo
   EXPECT_EQ(Count("tcp table"), 1);  // only the fill read the tables
   EXPECT_EQ(Count("RefreshEnabled 0"), 0);
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "sshd", "System"));
-  EXPECT_EQ(Form().AppCountText(), "3");  // the hidden loopback program still counts
+  EXPECT_EQ(Form().Counters().programs, "3");  // the hidden loopback program still counts
   EXPECT_EQ(ReadFileBytes(IniBeside()), "[Set]\nShowLocal=0\n");
 
   // Once created, the same box refreshes at once, and the refresh follows its new state.
@@ -84,10 +84,10 @@ TEST_F(CreateTest, SetsTheFieldsAndTexts) {
   EXPECT_EQ(Form().Texts().descIdle, kDescIdleText);
   EXPECT_EQ(Form().Texts().msgConfirmEndSystem,
             "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
-  EXPECT_EQ(Form().LargeIcons().Width(), 32);
-  EXPECT_EQ(Form().LargeIcons().Height(), 32);
-  EXPECT_EQ(Form().SmallIcons().Width(), 16);
-  EXPECT_EQ(Form().SmallIcons().Height(), 16);
+  EXPECT_EQ(Form().Painter().LargeIcons().Width(), 32);
+  EXPECT_EQ(Form().Painter().LargeIcons().Height(), 32);
+  EXPECT_EQ(Form().Painter().SmallIcons().Width(), 16);
+  EXPECT_EQ(Form().Painter().SmallIcons().Height(), 16);
   // The path-less process rows carry the descriptions just set.
   EXPECT_EQ(Form().ViewModel().RowAt(3)->record.Process->Description, kDescSystemText);
 }
@@ -103,7 +103,7 @@ TEST_F(CreateTest, StartsWithTheLayoutStates) {
   EXPECT_FALSE(Form().Refresh().TimerRunning());
   EXPECT_TRUE(Form().Refresh().ButtonEnabled());
   for (const ColumnInfo& column : ViewColumns()) {
-    EXPECT_EQ(Form().ColumnVisible(column.index), column.visibleAtStart) << column.index;
+    EXPECT_EQ(Form().Columns().Visible(column.index), column.visibleAtStart) << column.index;
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(CreateTest, ErrorInAStepGoesToTheErrorBoxAndSkipsTheRest) {
   EXPECT_THAT(surface.errors, ElementsAre("the tables cannot be read"));
   EXPECT_EQ(Form().ViewModel().RowCount(), 0u);
   EXPECT_EQ(Count("ViewChanged"), 0);
-  EXPECT_EQ(Form().NetCountText(), "0");
+  EXPECT_EQ(Form().Counters().connections, "0");
   // Steps before the failing one are done, and the window still works afterwards.
   EXPECT_EQ(Form().Texts().textNotEnabled, "未启用");
   EXPECT_FALSE(Form().Creating());

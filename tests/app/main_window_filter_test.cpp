@@ -28,7 +28,7 @@ TEST_F(FormFilterTest, FilterKeepsMatchingRowsAndTheSentenceCountsAll) {
   Type("port:443");
   EXPECT_THAT(ShownNames(), ElementsAre("firefox"));
   EXPECT_EQ(surface.filterCount, "（筛出1个）");
-  EXPECT_EQ(Form().NetCountText(), "4");
+  EXPECT_EQ(Form().Counters().connections, "4");
   Type("");
   EXPECT_EQ(ShownNames().size(), 4u);
   EXPECT_EQ(surface.filterCount, "");

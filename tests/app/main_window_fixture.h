@@ -136,7 +136,7 @@ class FormTest : public ::testing::Test {
     ListRow* row = RowOf(processName);
     ASSERT_NE(row, nullptr) << processName;
     Form().ViewModel().FocusRow(row);
-    Form().PrepareMenuForRow(row);
+    Form().MenuOpener().ForRow(row);
   }
 
   // Creates the window and focuses the process's row through its menu; the log starts there.

@@ -31,7 +31,7 @@ class FormHostNamesTest : public FormTest {
 TEST_F(FormHostNamesTest, OnByDefaultTheRemoteAddressIsLookedUpAndItsAnswerFillsTheCell) {
   Created();
   EXPECT_TRUE(Form().Options().Checked(OptionBox::ResolveNames));
-  EXPECT_TRUE(Form().ColumnVisible(Index(Column::RemoteHost)));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::RemoteHost)));
   // Loopback, the listener's 0.0.0.0 and the UDP row are not looked up.
   ASSERT_EQ(lookups->Waiting(), 1u);
   EXPECT_EQ(lookups->Oldest().bytes[0], 93);
@@ -40,7 +40,8 @@ TEST_F(FormHostNamesTest, OnByDefaultTheRemoteAddressIsLookedUpAndItsAnswerFills
   Answer(NameAnswer("example.org.\n"));
 
   EXPECT_EQ(HostOf("firefox"), "example.org.\\n");
-  EXPECT_EQ(Form().CellText(RowOf("firefox"), Index(Column::RemoteHost)), "example.org.\\n");
+  EXPECT_EQ(Form().Painter().CellText(RowOf("firefox"), Index(Column::RemoteHost)),
+            "example.org.\\n");
   EXPECT_EQ(Count("CellsChanged"), 1);
   EXPECT_EQ(Count("ViewChanged"), 0);  // no new order for a column the view is not sorted by
 }
@@ -80,7 +81,7 @@ TEST_F(FormHostNamesTest, OffTheColumnHidesItsCellsEmptyAndNothingIsLookedUp) {
   Answer(NameAnswer("example.org"));
   Click(OptionBox::ResolveNames, false);
   EXPECT_EQ(Count(shownColumn + " 0"), 1);
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::RemoteHost)));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::RemoteHost)));
   EXPECT_EQ(HostOf("firefox"), "");
   services.tables.rows.tcp.push_back(
       fakes::Tcp(5, "192.168.1.5", 50001, "198.51.100.7", 443, 1200));
@@ -108,7 +109,7 @@ TEST_F(FormHostNamesTest, TheSettingIsWrittenAndReadBack) {
   const std::size_t askedBefore = lookups->everAsked;
   Form().OnCreate();
   EXPECT_FALSE(Form().Options().Checked(OptionBox::ResolveNames));
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::RemoteHost)));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::RemoteHost)));
   EXPECT_EQ(lookups->everAsked, askedBefore);
 }
 

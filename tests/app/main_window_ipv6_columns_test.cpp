@@ -56,16 +56,16 @@ using ColumnChoiceFormTest = FormTest;
 TEST_F(ColumnChoiceFormTest, AChosenColumnShowsAtOnceAndStaysChosen) {
   Created();
   const int user = Index(Column::User);
-  EXPECT_FALSE(Form().ColumnVisible(user));
-  Form().HandleEvent([&] { Form().ChooseColumn(user, true); });
-  EXPECT_TRUE(Form().ColumnVisible(user));
+  EXPECT_FALSE(Form().Columns().Visible(user));
+  Form().HandleEvent([&] { Form().Columns().Choose(user, true); });
+  EXPECT_TRUE(Form().Columns().Visible(user));
   EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(user) + " 1"));
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Columns]\nShown=User\nHidden=\nWidths=\n"));
 
   // Columns tied to other options, and indexes that are no column, are no choice.
-  Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::FilePath), true); });
-  Form().HandleEvent([&] { Form().ChooseColumn(99, true); });
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
+  Form().HandleEvent([&] { Form().Columns().Choose(Index(Column::FilePath), true); });
+  Form().HandleEvent([&] { Form().Columns().Choose(99, true); });
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::FilePath)));
 }
 
 TEST_F(ColumnChoiceFormTest, ALaterStartShowsTheChoiceAndTheWidthsGiven) {
@@ -73,8 +73,8 @@ TEST_F(ColumnChoiceFormTest, ALaterStartShowsTheChoiceAndTheWidthsGiven) {
       IniBeside(),
       "[Columns]\nShown=CommandLine,ProcessPath,garbage\nWidths=ProcessName:200,State:1\n");
   Form().OnCreate();
-  EXPECT_TRUE(Form().ColumnVisible(Index(Column::CommandLine)));
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::CommandLine)));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::FilePath)));
   EXPECT_THAT(log, Contains("ColumnWidth " + std::to_string(Index(Column::Process)) + " 200"));
   EXPECT_THAT(
       log, ::testing::Not(Contains("ColumnWidth " + std::to_string(Index(Column::State)) + " 1")));
@@ -84,24 +84,24 @@ TEST_F(ColumnChoiceFormTest, AHiddenTrafficColumnStaysHiddenAtTheNextStart) {
   Created();
   const int sent = Index(Column::BytesSent);
   const int rate = Index(Column::ReceiveRate);
-  ASSERT_TRUE(Form().ColumnVisible(sent));
-  Form().HandleEvent([&] { Form().ChooseColumn(sent, false); });
-  Form().HandleEvent([&] { Form().ChooseColumn(rate, false); });
-  Form().HandleEvent([&] { Form().ChooseColumn(Index(Column::User), true); });
-  EXPECT_FALSE(Form().ColumnVisible(sent));
+  ASSERT_TRUE(Form().Columns().Visible(sent));
+  Form().HandleEvent([&] { Form().Columns().Choose(sent, false); });
+  Form().HandleEvent([&] { Form().Columns().Choose(rate, false); });
+  Form().HandleEvent([&] { Form().Columns().Choose(Index(Column::User), true); });
+  EXPECT_FALSE(Form().Columns().Visible(sent));
   EXPECT_THAT(log, Contains("ColumnVisible " + std::to_string(sent) + " 0"));
   EXPECT_EQ(ReadFileBytes(IniBeside()),
             NewFileText("[Columns]\nShown=User\nHidden=BytesSent,ReceiveRate\nWidths=\n"));
 
   DestroyForm();
   Form().OnCreate();
-  EXPECT_FALSE(Form().ColumnVisible(sent));
-  EXPECT_FALSE(Form().ColumnVisible(rate));
-  EXPECT_TRUE(Form().ColumnVisible(Index(Column::BytesReceived)));
-  EXPECT_TRUE(Form().ColumnVisible(Index(Column::User)));
+  EXPECT_FALSE(Form().Columns().Visible(sent));
+  EXPECT_FALSE(Form().Columns().Visible(rate));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::BytesReceived)));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::User)));
 
   // Shown again, it leaves the list.
-  Form().HandleEvent([&] { Form().ChooseColumn(sent, true); });
+  Form().HandleEvent([&] { Form().Columns().Choose(sent, true); });
   EXPECT_EQ(ReadFileBytes(IniBeside()),
             NewFileText("[Columns]\nShown=User\nHidden=ReceiveRate\nWidths=\n"));
 }
@@ -111,16 +111,16 @@ TEST_F(ColumnChoiceFormTest, AHiddenTrafficColumnStaysHiddenAtTheNextStart) {
 TEST_F(ColumnChoiceFormTest, AFileWithoutTheHiddenKeyHidesNothing) {
   WriteFileBytes(IniBeside(), "[Columns]\nShown=User\nWidths=\n");
   Form().OnCreate();
-  EXPECT_TRUE(Form().ColumnVisible(Index(Column::User)));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::User)));
   for (const Column traffic :
        {Column::BytesSent, Column::BytesReceived, Column::SendRate, Column::ReceiveRate})
-    EXPECT_TRUE(Form().ColumnVisible(Index(traffic)));
+    EXPECT_TRUE(Form().Columns().Visible(Index(traffic)));
 }
 
 TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
   Created();
-  Form().ColumnResized(Index(Column::Process), 180);
-  Form().ColumnResized(Index(Column::Process), 3);  // narrower than any column: not taken
+  Form().Columns().Resized(Index(Column::Process), 180);
+  Form().Columns().Resized(Index(Column::Process), 3);  // narrower than any column: not taken
   EXPECT_FALSE(fs::exists(IniBeside()));
   Form().OnClose();
   EXPECT_EQ(ReadFileBytes(IniBeside()),
@@ -173,32 +173,33 @@ class HighlightTest : public FormTest {
 TEST_F(HighlightTest, NewRowsShowGreenChangedOnesYellowUntilTheNextRefresh) {
   Created();
   EXPECT_TRUE(Form().Options().Checked(OptionBox::Highlight));
-  EXPECT_EQ(Form().RowTintOf(RowOf("sshd")), RowTint::None);  // the first fill marks nothing
+  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("sshd")),
+            RowTint::None);  // the first fill marks nothing
   services.identity.AddProcess(2000, "curl", "/usr/bin/curl");
   services.tables.rows.tcp.push_back(fakes::Tcp(5, "10.0.0.5", 41000, "10.0.0.9", 443, 2000));
   services.tables.rows.udp.push_back(fakes::Udp("0.0.0.0", 5353, 2000));
   services.tables.rows.tcp[0].state = 8;  // the first connection's state changes
   Refreshed();
-  EXPECT_EQ(Form().RowTintOf(RowOf("curl")), RowTint::Added);
+  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("curl")), RowTint::Added);
   bool changedSeen = false;
   for (std::size_t i = 0; i < Form().ViewModel().RowCount(); ++i) {
     ListRow* row = Form().ViewModel().RowAt(i);
     if (row->record.Mark == "md") {
-      EXPECT_EQ(Form().RowTintOf(row), RowTint::Changed);
+      EXPECT_EQ(Form().Painter().RowTintOf(row), RowTint::Changed);
       changedSeen = true;
     }
   }
   EXPECT_TRUE(changedSeen);
 
   Click(OptionBox::Highlight, false);
-  EXPECT_EQ(Form().RowTintOf(RowOf("curl")), RowTint::None);
+  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("curl")), RowTint::None);
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nHighlight=0\n"));
   Click(OptionBox::Highlight, true);
   Refreshed();
   // The next refresh clears it: the TCP row's mark goes, the UDP row keeps "add" but is no
   // longer new.
   for (std::size_t i = 0; i < Form().ViewModel().RowCount(); ++i)
-    EXPECT_EQ(Form().RowTintOf(Form().ViewModel().RowAt(i)), RowTint::None);
+    EXPECT_EQ(Form().Painter().RowTintOf(Form().ViewModel().RowAt(i)), RowTint::None);
 }
 
 }  // namespace

@@ -122,13 +122,13 @@ using ViewHandlersTest = FormTest;
 TEST_F(ViewHandlersTest, CellTextsComeFromTheRecord) {
   Created();
   ListRow* sshd = Form().ViewModel().RowAt(2);
-  EXPECT_EQ(Form().CellText(sshd, Index(Column::Process)), "sshd");
-  EXPECT_EQ(Form().CellText(sshd, Index(Column::SecurityLevel)), "未启用");
-  EXPECT_EQ(Form().CellText(sshd, Index(Column::LocalPort)), "22");
-  EXPECT_EQ(Form().CellText(sshd, Index(Column::Manage)), "");
-  EXPECT_EQ(Form().CellText(sshd, Index(Column::FilePath)), "/usr/sbin/sshd");
-  EXPECT_EQ(Form().CellText(sshd, -1), "");
-  EXPECT_EQ(Form().CellText(nullptr, Index(Column::Process)), "");
+  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::Process)), "sshd");
+  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::SecurityLevel)), "未启用");
+  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::LocalPort)), "22");
+  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::Manage)), "");
+  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::FilePath)), "/usr/sbin/sshd");
+  EXPECT_EQ(Form().Painter().CellText(sshd, -1), "");
+  EXPECT_EQ(Form().Painter().CellText(nullptr, Index(Column::Process)), "");
 }
 
 TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
@@ -138,12 +138,12 @@ TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
   ListRow* sshd = Form().ViewModel().RowAt(2);
   ListRow* system = Form().ViewModel().RowAt(3);
 
-  EXPECT_EQ(Form().CellImageIndex(sshd, Index(Column::Process)), 0);
-  EXPECT_EQ(Form().CellImageIndex(firefox, Index(Column::Process)), 1);
-  EXPECT_EQ(Form().CellImageIndex(sshd, Index(Column::Process)), 0);  // copied once
-  EXPECT_EQ(Form().CellImageIndex(sshd, Index(Column::Protocol)), -1);
-  EXPECT_EQ(Form().CellImageIndex(system, Index(Column::Process)), -1);
-  EXPECT_EQ(Form().CellImageIndex(nullptr, Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Process)), 0);
+  EXPECT_EQ(Form().Painter().CellImageIndex(firefox, Index(Column::Process)), 1);
+  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Process)), 0);  // copied once
+  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Protocol)), -1);
+  EXPECT_EQ(Form().Painter().CellImageIndex(system, Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Painter().CellImageIndex(nullptr, Index(Column::Process)), -1);
   EXPECT_THAT(smallImages.added, ElementsAre(7, 3));
   EXPECT_TRUE(largeImages.added.empty());
 }
@@ -159,16 +159,16 @@ TEST_F(ViewHandlersTest, HeaderClickSortsAndRepaints) {
 TEST_F(ViewHandlersTest, RowMenuEnablesByProgramPath) {
   Created();
   ListRow* system = Form().ViewModel().RowAt(3);
-  EXPECT_TRUE(Form().PrepareMenuForRow(system));
-  EXPECT_FALSE(Form().Menu().detailsItem);
-  EXPECT_FALSE(Form().Menu().propertiesItem);
-  EXPECT_FALSE(Form().PrepareMenuForRow(nullptr));
-  EXPECT_FALSE(Form().Menu().endProcessItem);  // as last prepared
+  EXPECT_TRUE(Form().MenuOpener().ForRow(system));
+  EXPECT_FALSE(Form().MenuOpener().Menu().detailsItem);
+  EXPECT_FALSE(Form().MenuOpener().Menu().propertiesItem);
+  EXPECT_FALSE(Form().MenuOpener().ForRow(nullptr));
+  EXPECT_FALSE(Form().MenuOpener().Menu().endProcessItem);  // as last prepared
 
   Form().ViewModel().FocusRow(Form().ViewModel().RowAt(0));
-  EXPECT_FALSE(Form().PrepareMenuForClick(Index(Column::Protocol)));
-  EXPECT_TRUE(Form().PrepareMenuForClick(kManageColumn));
-  EXPECT_TRUE(Form().Menu().locateItem);
+  EXPECT_FALSE(Form().MenuOpener().ForClick(Index(Column::Protocol)));
+  EXPECT_TRUE(Form().MenuOpener().ForClick(kManageColumn));
+  EXPECT_TRUE(Form().MenuOpener().Menu().locateItem);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(OptionsTest, ShowInfoShowsAndHidesTheFileColumnsInOrderWithoutRefreshing)
                                "ColumnVisible 12 1"));
   for (const ColumnInfo& column : ViewColumns()) {
     const bool fileColumn = column.index >= 10 && column.index <= 12;
-    EXPECT_EQ(Form().ColumnVisible(column.index), fileColumn || column.visibleAtStart)
+    EXPECT_EQ(Form().Columns().Visible(column.index), fileColumn || column.visibleAtStart)
         << column.index;
   }
 
@@ -178,7 +178,7 @@ TEST_F(OptionsTest, ShowInfoShowsAndHidesTheFileColumnsInOrderWithoutRefreshing)
   Click(OptionBox::ShowInfo, false);
   EXPECT_THAT(log, ElementsAre("ShowChecked 4 0", "ColumnVisible 10 0", "ColumnVisible 11 0",
                                "ColumnVisible 12 0"));
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FileDescription)));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::FileDescription)));
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nShowInfo=0\n"));
 }
 

@@ -121,7 +121,7 @@ class RequestDuringReadTest : public RefreshWorkerTest,
         return Click(OptionBox::ShowLocal, false);
       case Request::EndProcess:
         Form().ViewModel().FocusRow(Form().ViewModel().RowAt(0));  // firefox
-        Form().PrepareMenuForRow(Form().ViewModel().RowAt(0));
+        Form().MenuOpener().ForRow(Form().ViewModel().RowAt(0));
         return Form().HandleEvent([&] { Form().OnRowCommand(RowCommand::EndProcess); });
     }
   }

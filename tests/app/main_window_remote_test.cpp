@@ -54,8 +54,8 @@ TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsL
   EXPECT_THAT(RowNames(), ElementsAre("nginx", "sshd"));
   // The first rows fill the list as at a local window's start: none is marked new.
   EXPECT_EQ(RowOf("nginx")->record.Mark, "");
-  EXPECT_EQ(Form().RowTintOf(RowOf("nginx")), RowTint::None);
-  EXPECT_EQ(Form().NetCountText(), "2");
+  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("nginx")), RowTint::None);
+  EXPECT_EQ(Form().Counters().connections, "2");
   Streamed({RemoteRow(80, 7, "nginx"), RemoteRow(5432, 3, "postgres")});
   // The new row is marked as a local refresh marks it; the one that went stays as a closed row.
   EXPECT_EQ(RowOf("postgres")->record.Mark, "add");
@@ -87,7 +87,7 @@ TEST_F(RemoteFormTest, CommandsOnThisMachineAreNotOfferedForRemoteRows) {
   Created();
   Streamed({RemoteRow(80, 7, "nginx")});
   FocusRowOf("nginx");
-  const RowMenu& menu = Form().Menu();
+  const RowMenu& menu = Form().MenuOpener().Menu();
   EXPECT_TRUE(menu.detailsItem);
   EXPECT_TRUE(menu.CopyEnabled());
   EXPECT_FALSE(menu.endProcessItem);
@@ -109,7 +109,7 @@ TEST_F(RemoteFormTest, TheReportAndTheDetailsComeFromTheStreamedFieldsAlone) {
   FocusRowOf("nginx");
   Form().OnRowCommand(RowCommand::Copy);
   EXPECT_THAT(services.clipboard, HasSubstr("/srv/bin/nginx"));
-  EXPECT_EQ(Form().CellImageIndex(RowOf("nginx"), Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Painter().CellImageIndex(RowOf("nginx"), Index(Column::Process)), -1);
   Form().OnRowCommand(RowCommand::Details);
   EXPECT_EQ(surface.procInfoDialogs, 1);
   EXPECT_TRUE(largeImages.added.empty());
@@ -139,7 +139,7 @@ TEST_F(RemoteFormTest, StartsFromThisMachinesSettingsAndLeavesTheirFileAlone) {
   Click(OptionBox::ShowLocal, true);
   Click(OptionBox::AlwaysTop, false);
   Form().HandleEvent([&] { Form().ChooseRefreshSeconds(30); });
-  Form().HandleEvent([&] { Form().ColumnResized(1, 120); });
+  Form().HandleEvent([&] { Form().Columns().Resized(1, 120); });
   Form().OnClose();
   EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowLocal));
   EXPECT_EQ(Form().Options().RefreshSeconds(), 30);

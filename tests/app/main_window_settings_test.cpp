@@ -42,7 +42,7 @@ TEST_P(LoadSettingsTest, AppliesWhatDiffersFromTheLayout) {
   EXPECT_EQ(Form().ViewModel().RowCount(), c.checked[0] ? 4u : 3u);
   EXPECT_EQ(Form().Refresh().TimerRunning(), c.checked[1]);
   EXPECT_EQ(Form().Topmost(), c.checked[2]);
-  EXPECT_EQ(Form().ColumnVisible(Index(Column::FilePath)), c.checked[3]);
+  EXPECT_EQ(Form().Columns().Visible(Index(Column::FilePath)), c.checked[3]);
   EXPECT_EQ(Count("tcp table"), 1);
   // Only a box that changed ran its handler, so only its key can have been written.
   for (std::size_t i = 0; i < 4; ++i) {
@@ -272,7 +272,7 @@ TEST_P(RefusedWriteTest, ClickKeepsTheNewStateButSkipsTheEffect) {
                                "Error Unable to write to " + IniBeside().string()));
   EXPECT_FALSE(Form().Refresh().TimerRunning());
   EXPECT_TRUE(Form().Topmost());
-  EXPECT_FALSE(Form().ColumnVisible(Index(Column::FilePath)));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::FilePath)));
   EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
   EXPECT_FALSE(fs::exists(IniBeside()));
 }

@@ -97,7 +97,7 @@ TEST_F(EndProcessFormTest, TheEndedProcessLeavesTheListWithTheRefreshThatFollows
   ASSERT_NE(row, nullptr) << "the child's listening socket is not in the list";
   EXPECT_FALSE(row->record.Process->ProcessPath.empty());
   form.ViewModel().FocusRow(row);
-  ASSERT_TRUE(form.PrepareMenuForRow(row));
+  ASSERT_TRUE(form.MenuOpener().ForRow(row));
   log.clear();
 
   form.HandleEvent([&] { form.OnRowCommand(RowCommand::EndProcess); });

@@ -41,7 +41,7 @@ const ConnectionRow* AwaitRow(MainWindowController& form, std::uint16_t port, st
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const ConnectionRow* row = RowOfPort(form, port, state);
     if (!form.Refresh().RunningOrReleasing() && row &&
-        (row->Process->PID || form.AccessNoteShown()))
+        (row->Process->PID || form.Counters().accessNoteShown))
       return row;
     QThread::msleep(20);
   }
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   form.OnCreate();
   assembly.Window().show();
   const ConnectionRow* row = AwaitRow(form, port, close ? kEstablished : kListening);
-  std::cout << "note=" << form.AccessNoteShown() << '\n';
+  std::cout << "note=" << form.Counters().accessNoteShown << '\n';
   if (!row) {
     std::cout << "row=none\n";
     return 1;

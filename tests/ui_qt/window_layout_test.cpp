@@ -26,7 +26,7 @@ TEST_F(WindowTest, OpensAlreadyFilledFromTheFirstSnapshot) {
   EXPECT_EQ(Cell(firefox, Index(Column::SecurityLevel)), QStringLiteral("未启用"));
   EXPECT_EQ(Cell(firefox, Index(Column::Manage)), "");
   EXPECT_EQ(window->topPanel->connectionCounter->text(), "5");
-  EXPECT_EQ(window->topPanel->programCounter->text().toStdString(), form->AppCountText());
+  EXPECT_EQ(window->topPanel->programCounter->text().toStdString(), form->Counters().programs);
   EXPECT_NE(window->topPanel->programCounter->text(), "0");
 }
 

@@ -11,10 +11,10 @@ ColumnMenu::ColumnMenu(MainWindowController& form, QWidget* parent) : QMenu(pare
       continue;
     QAction* item = addAction(QString::fromUtf8(Tr(info.caption)));
     item->setCheckable(true);
-    item->setChecked(form.ColumnVisible(info.index));
+    item->setChecked(form.Columns().Visible(info.index));
     const int column = info.index;
     connect(item, &QAction::toggled, this, [&form, column](bool shown) {
-      form.HandleEvent([&] { form.ChooseColumn(column, shown); });
+      form.HandleEvent([&] { form.Columns().Choose(column, shown); });
     });
   }
 }

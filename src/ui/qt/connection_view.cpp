@@ -75,7 +75,7 @@ ConnectionView::ConnectionView(MainWindowController& form, const PixmapImageStor
     columns.exec(header_->viewport()->mapToGlobal(at));
   });
   connect(header_, &QHeaderView::sectionResized, this,
-          [this](int column, int, int width) { controller_.ColumnResized(column, width); });
+          [this](int column, int, int width) { controller_.Columns().Resized(column, width); });
   sinceStart_.start();
   searchClock_ = [this] { return sinceStart_.elapsed(); };
 }
@@ -144,7 +144,7 @@ void ConnectionView::CurrentRowChanged(const QModelIndex& current) {
 
 void ConnectionView::ShowMenuIfAsked(bool show, const QPoint& screenPosition) {
   if (show)
-    menu_.PopUp(controller_.Menu(), screenPosition);
+    menu_.PopUp(controller_.MenuOpener().Menu(), screenPosition);
 }
 
 void ConnectionView::mousePressEvent(QMouseEvent* event) {
@@ -168,12 +168,12 @@ void ConnectionView::mouseReleaseEvent(QMouseEvent* event) {
     if (!clicked)
       return;
     bool show = false;
-    controller_.HandleEvent([&] { show = controller_.PrepareMenuForClick(*clicked); });
+    controller_.HandleEvent([&] { show = controller_.MenuOpener().ForClick(*clicked); });
     ShowMenuIfAsked(show, QCursor::pos());
   } else if (event->button() == Qt::RightButton && inRows) {
     ListRow* row = model_->RowAt(indexAt(at).row());
     bool show = false;
-    controller_.HandleEvent([&] { show = controller_.PrepareMenuForRow(row); });
+    controller_.HandleEvent([&] { show = controller_.MenuOpener().ForRow(row); });
     ShowMenuIfAsked(show, event->globalPosition().toPoint());
   }
 }
@@ -190,7 +190,7 @@ void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Keyboard)
     return;
   ListRow* below = nullptr;
-  controller_.HandleEvent([&] { below = controller_.OnMenuKey(); });
+  controller_.HandleEvent([&] { below = controller_.MenuOpener().ForMenuKey(); });
   if (below == nullptr)
     return;
   const QRect cell = visualRect(model_->index(PositionOf(below), FirstVisibleColumn()));

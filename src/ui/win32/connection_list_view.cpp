@@ -110,7 +110,7 @@ HWND ConnectionListView::Create(HWND parent, int controlId) {
   SetWindowSubclass(list_, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   SetWindowSubclass(header_, HeaderProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   for (const ColumnInfo& info : ViewColumns()) {
-    if (controller_.ColumnVisible(info.index))
+    if (controller_.Columns().Visible(info.index))
       InsertColumn(columns_.Show(info.index), info.index);
   }
   SetRowHeight(scale_(kViewRowHeight));
@@ -299,7 +299,7 @@ int ConnectionListView::HeaderColumnAt(LPARAM headerPoint, bool dividerIsCaption
 
 void ConnectionListView::ShowMenuIfAsked(bool show, POINT screen) {
   if (show)
-    menu_.PopUp(controller_.Menu(), screen, GetParent(list_));
+    menu_.PopUp(controller_.MenuOpener().Menu(), screen, GetParent(list_));
 }
 
 // ---- Notifications
@@ -333,7 +333,7 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
       const auto* click = reinterpret_cast<NMITEMACTIVATE*>(header);
       ListRow* row = RowAt(click->iItem);
       bool show = false;
-      controller_.HandleEvent([&] { show = controller_.PrepareMenuForRow(row); });
+      controller_.HandleEvent([&] { show = controller_.MenuOpener().ForRow(row); });
       POINT screen{};
       GetCursorPos(&screen);
       ShowMenuIfAsked(show, screen);
@@ -351,7 +351,7 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
 }
 
 std::wstring ConnectionListView::ShownText(ListRow* row, int column) {
-  return Wide(VisibleText(controller_.CellText(row, column)));
+  return Wide(VisibleText(controller_.Painter().CellText(row, column)));
 }
 
 void ConnectionListView::FillDisplayInfo(NMLVDISPINFOW* info) {
@@ -382,7 +382,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   RowPainter::Row paint{};
   ListView_GetItemRect(list_, index, &paint.bounds, LVIR_BOUNDS);
   paint.selected = controller_.ViewModel().IsSelected(row);
-  paint.tint = controller_.RowTintOf(row);
+  paint.tint = controller_.Painter().RowTintOf(row);
   for (int position = 0; position < columns_.Count(); ++position) {
     RECT item{};
     Header_GetItemRect(header_, position, &item);
@@ -393,7 +393,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   paint.text = [this, row](int column) { return ShownText(row, column); };
   paint.iconIndex = -1;
   controller_.HandleEvent(
-      [&] { paint.iconIndex = controller_.CellImageIndex(row, Index(Column::Process)); });
+      [&] { paint.iconIndex = controller_.Painter().CellImageIndex(row, Index(Column::Process)); });
   paint.icons = smallImages_.Handle();
   painter_.Paint(draw->nmcd.hdc, paint);
   return CDRF_SKIPDEFAULT;

@@ -27,7 +27,7 @@ void ConnectionListView::LeftClickInRows() {
   if (!clicked)
     return;
   bool show = false;
-  controller_.HandleEvent([&] { show = controller_.PrepareMenuForClick(*clicked); });
+  controller_.HandleEvent([&] { show = controller_.MenuOpener().ForClick(*clicked); });
   POINT screen{};
   GetCursorPos(&screen);
   ShowMenuIfAsked(show, screen);
@@ -35,7 +35,7 @@ void ConnectionListView::LeftClickInRows() {
 
 void ConnectionListView::OnContextMenu(LPARAM position) {
   ListRow* below = nullptr;
-  controller_.HandleEvent([&] { below = controller_.OnMenuKey(); });
+  controller_.HandleEvent([&] { below = controller_.MenuOpener().ForMenuKey(); });
   if (below == nullptr)
     return;
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
@@ -154,7 +154,7 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
         const int column = columns_.ColumnAt(item->iItem);
         const int width = scale_.Unscaled(item->pitem->cxy);
         widths_[column] = width;
-        controller_.ColumnResized(column, width);
+        controller_.Columns().Resized(column, width);
         return 0;
       }
       const bool fixed =
@@ -212,7 +212,7 @@ void ConnectionListView::PopUpColumnMenu() {
   for (const ColumnInfo& info : ViewColumns()) {
     if (!info.choosable)
       continue;
-    const bool shown = controller_.ColumnVisible(info.index);
+    const bool shown = controller_.Columns().Visible(info.index);
     AppendMenuW(menu, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED),
                 static_cast<UINT_PTR>(info.index + 1), Utf8ToWide(Tr(info.caption)).c_str());
   }
@@ -225,8 +225,8 @@ void ConnectionListView::PopUpColumnMenu() {
   if (chosen <= 0)
     return;
   const int column = chosen - 1;
-  const bool shown = controller_.ColumnVisible(column);
-  controller_.HandleEvent([&] { controller_.ChooseColumn(column, !shown); });
+  const bool shown = controller_.Columns().Visible(column);
+  controller_.HandleEvent([&] { controller_.Columns().Choose(column, !shown); });
 }
 
 }  // namespace halvane

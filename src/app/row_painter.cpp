@@ -1,0 +1,35 @@
+#include "app/row_painter.h"
+
+#include "view/cell_image.h"
+#include "view/columns.h"
+
+namespace halvane {
+
+RowPainter::RowPainter(ConnectionViewModel& view, const RowOrigin& origin,
+                       const WindowOptions& options, const WindowTexts& texts, IconBackends icons)
+    : view_(view),
+      origin_(origin),
+      options_(options),
+      texts_(texts),
+      smallIcons_(icons.systemIcons, icons.smallImages),
+      largeIcons_(icons.systemIcons, icons.largeImages) {}
+
+std::string RowPainter::CellText(ListRow* row, int column) const {
+  return halvane::CellText(view_.RecordOf(row), column, texts_.textNotEnabled);
+}
+
+int RowPainter::CellImageIndex(ListRow* row, int column) {
+  // A remote host's program paths name no file of this machine.
+  if (origin_.Remote())
+    return -1;
+  return halvane::CellImageIndex(smallIcons_, view_.RecordOf(row), column);
+}
+
+RowTint RowPainter::RowTintOf(ListRow* row) const {
+  const ConnectionRow* rec = view_.RecordOf(row);
+  if (rec == nullptr)
+    return RowTint::None;
+  return TintOf(*rec, view_.AddedByLastMerge(row), options_.Checked(OptionBox::Highlight));
+}
+
+}  // namespace halvane
