@@ -31,7 +31,6 @@ MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServ
     : surface_(surface),
       services_(services),
       origin_(std::move(origin)),
-      texts_{.homeUrl = std::move(homeUrl), .updateUrl = std::move(updateUrl)},
       options_(services, origin_.Remote() ? WindowOptions::Changes::KeptInWindow
                                           : WindowOptions::Changes::Saved),
       columns_(surface, options_, texts_,
@@ -43,6 +42,8 @@ MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServ
       menuOpener_(viewModel_, services, origin_.Remote()),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
+  texts_.homeUrl = std::move(homeUrl);
+  texts_.updateUrl = std::move(updateUrl);
   snapshot_.SetRowSource(origin_.remoteRows);
   // The window opens before a remote host's first rows come: those fill the list unmarked.
   if (origin_.Remote())

@@ -116,7 +116,7 @@ void MainWindowController::OnEndProcessChosen() {
     return;
   }
   // A timer refresh may free the row while the question is open: its values are taken now.
-  const ProcessId pid = rec->Process->PID;
+  const Pid pid = rec->Process->PID;
   const std::string programPath = rec->Process->ProcessPath.str();
   const std::uint64_t startTime = rec->Process->StartTime;
   rec = nullptr;

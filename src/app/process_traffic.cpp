@@ -20,8 +20,8 @@ ProcessTraffic SumProcessTraffic(const std::vector<const ConnectionRow*>& rows,
   for (const ConnectionRow* rec : rows) {
     if (rec == nullptr || rec->Closed || !SameProcess(*rec, of))
       continue;
-    const ByteCount sent = rec->BytesSent;
-    const ByteCount received = rec->BytesReceived;
+    const TrafficCount sent = rec->BytesSent;
+    const TrafficCount received = rec->BytesReceived;
     if (!sent || !received)
       continue;
     total.sent += *sent;

@@ -32,10 +32,10 @@ struct ConnectionRow {
   // A TCP connection's traffic, none when unknown (UDP, or not counted): the bytes it sent and
   // received so far, updated at every refresh, and the bytes per second between the last two
   // refreshes (none on the first sight and after a counter went down).
-  ByteCount BytesSent;
-  ByteCount BytesReceived;
-  ByteCount SendRate;
-  ByteCount ReceiveRate;
+  TrafficCount BytesSent;
+  TrafficCount BytesReceived;
+  TrafficCount SendRate;
+  TrafficCount ReceiveRate;
   // A TCP connection's socket as the platform knows it (Endpoint::SocketId), updated at every
   // refresh: closing the connection names it.
   std::uint64_t SocketId = 0;

@@ -118,7 +118,7 @@ void EndpointIndex::AddKeys(std::size_t count,
 
 // Appends the packed key to `into`. Texts go as their length and bytes, numbers at a fixed
 // size, so two keys pack alike exactly when every field is equal.
-void EndpointIndex::PackKey(ProcessId pid, std::string_view localIp, PortNumber localPort,
+void EndpointIndex::PackKey(Pid pid, std::string_view localIp, PortNumber localPort,
                             std::string_view remoteIp, PortNumber remotePort,
                             std::string& into) const {
   std::size_t size = PackedSize(pid) + PackedSize(localIp) + PackedSize(localPort);

@@ -49,8 +49,8 @@ class EndpointIndex {
   };
   enum : std::uint8_t { kFree, kTakenBefore, kTakenHere };
 
-  void PackKey(ProcessId pid, std::string_view localIp, PortNumber localPort,
-               std::string_view remoteIp, PortNumber remotePort, std::string& into) const;
+  void PackKey(Pid pid, std::string_view localIp, PortNumber localPort, std::string_view remoteIp,
+               PortNumber remotePort, std::string& into) const;
   Slot& SlotOf(std::uint64_t hash);
   static std::uint32_t TagOf(std::uint64_t hash);
   bool KeyAt(std::uint32_t at, const std::string& key) const;

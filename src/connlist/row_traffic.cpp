@@ -7,8 +7,8 @@
 namespace halvane {
 namespace {
 
-ByteCount RateOf(ByteCount before, std::uint64_t now,
-                 std::optional<std::chrono::nanoseconds> interval) {
+TrafficCount RateOf(TrafficCount before, std::uint64_t now,
+                    std::optional<std::chrono::nanoseconds> interval) {
   if (!interval)
     return std::nullopt;
   return ByteRate(before, now, *interval);
@@ -37,8 +37,8 @@ bool ChangesRow(const RowTrafficUpdate& update, const ConnectionRow& rec) {
 }  // namespace
 
 void SetNewRowTraffic(const std::optional<TcpByteCounts>& bytes, ConnectionRow& rec) {
-  rec.BytesSent = bytes ? ByteCount(bytes->sent) : std::nullopt;
-  rec.BytesReceived = bytes ? ByteCount(bytes->received) : std::nullopt;
+  rec.BytesSent = bytes ? TrafficCount(bytes->sent) : std::nullopt;
+  rec.BytesReceived = bytes ? TrafficCount(bytes->received) : std::nullopt;
   rec.SendRate.reset();
   rec.ReceiveRate.reset();
 }

@@ -23,10 +23,10 @@ void StopRowTraffic(ConnectionRow& rec);
 // (ByteRate), then those counts — and its endpoint's socket.
 struct RowTrafficUpdate {
   std::uint32_t row = 0;  // position among the rows paired
-  ByteCount bytesSent;
-  ByteCount bytesReceived;
-  ByteCount sendRate;
-  ByteCount receiveRate;
+  TrafficCount bytesSent;
+  TrafficCount bytesReceived;
+  TrafficCount sendRate;
+  TrafficCount receiveRate;
   std::uint64_t socketId = 0;
 };
 

@@ -11,7 +11,7 @@ namespace halvane {
 // An endpoint's key as the arrays would hold it: the PID (none when its process could not be
 // seen), the local address and port, and for TCP the remote address and port; and its state.
 struct EndpointKey {
-  ProcessId pid;
+  Pid pid;
   RecText localIp;
   PortNumber localPort;
   RecText remoteIp;

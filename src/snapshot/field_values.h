@@ -10,9 +10,9 @@ namespace halvane {
 // A port; none where the endpoint has no such port (a UDP endpoint's remote end).
 using PortNumber = std::optional<std::uint16_t>;
 // A process ID; none where the process could not be seen.
-using ProcessId = std::optional<std::uint32_t>;
+using Pid = std::optional<std::uint32_t>;
 // A count of bytes, or of bytes per second; none where it is not counted.
-using ByteCount = std::optional<std::uint64_t>;
+using TrafficCount = std::optional<std::uint64_t>;
 
 // A wall-clock time in the machine's own time zone, to the second. Fields in declaration order
 // compare as times run.
@@ -44,7 +44,7 @@ std::string NumberText(std::optional<std::uint64_t> number);
 inline std::string NumberText(PortNumber port) {
   return port ? NumberText(std::optional<std::uint64_t>(*port)) : std::string();
 }
-inline std::string NumberText(ProcessId pid) {
+inline std::string NumberText(Pid pid) {
   return pid ? NumberText(std::optional<std::uint64_t>(*pid)) : std::string();
 }
 // The time's text, empty when unknown.

@@ -11,7 +11,7 @@ namespace halvane {
 struct OwnerDetails {
   RecText User;         // the account
   RecText CommandLine;  // the arguments as one line
-  ProcessId ParentPID;
+  Pid ParentPID;
   RecText ParentName;
   std::optional<LocalTime> Started;
   RecText Service;  // the service, container or app that runs it

@@ -11,7 +11,7 @@ namespace halvane {
 // What a record shows of the process that owns its endpoint: one block per process and snapshot,
 // shared by all its records, so a row carries one pointer where it would carry six fields.
 struct ProcessRec {
-  ProcessId PID;  // none: the process could not be seen
+  Pid PID;  // none: the process could not be seen
   RecText ProcessName;
   RecText ProcessPath;  // empty: no known program file
   RecText Description;

@@ -65,9 +65,9 @@ using RowText = RecText ConnectionRow::*;
 using ProcessText = RecText ProcessRec::*;
 using OwnerText = RecText OwnerDetails::*;
 using RowPort = PortNumber ConnectionRow::*;
-using RowCount = ByteCount ConnectionRow::*;
-using ProcessPid = ProcessId ProcessRec::*;
-using OwnerPid = ProcessId OwnerDetails::*;
+using RowCount = TrafficCount ConnectionRow::*;
+using ProcessPid = Pid ProcessRec::*;
+using OwnerPid = Pid OwnerDetails::*;
 using OwnerTime = std::optional<LocalTime> OwnerDetails::*;
 struct RowState {
   friend constexpr bool operator==(RowState, RowState) = default;
@@ -85,7 +85,7 @@ struct ColumnInfo {
   bool visibleAtStart = false;
   ColumnAlign align = ColumnAlign::Left;
   bool fixedWidth = false;              // minimum and maximum equal its width
-  RecField field;                       // the field it shows; none for the columns of no field
+  RecField field = {};                  // the field it shows; none for the columns of no field
   CellSource cell = CellSource::Field;  // how a cell's text is made
   bool sorts = true;                    // rows compare by its cells; false: it never orders rows
   SortKind sortKind = SortKind::Text;   // what its cells compare as (CompareCells)

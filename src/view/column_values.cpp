@@ -55,7 +55,7 @@ FieldText ColumnText(const ConnectionRow& rec, const ColumnInfo& info) {
                     info.field);
 }
 
-ByteCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
+TrafficCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
   const RowCount* count = std::get_if<RowCount>(&info.field);
   return count != nullptr ? rec.**count : std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace halvane {
 FieldText ColumnText(const ConnectionRow& rec, const ColumnInfo& info);
 
 // The count a traffic column shows (HoldsCount); none for any other column.
-ByteCount CountOf(const ConnectionRow& rec, const ColumnInfo& info);
+TrafficCount CountOf(const ConnectionRow& rec, const ColumnInfo& info);
 
 // What a row sorts by under the column (CompareCellValues): a number or a time as its value,
 // none as an empty text, a text as ReadCell reads it under the column's kind. Any text it holds

@@ -164,7 +164,7 @@ namespace {
 std::string JsonValue(const ConnectionRow& rec, const ColumnInfo& info) {
   if (!HoldsCount(info))
     return JsonString(ColumnText(rec, info));
-  const ByteCount count = CountOf(rec, info);
+  const TrafficCount count = CountOf(rec, info);
   return count ? std::to_string(*count) : std::string("null");
 }
 

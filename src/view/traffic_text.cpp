@@ -44,11 +44,11 @@ std::string ByteRateText(std::uint64_t bytesPerSecond) {
   return SizeText(bytesPerSecond, "/s");
 }
 
-std::string ByteCountCell(ByteCount bytes) {
+std::string ByteCountCell(TrafficCount bytes) {
   return bytes ? ByteCountText(*bytes) : std::string();
 }
 
-std::string ByteRateCell(ByteCount bytesPerSecond) {
+std::string ByteRateCell(TrafficCount bytesPerSecond) {
   return bytesPerSecond ? ByteRateText(*bytesPerSecond) : std::string();
 }
 

@@ -15,7 +15,7 @@ std::string ByteRateText(std::uint64_t bytesPerSecond);
 
 // The cell of a row's count (ConnectionRow::BytesSent and the like): the text above, or empty
 // when it is not known.
-std::string ByteCountCell(ByteCount bytes);
-std::string ByteRateCell(ByteCount bytesPerSecond);
+std::string ByteCountCell(TrafficCount bytes);
+std::string ByteRateCell(TrafficCount bytesPerSecond);
 
 }  // namespace halvane

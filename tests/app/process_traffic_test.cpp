@@ -5,7 +5,8 @@
 namespace halvane {
 namespace {
 
-ConnectionRow Row(std::uint32_t pid, std::uint64_t start, ByteCount sent, ByteCount received) {
+ConnectionRow Row(std::uint32_t pid, std::uint64_t start, TrafficCount sent,
+                  TrafficCount received) {
   ConnectionRow rec;
   rec.Process.Edit().PID = pid;
   rec.Process.Edit().StartTime = start;

@@ -78,7 +78,7 @@ class ConnectionListTest : public ::testing::Test {
   }
 
   // The row whose PID and local port are given, or null.
-  ListRow* RowOf(ProcessId pid, std::uint16_t localPort) const {
+  ListRow* RowOf(Pid pid, std::uint16_t localPort) const {
     return test_support::RowOfPidAndPort(view, pid, localPort);
   }
 

@@ -8,9 +8,8 @@
 namespace halvane {
 namespace {
 
-Endpoint MakeEndpoint(ProcessId pid, std::string localIp, PortNumber localPort,
-                      std::string remoteIp = "", PortNumber remotePort = std::nullopt,
-                      std::int32_t state = 5) {
+Endpoint MakeEndpoint(Pid pid, std::string localIp, PortNumber localPort, std::string remoteIp = "",
+                      PortNumber remotePort = std::nullopt, std::int32_t state = 5) {
   Endpoint rec;
   rec.StateCode = state;
   rec.Process.Edit().PID = pid;
@@ -77,7 +76,7 @@ struct KeyCase {
   bool found;
 };
 
-ConnectionRow Row(ProcessId pid, std::string localIp, PortNumber localPort, std::string remoteIp,
+ConnectionRow Row(Pid pid, std::string localIp, PortNumber localPort, std::string remoteIp,
                   PortNumber remotePort) {
   return RowOf(MakeEndpoint(pid, std::move(localIp), localPort, std::move(remoteIp), remotePort));
 }

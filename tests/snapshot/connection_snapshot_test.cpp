@@ -394,7 +394,7 @@ TEST_F(ReadConnectionTablesTest, ALargeTableGivesEveryRowItsOwnerAfterOneLookupE
                                           : "A";
     ASSERT_EQ(rec.LocalPort, i % 60000 + 1) << i;
     ASSERT_EQ(rec.Process->Description, description) << i;
-    ASSERT_EQ(rec.Process->PID, i % 5 == 4 ? ProcessId() : i % 5 < 2 ? 20u : 10u) << i;
+    ASSERT_EQ(rec.Process->PID, i % 5 == 4 ? Pid() : i % 5 < 2 ? 20u : 10u) << i;
   }
   EXPECT_THAT(identity.log, ElementsAre("snapshot", "tcp table", "udp table",    //
                                         "name 20", "path 20", "version /bin/b",  //

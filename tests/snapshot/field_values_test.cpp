@@ -47,9 +47,9 @@ TEST(NumberText, IsDecimalOrEmpty) {
   EXPECT_EQ(NumberText(std::optional<std::uint64_t>(18446744073709551615u)),
             "18446744073709551615");
   EXPECT_EQ(NumberText(PortNumber(0)), "0");
-  EXPECT_EQ(NumberText(ProcessId(4294967295u)), "4294967295");
+  EXPECT_EQ(NumberText(Pid(4294967295u)), "4294967295");
   EXPECT_EQ(NumberText(PortNumber()), "");
-  EXPECT_EQ(NumberText(ProcessId()), "");
+  EXPECT_EQ(NumberText(Pid()), "");
 }
 
 }  // namespace

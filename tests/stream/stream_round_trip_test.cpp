@@ -59,7 +59,7 @@ class RandomLists {
 
  private:
   static constexpr const char* kProtocols[] = {"TCP", "UDP", "TCPv6"};
-  static constexpr ProcessId kPids[] = {1, 22, std::nullopt};
+  static constexpr Pid kPids[] = {1, 22, std::nullopt};
   static constexpr const char* kAddresses[] = {"10.0.0.1", "::1"};
   static constexpr std::int32_t kStates[] = {5, 2, 8, 0};  // 已建立, 监听, 等待关闭, none
   static constexpr const char* kMarks[] = {"add", "md", ""};

@@ -35,7 +35,7 @@ inline ListRow* RowOfProcess(const IListView& view, std::string_view processName
 }
 
 // The first row of the process with that PID and that local port, or null.
-inline ListRow* RowOfPidAndPort(const IListView& view, ProcessId pid, std::uint16_t localPort) {
+inline ListRow* RowOfPidAndPort(const IListView& view, Pid pid, std::uint16_t localPort) {
   return RowWhere(view, [&](const ConnectionRow& record) {
     return record.Process->PID == pid && record.LocalPort == localPort;
   });
