@@ -38,7 +38,7 @@ MainWindowController::MainWindowController(IMainWindowSurface& surface, IAppServ
                  if (shown_.Filtered())
                    ApplyFilter();
                }),
-      painter_(viewModel_, origin_, options_, texts_, icons),
+      appearance_(viewModel_, origin_, options_, texts_, icons),
       menuOpener_(viewModel_, services, origin_.Remote()),
       snapshot_(services.Tables(), services.Identity()),
       refresh_(surface, services, snapshot_, static_cast<IRefreshHost&>(*this), std::move(runner)) {
@@ -92,8 +92,8 @@ void MainWindowController::RunCreationSteps() {
   // rows alone, because the view is only set up by the next step.
   LoadSettings();
   ClearRows();
-  painter_.LargeIcons().SetHeight(kLargeIconSize);
-  painter_.LargeIcons().SetWidth(kLargeIconSize);
+  appearance_.LargeIcons().SetHeight(kLargeIconSize);
+  appearance_.LargeIcons().SetWidth(kLargeIconSize);
   // The small icons keep the default 16 x 16 and serve the view's process column.
   SetTexts();
   // The list gives path-less processes the descriptions just set.

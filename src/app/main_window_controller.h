@@ -12,9 +12,9 @@
 #include "app/host_name_resolver.h"
 #include "app/liveness.h"
 #include "app/refresh_control.h"
+#include "app/row_appearance.h"
 #include "app/row_menu_opener.h"
 #include "app/row_origin.h"
-#include "app/row_painter.h"
 #include "app/window_columns.h"
 #include "app/window_counters.h"
 #include "app/window_options.h"
@@ -86,7 +86,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void OnRowDoubleClicked();
   void OnEndProcessClicked();
   // What the connection view paints for each row.
-  RowPainter& Painter() { return painter_; }
+  RowAppearance& Appearance() { return appearance_; }
   void OnHeaderClicked(int clickedColumn);  // -1: pressed and released on different captions
   // The row menu the pointer and the menu key open.
   RowMenuOpener& MenuOpener() { return menuOpener_; }
@@ -190,7 +190,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   WindowCounters counters_;
   ConnectionViewModel viewModel_;
   ShownRows shown_{viewModel_};
-  RowPainter painter_;
+  RowAppearance appearance_;
   RowMenuOpener menuOpener_;
   std::string filterText_;
   std::string filterCountText_;  // as the sentence shows it

@@ -101,7 +101,7 @@ void MainWindowController::OnDetailsChosen() {
   // A remote host's program path names no file here: its details come from the stream alone.
   dialog->DrawIcon(origin_.Remote()
                        ? -1
-                       : painter_.LargeIcons().IconIndexForFile(rec->Process->ProcessPath.str()));
+                       : appearance_.LargeIcons().IconIndexForFile(rec->Process->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.

@@ -23,7 +23,7 @@ TEST_F(ClosedRowsTest, ClosedRowShowsRedAndCountsNowhere) {
   ListRow* closed = CloseFirefox();
   ASSERT_NE(closed, nullptr);
   EXPECT_EQ(StateTextOf(closed->record), "已关闭");
-  EXPECT_EQ(Form().Painter().RowTintOf(closed), RowTint::Closed);
+  EXPECT_EQ(Form().Appearance().RowTintOf(closed), RowTint::Closed);
   EXPECT_EQ(Form().Counters().connections, "3");
   EXPECT_EQ(Form().Counters().programs, "2");
   Refreshed();

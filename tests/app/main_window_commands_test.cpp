@@ -175,7 +175,7 @@ TEST_F(RowCommandsTest, DetailsFillTheDialogInOrderThenShowItAndFreeItOnClose) {
   // The icon came from the 32 x 32 list, copied out of the large system list.
   EXPECT_THAT(largeImages.added, ElementsAre(42));
   EXPECT_THAT(smallImages.added, IsEmpty());
-  EXPECT_FALSE(Form().Painter().LargeIcons().UsesSmallSystemList());
+  EXPECT_FALSE(Form().Appearance().LargeIcons().UsesSmallSystemList());
 }
 
 TEST_F(RowCommandsTest, DetailsOfAFileWithoutAnIconDrawNoImage) {

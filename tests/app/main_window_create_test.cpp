@@ -84,10 +84,10 @@ TEST_F(CreateTest, SetsTheFieldsAndTexts) {
   EXPECT_EQ(Form().Texts().descIdle, kDescIdleText);
   EXPECT_EQ(Form().Texts().msgConfirmEndSystem,
             "这是系统进程，结束该进程可能引起系统无法运行，仍要结束?");
-  EXPECT_EQ(Form().Painter().LargeIcons().Width(), 32);
-  EXPECT_EQ(Form().Painter().LargeIcons().Height(), 32);
-  EXPECT_EQ(Form().Painter().SmallIcons().Width(), 16);
-  EXPECT_EQ(Form().Painter().SmallIcons().Height(), 16);
+  EXPECT_EQ(Form().Appearance().LargeIcons().Width(), 32);
+  EXPECT_EQ(Form().Appearance().LargeIcons().Height(), 32);
+  EXPECT_EQ(Form().Appearance().SmallIcons().Width(), 16);
+  EXPECT_EQ(Form().Appearance().SmallIcons().Height(), 16);
   // The path-less process rows carry the descriptions just set.
   EXPECT_EQ(Form().ViewModel().RowAt(3)->record.Process->Description, kDescSystemText);
 }

@@ -40,7 +40,7 @@ TEST_F(FormHostNamesTest, OnByDefaultTheRemoteAddressIsLookedUpAndItsAnswerFills
   Answer(NameAnswer("example.org.\n"));
 
   EXPECT_EQ(HostOf("firefox"), "example.org.\\n");
-  EXPECT_EQ(Form().Painter().CellText(RowOf("firefox"), Index(Column::RemoteHost)),
+  EXPECT_EQ(Form().Appearance().CellText(RowOf("firefox"), Index(Column::RemoteHost)),
             "example.org.\\n");
   EXPECT_EQ(Count("CellsChanged"), 1);
   EXPECT_EQ(Count("ViewChanged"), 0);  // no new order for a column the view is not sorted by

@@ -173,33 +173,33 @@ class HighlightTest : public FormTest {
 TEST_F(HighlightTest, NewRowsShowGreenChangedOnesYellowUntilTheNextRefresh) {
   Created();
   EXPECT_TRUE(Form().Options().Checked(OptionBox::Highlight));
-  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("sshd")),
+  EXPECT_EQ(Form().Appearance().RowTintOf(RowOf("sshd")),
             RowTint::None);  // the first fill marks nothing
   services.identity.AddProcess(2000, "curl", "/usr/bin/curl");
   services.tables.rows.tcp.push_back(fakes::Tcp(5, "10.0.0.5", 41000, "10.0.0.9", 443, 2000));
   services.tables.rows.udp.push_back(fakes::Udp("0.0.0.0", 5353, 2000));
   services.tables.rows.tcp[0].state = 8;  // the first connection's state changes
   Refreshed();
-  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("curl")), RowTint::Added);
+  EXPECT_EQ(Form().Appearance().RowTintOf(RowOf("curl")), RowTint::Added);
   bool changedSeen = false;
   for (std::size_t i = 0; i < Form().ViewModel().RowCount(); ++i) {
     ListRow* row = Form().ViewModel().RowAt(i);
     if (row->record.Mark == "md") {
-      EXPECT_EQ(Form().Painter().RowTintOf(row), RowTint::Changed);
+      EXPECT_EQ(Form().Appearance().RowTintOf(row), RowTint::Changed);
       changedSeen = true;
     }
   }
   EXPECT_TRUE(changedSeen);
 
   Click(OptionBox::Highlight, false);
-  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("curl")), RowTint::None);
+  EXPECT_EQ(Form().Appearance().RowTintOf(RowOf("curl")), RowTint::None);
   EXPECT_EQ(ReadFileBytes(IniBeside()), NewFileText("[Set]\nHighlight=0\n"));
   Click(OptionBox::Highlight, true);
   Refreshed();
   // The next refresh clears it: the TCP row's mark goes, the UDP row keeps "add" but is no
   // longer new.
   for (std::size_t i = 0; i < Form().ViewModel().RowCount(); ++i)
-    EXPECT_EQ(Form().Painter().RowTintOf(Form().ViewModel().RowAt(i)), RowTint::None);
+    EXPECT_EQ(Form().Appearance().RowTintOf(Form().ViewModel().RowAt(i)), RowTint::None);
 }
 
 }  // namespace

@@ -122,13 +122,13 @@ using ViewHandlersTest = FormTest;
 TEST_F(ViewHandlersTest, CellTextsComeFromTheRecord) {
   Created();
   ListRow* sshd = Form().ViewModel().RowAt(2);
-  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::Process)), "sshd");
-  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::SecurityLevel)), "未启用");
-  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::LocalPort)), "22");
-  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::Manage)), "");
-  EXPECT_EQ(Form().Painter().CellText(sshd, Index(Column::FilePath)), "/usr/sbin/sshd");
-  EXPECT_EQ(Form().Painter().CellText(sshd, -1), "");
-  EXPECT_EQ(Form().Painter().CellText(nullptr, Index(Column::Process)), "");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, Index(Column::Process)), "sshd");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, Index(Column::SecurityLevel)), "未启用");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, Index(Column::LocalPort)), "22");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, Index(Column::Manage)), "");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, Index(Column::FilePath)), "/usr/sbin/sshd");
+  EXPECT_EQ(Form().Appearance().CellText(sshd, -1), "");
+  EXPECT_EQ(Form().Appearance().CellText(nullptr, Index(Column::Process)), "");
 }
 
 TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
@@ -138,12 +138,12 @@ TEST_F(ViewHandlersTest, ProcessColumnShowsTheProgramIconFromTheSmallList) {
   ListRow* sshd = Form().ViewModel().RowAt(2);
   ListRow* system = Form().ViewModel().RowAt(3);
 
-  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Process)), 0);
-  EXPECT_EQ(Form().Painter().CellImageIndex(firefox, Index(Column::Process)), 1);
-  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Process)), 0);  // copied once
-  EXPECT_EQ(Form().Painter().CellImageIndex(sshd, Index(Column::Protocol)), -1);
-  EXPECT_EQ(Form().Painter().CellImageIndex(system, Index(Column::Process)), -1);
-  EXPECT_EQ(Form().Painter().CellImageIndex(nullptr, Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(sshd, Index(Column::Process)), 0);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(firefox, Index(Column::Process)), 1);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(sshd, Index(Column::Process)), 0);  // copied once
+  EXPECT_EQ(Form().Appearance().CellImageIndex(sshd, Index(Column::Protocol)), -1);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(system, Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(nullptr, Index(Column::Process)), -1);
   EXPECT_THAT(smallImages.added, ElementsAre(7, 3));
   EXPECT_TRUE(largeImages.added.empty());
 }

@@ -54,7 +54,7 @@ TEST_F(RemoteFormTest, ShowsTheStreamedRowsInsteadOfThisMachinesAndMergesThemAsL
   EXPECT_THAT(RowNames(), ElementsAre("nginx", "sshd"));
   // The first rows fill the list as at a local window's start: none is marked new.
   EXPECT_EQ(RowOf("nginx")->record.Mark, "");
-  EXPECT_EQ(Form().Painter().RowTintOf(RowOf("nginx")), RowTint::None);
+  EXPECT_EQ(Form().Appearance().RowTintOf(RowOf("nginx")), RowTint::None);
   EXPECT_EQ(Form().Counters().connections, "2");
   Streamed({RemoteRow(80, 7, "nginx"), RemoteRow(5432, 3, "postgres")});
   // The new row is marked as a local refresh marks it; the one that went stays as a closed row.
@@ -109,7 +109,7 @@ TEST_F(RemoteFormTest, TheReportAndTheDetailsComeFromTheStreamedFieldsAlone) {
   FocusRowOf("nginx");
   Form().OnRowCommand(RowCommand::Copy);
   EXPECT_THAT(services.clipboard, HasSubstr("/srv/bin/nginx"));
-  EXPECT_EQ(Form().Painter().CellImageIndex(RowOf("nginx"), Index(Column::Process)), -1);
+  EXPECT_EQ(Form().Appearance().CellImageIndex(RowOf("nginx"), Index(Column::Process)), -1);
   Form().OnRowCommand(RowCommand::Details);
   EXPECT_EQ(surface.procInfoDialogs, 1);
   EXPECT_TRUE(largeImages.added.empty());

@@ -39,9 +39,10 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(VisibleText(controller_.Painter().CellText(row, column)));
+      return QString::fromStdString(VisibleText(controller_.Appearance().CellText(row, column)));
     case Qt::DecorationRole: {
-      const QPixmap icon = smallImages_.Pixmap(controller_.Painter().CellImageIndex(row, column));
+      const QPixmap icon =
+          smallImages_.Pixmap(controller_.Appearance().CellImageIndex(row, column));
       return icon.isNull() ? QVariant() : QVariant(icon);
     }
     case Qt::TextAlignmentRole: {
@@ -52,7 +53,7 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
     case SelectedRole:
       return controller_.ViewModel().IsSelected(row);
     case TintRole:
-      return static_cast<int>(controller_.Painter().RowTintOf(row));
+      return static_cast<int>(controller_.Appearance().RowTintOf(row));
     default:
       return {};
   }

@@ -351,7 +351,7 @@ LRESULT ConnectionListView::OnNotify(NMHDR* header, bool& handled) {
 }
 
 std::wstring ConnectionListView::ShownText(ListRow* row, int column) {
-  return Wide(VisibleText(controller_.Painter().CellText(row, column)));
+  return Wide(VisibleText(controller_.Appearance().CellText(row, column)));
 }
 
 void ConnectionListView::FillDisplayInfo(NMLVDISPINFOW* info) {
@@ -382,7 +382,7 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   RowPainter::Row paint{};
   ListView_GetItemRect(list_, index, &paint.bounds, LVIR_BOUNDS);
   paint.selected = controller_.ViewModel().IsSelected(row);
-  paint.tint = controller_.Painter().RowTintOf(row);
+  paint.tint = controller_.Appearance().RowTintOf(row);
   for (int position = 0; position < columns_.Count(); ++position) {
     RECT item{};
     Header_GetItemRect(header_, position, &item);
@@ -392,8 +392,9 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
   }
   paint.text = [this, row](int column) { return ShownText(row, column); };
   paint.iconIndex = -1;
-  controller_.HandleEvent(
-      [&] { paint.iconIndex = controller_.Painter().CellImageIndex(row, Index(Column::Process)); });
+  controller_.HandleEvent([&] {
+    paint.iconIndex = controller_.Appearance().CellImageIndex(row, Index(Column::Process));
+  });
   paint.icons = smallImages_.Handle();
   painter_.Paint(draw->nmcd.hdc, paint);
   return CDRF_SKIPDEFAULT;

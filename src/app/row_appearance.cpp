@@ -1,12 +1,13 @@
-#include "app/row_painter.h"
+#include "app/row_appearance.h"
 
 #include "view/cell_image.h"
 #include "view/columns.h"
 
 namespace halvane {
 
-RowPainter::RowPainter(ConnectionViewModel& view, const RowOrigin& origin,
-                       const WindowOptions& options, const WindowTexts& texts, IconBackends icons)
+RowAppearance::RowAppearance(ConnectionViewModel& view, const RowOrigin& origin,
+                             const WindowOptions& options, const WindowTexts& texts,
+                             IconBackends icons)
     : view_(view),
       origin_(origin),
       options_(options),
@@ -14,18 +15,18 @@ RowPainter::RowPainter(ConnectionViewModel& view, const RowOrigin& origin,
       smallIcons_(icons.systemIcons, icons.smallImages),
       largeIcons_(icons.systemIcons, icons.largeImages) {}
 
-std::string RowPainter::CellText(ListRow* row, int column) const {
+std::string RowAppearance::CellText(ListRow* row, int column) const {
   return halvane::CellText(view_.RecordOf(row), column, texts_.textNotEnabled);
 }
 
-int RowPainter::CellImageIndex(ListRow* row, int column) {
+int RowAppearance::CellImageIndex(ListRow* row, int column) {
   // A remote host's program paths name no file of this machine.
   if (origin_.Remote())
     return -1;
   return halvane::CellImageIndex(smallIcons_, view_.RecordOf(row), column);
 }
 
-RowTint RowPainter::RowTintOf(ListRow* row) const {
+RowTint RowAppearance::RowTintOf(ListRow* row) const {
   const ConnectionRow* rec = view_.RecordOf(row);
   if (rec == nullptr)
     return RowTint::None;

@@ -18,10 +18,10 @@ struct IconBackends {
 
 // What the connection view paints for a row: each cell's text, the process's icon and the tint
 // that shows what the last refresh did. It keeps the window's two icon lists.
-class RowPainter {
+class RowAppearance {
  public:
-  RowPainter(ConnectionViewModel& view, const RowOrigin& origin, const WindowOptions& options,
-             const WindowTexts& texts, IconBackends icons);
+  RowAppearance(ConnectionViewModel& view, const RowOrigin& origin, const WindowOptions& options,
+                const WindowTexts& texts, IconBackends icons);
 
   std::string CellText(ListRow* row, int column) const;
   int CellImageIndex(ListRow* row, int column);  // own index into SmallIcons(), or -1
