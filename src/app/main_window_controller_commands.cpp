@@ -16,8 +16,9 @@ namespace halvane {
 
 namespace {
 
+// A column's caption in the interface language, as the header shows it.
 std::string CaptionOf(Column column) {
-  return InfoOf(column).caption;
+  return Tr(InfoOf(column).caption);
 }
 
 // The owner's details for the dialog's further part, captioned as their columns are.
@@ -99,9 +100,9 @@ void MainWindowController::OnDetailsChosen() {
     more.push_back(std::move(line));
   dialog->SetMoreDetails(std::move(more));
   // A remote host's program path names no file here: its details come from the stream alone.
-  dialog->DrawIcon(origin_.Remote()
-                       ? -1
-                       : appearance_.LargeIcons().IconIndexForFile(rec->Process->ProcessPath.str()));
+  dialog->DrawIcon(origin_.Remote() ? -1
+                                    : appearance_.LargeIcons().IconIndexForFile(
+                                          rec->Process->ProcessPath.str()));
   // The dialog holds its own copies: a refresh while it is open cannot reach into it.
   dialog->ShowModal();
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.

@@ -1,5 +1,6 @@
 #include "app/app_urls.h"
 #include "main_window_fixture.h"
+#include "support/ui_language_scope.h"
 
 namespace halvane {
 namespace {
@@ -216,6 +217,29 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
                   "启动时间=2026-12-13 05:00:01|服务/容器=app-firefox-2841.scope|"
                   "文件路径=/usr/lib/firefox/firefox (已删除)|发送字节合计=2.0 KB|"
                   "接收字节合计=1.5 MB]"));
+}
+
+// Every caption of the further part is the interface language's, as the column headers are.
+TEST_F(RowCommandsTest, TheFurtherDetailsOfAnEnglishWindowAreCaptionedInEnglish) {
+  const UiLanguageScope english(UiLanguage::English);
+  ProcessDetails details;
+  details.account = "alice";
+  details.parentPid = 1;
+  details.parentKnown = true;
+  details.started = LocalTime{2026, 12, 13, 5, 0, 1};
+  details.programDeleted = true;
+  services.identity.details[1400] = details;
+  Created();
+  OpenMenuOn("firefox");
+  log.clear();
+
+  Run(RowCommand::Details);
+
+  const std::vector<std::string> more = Entries("DetailsDialog More");
+  ASSERT_EQ(more.size(), 1u);
+  for (const char* chinese : {"用户", "命令行", "父进程", "启动时间", "服务", "文件路径", "已删除"})
+    EXPECT_EQ(more[0].find(chinese), std::string::npos) << more[0];
+  EXPECT_NE(more[0].find(std::string(Tr("用户")) + "=alice"), std::string::npos) << more[0];
 }
 
 // ---- Keys
