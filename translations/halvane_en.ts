@@ -212,6 +212,8 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>未知协议：</source><translation>unknown protocol: </translation></message>
 <message><source>“-”后缺少要排除的内容</source><translation>nothing to leave out after "-"</translation></message>
 <message><source>引号未闭合</source><translation>quote not closed</translation></message>
+<message><source>多余的“-”：</source><translation>one "-" too many: </translation></message>
+<message><source>缺少字段名：</source><translation>field name missing: </translation></message>
 <message><source>第%1行：%2</source><translation>line %1: %2</translation></message>
 <message><source>远程主机使用更新的协议版本 %1，请升级 Halvane</source><translation>the remote host uses the newer protocol version %1: please update Halvane</translation></message>
 <message><source>头部行的协议版本无效</source><translation>the header line has no valid protocol version</translation></message>

@@ -14,6 +14,8 @@ struct RowFilterMessages {
   static constexpr const char* kUnknownProtocol = "未知协议：";
   static constexpr const char* kLoneMinus = "“-”后缺少要排除的内容";
   static constexpr const char* kOpenQuote = "引号未闭合";
+  static constexpr const char* kExtraMinus = "多余的“-”：";
+  static constexpr const char* kMissingName = "缺少字段名：";
 };
 
 }  // namespace halvane

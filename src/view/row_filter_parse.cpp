@@ -3,6 +3,7 @@
 #include "view/row_filter_fields.h"
 #include "view/row_filter_messages.h"
 #include "view/row_filter_split.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 namespace {
@@ -14,6 +15,11 @@ bool IsFieldTerm(const RawFilterTerm& raw) {
          (IsFilterField(raw.name) || raw.rest.find(':') == std::string_view::npos);
 }
 
+// ":7001" is a field term without its field; "::1" and ":1:2" are parts of IPv6 addresses.
+bool LacksItsName(std::string_view body) {
+  return body.size() > 1 && body.front() == ':' && body.find(':', 1) == std::string_view::npos;
+}
+
 FilterTerm ReadTerm(const RawFilterTerm& raw) {
   FilterTerm term;
   term.offset = raw.offset;
@@ -23,6 +29,10 @@ FilterTerm ReadTerm(const RawFilterTerm& raw) {
     term.error = Tr(RowFilterMessages::kOpenQuote);
   } else if (raw.body.empty()) {
     term.error = Tr(RowFilterMessages::kLoneMinus);
+  } else if (raw.negated && raw.body.front() == '-') {
+    term.error = Tr(RowFilterMessages::kExtraMinus) + VisibleText(raw.body);
+  } else if (LacksItsName(raw.body)) {
+    term.error = Tr(RowFilterMessages::kMissingName) + VisibleText(raw.body);
   } else if (IsFieldTerm(raw)) {
     term.field = raw.name;
     term.value = WithoutQuotes(raw.rest);

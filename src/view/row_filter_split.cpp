@@ -4,6 +4,12 @@ namespace halvane {
 namespace {
 
 constexpr char kQuote = '"';
+constexpr char kEscape = '\\';
+
+// A backslash before a quote makes it a quote to look for, not one that opens or closes.
+constexpr bool EscapedQuoteAt(std::string_view text, std::size_t at) {
+  return text[at] == kEscape && at + 1 < text.size() && text[at + 1] == kQuote;
+}
 
 constexpr bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -56,9 +62,12 @@ std::vector<RawFilterTerm> SplitFilterTerms(std::string_view text) {
     }
     const std::size_t begin = at;
     bool quoted = false;
-    for (; at < text.size() && (quoted || !IsBlank(text[at])); ++at)
-      if (text[at] == kQuote)
+    for (; at < text.size() && (quoted || !IsBlank(text[at])); ++at) {
+      if (EscapedQuoteAt(text, at))
+        ++at;
+      else if (text[at] == kQuote)
         quoted = !quoted;
+    }
     terms.push_back(TermAt(text, begin, at, quoted));
   }
   return terms;
@@ -67,9 +76,12 @@ std::vector<RawFilterTerm> SplitFilterTerms(std::string_view text) {
 std::string WithoutQuotes(std::string_view text) {
   std::string plain;
   plain.reserve(text.size());
-  for (char c : text)
-    if (c != kQuote)
-      plain += c;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (EscapedQuoteAt(text, at))
+      plain += text[++at];
+    else if (text[at] != kQuote)
+      plain += text[at];
+  }
   return plain;
 }
 

@@ -19,10 +19,10 @@ struct RawFilterTerm {
 };
 
 // The terms of a filter text: runs of bytes between ASCII blanks, where blanks between double
-// quotes belong to the term.
+// quotes belong to the term. A backslash before a double quote makes it a quote to look for.
 std::vector<RawFilterTerm> SplitFilterTerms(std::string_view text);
 
-// The text with its double quotes taken out.
+// The text with its double quotes taken out, and each \" made a quote.
 std::string WithoutQuotes(std::string_view text);
 
 }  // namespace halvane

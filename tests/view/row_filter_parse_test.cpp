@@ -139,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1, false, "", "a", ""},
                    {2, 1, true, "", "", Message(M::kLoneMinus)},
                    {4, 1, false, "", "b", ""}}},
+        // A second minus and a colon without its field are errors; "::1" is an address.
+        ParseCase{"--port:7001 :7001 ::1",
+                  {{0, 11, true, "", "", Message(M::kExtraMinus, "-port:7001")},
+                   {12, 5, false, "", "", Message(M::kMissingName, ":7001")},
+                   {18, 3, false, "", "::1", ""}}},
+        // \" is a quote to look for, inside quotes and out.
+        ParseCase{"say\\\"hi \"a \\\" b\" proc:\\\"x",
+                  {{0, 7, false, "", "say\"hi", ""},
+                   {8, 8, false, "", "a \" b", ""},
+                   {17, 8, false, "proc", "\"x", ""}}},
         // An open quote runs to the end, blanks and all.
         ParseCase{"x proc:\"my app  y",
                   {{0, 1, false, "", "x", ""}, {2, 15, false, "", "", Message(M::kOpenQuote)}}},
