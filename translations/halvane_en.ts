@@ -40,6 +40,7 @@
 <message><source>您确认要退出网络连接查看器?</source><translation>Do you really want to quit the network connection viewer?</translation></message>
 <message><source>无法结束进程!</source><translation>Cannot end the process!</translation></message>
 <message><source>这是系统进程，结束该进程可能引起系统无法运行，仍要结束?</source><translation>This is a system process. Ending it may stop the system from working. End it anyway?</translation></message>
+<message><source>确定要结束进程“%1”吗?</source><translation>End the process "%1"?</translation></message>
 <message><source>进程详细信息</source><translation>Process Details</translation></message>
 <message><source>Halvane V2.5(网络连接查看器)</source><translation>Halvane V2.5 (Network Connection Viewer)</translation></message>
 <message><source>帮助</source><translation>Help</translation></message>

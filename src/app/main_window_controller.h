@@ -127,7 +127,9 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void OnHomePageClicked();
   void OnUpdateClicked();
   void OnDetailsChosen();
-  void OnEndProcessChosen();
+  // `askFirst`: a key asked for it, and a key is pressed by accident more easily than a button
+  // or a menu item is chosen.
+  void OnEndProcessChosen(bool askFirst = false);
   void OnCopyChosen();
   void OnLocateChosen();
   void OnPropertiesChosen();

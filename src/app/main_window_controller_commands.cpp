@@ -8,6 +8,7 @@
 #include "connlist/protocol_text.h"
 #include "text/ui_text.h"
 #include "view/columns.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 
@@ -15,6 +16,9 @@ namespace halvane {
 // without one.
 
 namespace {
+
+// The question before a key ends a process; the system programs' own question goes further.
+constexpr const char* kConfirmEndByKey = "确定要结束进程“%1”吗?";
 
 // A column's caption in the interface language, as the header shows it.
 std::string CaptionOf(Column column) {
@@ -108,7 +112,7 @@ void MainWindowController::OnDetailsChosen() {
   // Closing set the dialog's close action to free it; it goes as the modal showing ends.
 }
 
-void MainWindowController::OnEndProcessChosen() {
+void MainWindowController::OnEndProcessChosen(bool askFirst) {
   const ConnectionRow* rec = FocusedRecord();
   if (rec == nullptr || origin_.Remote())
     return;
@@ -120,9 +124,13 @@ void MainWindowController::OnEndProcessChosen() {
   const Pid pid = rec->Process->PID;
   const std::string programPath = rec->Process->ProcessPath.str();
   const std::uint64_t startTime = rec->Process->StartTime;
+  const bool systemProgram = IsSystemProgramPath(programPath);
+  const std::string question =
+      systemProgram ? texts_.msgConfirmEndSystem
+                    : TrFormat(kConfirmEndByKey, {VisibleText(rec->Process->ProcessName.view())});
   rec = nullptr;
-  if (IsSystemProgramPath(programPath) &&
-      !surface_.AskYesNo(texts_.msgConfirmEndSystem, MessageIcon::Question, /*defaultNo=*/true))
+  if ((systemProgram || askFirst) &&
+      !surface_.AskYesNo(question, MessageIcon::Question, /*defaultNo=*/true))
     return;
   // A PID that now belongs to another process, even one of the same program, is left alone; a
   // row without a PID names no process to end.

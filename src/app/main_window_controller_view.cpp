@@ -22,7 +22,9 @@ void MainWindowController::OnViewKey(ViewKey key) {
     case ViewKey::CopyReport:
       return OnCopyChosen();
     case ViewKey::EndProcess:
-      return OnEndProcessClicked();
+      if (menuOpener_.Menu().endProcessItem)
+        OnEndProcessChosen(/*askFirst=*/true);
+      return;
     case ViewKey::Details:
       return OnRowDoubleClicked();
     case ViewKey::CloseConnection:

@@ -256,8 +256,17 @@ TEST_F(RowCommandsTest, KeysRunTheCommandsTheMenuWouldOfferForTheFocusedRow) {
   EXPECT_EQ(Count("Clipboard"), 1);
   key(ViewKey::Details);
   EXPECT_EQ(Count("DetailsDialog#1 ShowModal"), 1);
+  // The key asks first, "否" the default; the button and the menu item do not.
+  surface.answerYes = false;
+  key(ViewKey::EndProcess);
+  EXPECT_THAT(Entries("Ask"), ElementsAre("Ask 确定要结束进程“firefox”吗? icon=1 defaultNo=1"));
+  EXPECT_THAT(Entries("Terminate"), IsEmpty());
+  surface.answerYes = true;
   key(ViewKey::EndProcess);
   EXPECT_THAT(Entries("Terminate"), ElementsAre("Terminate 1400 /usr/lib/firefox/firefox"));
+  log.clear();
+  Form().HandleEvent([&] { Form().OnEndProcessClicked(); });
+  EXPECT_THAT(Entries("Ask"), IsEmpty());
   key(ViewKey::Refresh);
   EXPECT_EQ(Count("tcp table"), 1);
 
