@@ -161,6 +161,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void SetTexts();
   void ChangeCheckBox(OptionBox box, bool checked);
   void RunClickHandler(OptionBox box);
+  void RunEffectOf(OptionBox box);
   // The options' click handlers, run by RunClickHandler when a box or menu item changes.
   void OnShowLocalClicked();
   void OnAutoRefreshClicked();
@@ -187,7 +188,8 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   WindowTexts texts_;
   // The controls of the layout, in their initial states.
   WindowOptions options_;
-  bool topmost_ = true;  // stay-on-top from creation; follows the box once it is saved
+  bool topmost_ = true;             // stay-on-top from creation; follows the box
+  std::exception_ptr saveFailure_;  // the first save a click's handler could not make
   WindowColumns columns_;
   WindowCounters counters_;
   ConnectionViewModel viewModel_;

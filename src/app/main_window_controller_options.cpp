@@ -1,3 +1,6 @@
+#include <exception>
+#include <utility>
+
 #include "app/column_choice.h"
 #include "app/main_window_controller.h"
 
@@ -22,7 +25,15 @@ void MainWindowController::ChangeCheckBox(OptionBox box, bool checked) {
   RunClickHandler(box);
 }
 
+// The box's effect follows its state whether or not the settings file takes it; a refused
+// save is reported once the effect is done.
 void MainWindowController::RunClickHandler(OptionBox box) {
+  RunEffectOf(box);
+  if (saveFailure_)
+    std::rethrow_exception(std::exchange(saveFailure_, nullptr));
+}
+
+void MainWindowController::RunEffectOf(OptionBox box) {
   switch (box) {
     case OptionBox::ShowLocal:
       return OnShowLocalClicked();
@@ -41,8 +52,7 @@ void MainWindowController::RunClickHandler(OptionBox box) {
   }
 }
 
-// Each handler saves the box's state, then applies its effect. A refused save ends the handler
-// before the effect.
+// Each handler saves the box's state, then applies its effect.
 
 void MainWindowController::OnShowLocalClicked() {
   SaveSetting(OptionBox::ShowLocal);
@@ -115,11 +125,7 @@ void MainWindowController::OnResolveNamesClicked() {
 void MainWindowController::LoadSettings() {
   const WindowOptions::States stored = options_.Load(texts_.exeDir);
   refresh_.SetInterval(options_.RefreshSeconds() * 1000);
-  try {
-    ApplyLoadedSettings(stored);
-  } catch (...) {
-    // Dropped without a message; the options after the failing one stay as the layout has them.
-  }
+  ApplyLoadedSettings(stored);
   columns_.Apply(options_.LoadColumns());
 }
 
@@ -131,17 +137,27 @@ void MainWindowController::ChooseRefreshSeconds(int seconds) {
 }
 
 // Only values that differ from the layout's initial states are applied, in the boxes' order;
-// setting the box runs its handler, which writes the value back.
+// setting the box runs its handler, which writes the value back. A file that refuses that is
+// passed over without a message: the window still takes every stored option.
 void MainWindowController::ApplyLoadedSettings(const WindowOptions::States& stored) {
   for (const OptionBox box : kAllOptions) {
     const bool value = WindowOptions::Of(stored, box);
-    if (value != WindowOptions::Of(WindowOptions::kLayout, box))
+    if (value == WindowOptions::Of(WindowOptions::kLayout, box))
+      continue;
+    try {
       SetOptionChecked(box, value);
+    } catch (...) {
+    }
   }
 }
 
 void MainWindowController::SaveSetting(OptionBox box) {
-  options_.Save(box, texts_.exeDir);
+  try {
+    options_.Save(box, texts_.exeDir);
+  } catch (...) {
+    if (!saveFailure_)
+      saveFailure_ = std::current_exception();
+  }
 }
 
 }  // namespace halvane

@@ -14,8 +14,8 @@ void WindowColumns::Choose(int column, bool shown) {
   if (info == nullptr || !info->choosable || Visible(column) == shown)
     return;
   Show(column, shown);
-  options_.SaveColumns(Current(), texts_.exeDir);
   choiceMade_();
+  options_.SaveColumns(Current(), texts_.exeDir);
 }
 
 void WindowColumns::Resized(int column, int width) {

@@ -257,23 +257,22 @@ class RefusedWriteTest : public FormTest, public ::testing::WithParamInterface<R
   }
 };
 
-TEST_P(RefusedWriteTest, ClickKeepsTheNewStateButSkipsTheEffect) {
+TEST_P(RefusedWriteTest, ClickTakesEffectAndReportsTheRefusedSaveOnce) {
   const RefusedCase& c = GetParam();
   Created();
   BlockWrites();
+  log.clear();
 
   Click(c.box, c.checked);
 
   EXPECT_THAT(surface.errors, ElementsAre("Unable to write to " + IniBeside().string()));
+  EXPECT_EQ(log.back(), "Error Unable to write to " + IniBeside().string());
   EXPECT_EQ(Form().Options().Checked(c.box), c.checked);
-  // The effect did not happen: no refresh, no timer, no topmost change, no columns.
-  EXPECT_THAT(log, ElementsAre("ShowChecked " + std::to_string(static_cast<int>(c.box)) + " " +
-                                   (c.checked ? "1" : "0"),
-                               "Error Unable to write to " + IniBeside().string()));
-  EXPECT_FALSE(Form().Refresh().TimerRunning());
-  EXPECT_TRUE(Form().Topmost());
-  EXPECT_FALSE(Form().Columns().Visible(Index(Column::FilePath)));
-  EXPECT_EQ(Form().ViewModel().RowCount(), 4u);
+  // The effect happened all the same: a refresh, the timer, the topmost change, the columns.
+  EXPECT_EQ(Count("tcp table") > 0, c.box == OptionBox::ShowLocal);
+  EXPECT_EQ(Form().Refresh().TimerRunning(), c.box == OptionBox::AutoRefresh);
+  EXPECT_EQ(Form().Topmost(), c.box != OptionBox::AlwaysTop);
+  EXPECT_EQ(Form().Columns().Visible(Index(Column::FilePath)), c.box == OptionBox::ShowInfo);
   EXPECT_FALSE(fs::exists(IniBeside()));
 }
 
@@ -284,17 +283,20 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RefusedWriteTest,
                                            RefusedCase{"ShowInfo", OptionBox::ShowInfo, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(RefusedWriteTest, DuringCreationTheErrorIsDroppedAndLaterOptionsAreSkipped) {
-  WriteFileBytes(IniBeside(), "[Set]\nShowLocal=0\nAutoRefresh=1\nShowInfo=1\n");
+TEST_F(RefusedWriteTest, DuringCreationEveryStoredOptionTakesEffectWithoutAMessage) {
+  WriteFileBytes(IniBeside(), "[Set]\nShowLocal=0\nAutoRefresh=1\nShowInfo=1\nResolveNames=0\n");
   BlockWrites();
 
   Form().OnCreate();
 
   EXPECT_THAT(surface.errors, IsEmpty());
-  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowLocal));  // set before its save failed
-  EXPECT_FALSE(Form().Options().Checked(OptionBox::AutoRefresh));
-  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowInfo));
-  EXPECT_FALSE(Form().Refresh().TimerRunning());
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ShowLocal));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::AutoRefresh));
+  EXPECT_TRUE(Form().Options().Checked(OptionBox::ShowInfo));
+  EXPECT_TRUE(Form().Columns().Visible(Index(Column::FilePath)));
+  EXPECT_FALSE(Form().Options().Checked(OptionBox::ResolveNames));
+  EXPECT_FALSE(Form().Columns().Visible(Index(Column::RemoteHost)));
+  EXPECT_TRUE(Form().Refresh().TimerRunning());
   // The fill still runs and reads the box as it was left.
   EXPECT_THAT(RowNames(), ElementsAre("firefox", "sshd", "System"));
   EXPECT_FALSE(Form().Creating());
