@@ -137,10 +137,10 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
   EXPECT_EQ(listening->LocalIP, "127.0.0.1");
   EXPECT_EQ(listening->RemoteIP, "0.0.0.0");
   EXPECT_TRUE(listening->Matched.empty());
-  if (listening->Process->PID == "0" && RunningUnderWine()) {
+  if (listening->Process->PID == 0u && RunningUnderWine()) {
     std::printf("identity not checked: Wine reports PID 0 as the owner of the listener\n");
   } else {
-    EXPECT_EQ(listening->Process->PID, std::to_string(GetCurrentProcessId()));
+    EXPECT_EQ(listening->Process->PID, static_cast<std::uint32_t>(GetCurrentProcessId()));
     EXPECT_EQ(listening->Process->ProcessName, "platform_windows_tests.exe");
     EXPECT_EQ(listening->Process->ProcessPath, testing_windows::OwnProgramPath());
     EXPECT_EQ(listening->Process->Description, "Halvane Windows back-end tests");
@@ -153,7 +153,7 @@ TEST_F(LoopbackSockets, TheSnapshotGivesTheRowsTheirTextsAndThisProgramsIdentity
   ASSERT_NE(datagram, snapshot.udpEndpoints.end());
   EXPECT_EQ(datagram->StateCode, 0);
   EXPECT_TRUE(datagram->RemoteIP.empty());
-  EXPECT_TRUE(datagram->RemotePort.empty());
+  EXPECT_FALSE(datagram->RemotePort.has_value());
 }
 
 }  // namespace
