@@ -27,11 +27,12 @@ TEST(WindowsProcessDetailsTest, StartTimesReadAsLocalTime) {
   GetSystemTimeAsFileTime(&now);
   const std::uint64_t count =
       (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  const std::string text = LocalTimeTextOfFileTime(count);
-  ASSERT_EQ(text.size(), std::string("2026-12-13 05:00:01").size()) << text;
-  EXPECT_EQ(text[4], '-');
-  EXPECT_EQ(text[10], ' ');
-  EXPECT_EQ(LocalTimeTextOfFileTime(0), "");
+  const std::optional<LocalTime> time = LocalTimeOfFileTime(count);
+  ASSERT_TRUE(time.has_value());
+  EXPECT_GE(time->year, 2024);
+  EXPECT_GE(time->month, 1);
+  EXPECT_LE(time->month, 12);
+  EXPECT_EQ(LocalTimeOfFileTime(0), std::nullopt);
 }
 
 }  // namespace
