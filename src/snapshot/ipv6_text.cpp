@@ -71,7 +71,8 @@ std::string GroupText(const Ipv6Bytes& addr) {
 
 std::string Ipv6Text(const Ipv6Bytes& addr, std::uint32_t scope, std::string_view zoneName) {
   std::string text = GroupText(addr);
-  if (scope == 0)
+  // A zone names the link of an address; the unspecified address "::" is on none.
+  if (scope == 0 || addr == Ipv6Bytes{})
     return text;
   text += '%';
   if (zoneName.empty())

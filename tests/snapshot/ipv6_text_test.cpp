@@ -40,6 +40,8 @@ TEST(Ipv6TextTest, WritesTheCanonicalForm) {
       // Link-local ends carry their zone.
       {Groups({0xfe80, 0, 0, 0, 0, 0, 0, 1}), 2, "eth0", "fe80::1%eth0"},
       {Groups({0xfe80, 0, 0, 0, 0, 0, 0, 1}), 7, "", "fe80::1%7"},
+      // The unspecified address is no end on a link: a link-local listener's remote end.
+      {Groups({0, 0, 0, 0, 0, 0, 0, 0}), 2, "veth0", "::"},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(Ipv6Text(c.addr, c.scope, c.zone), c.text) << c.text;
