@@ -11,8 +11,11 @@
 namespace halvane {
 namespace {
 
-// A name or path may hold control characters; in a table they would break the lines.
-std::string TableCell(std::string text) {
+// A name or path may hold control characters, which would break the table's lines, and bytes
+// that are not UTF-8, which show as U+FFFD.
+std::string TableCell(const std::string& cell) {
+  std::string storage;
+  std::string text(WellFormedUtf8(cell, storage));
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
       c = ' ';
@@ -75,8 +78,12 @@ bool NeedsCsvQuotes(std::string_view text) {
 
 }  // namespace
 
-// Appends the field, in double quotes when it needs them (a quote doubled within).
-void AppendCsvField(std::string& out, std::string_view text) {
+// Appends the field, in double quotes when it needs them (a quote doubled within). Bytes that
+// are not UTF-8 (a path may hold any bytes) become U+FFFD, as in JSON, so a spreadsheet reads
+// the file as UTF-8.
+void AppendCsvField(std::string& out, std::string_view field) {
+  std::string storage;
+  const std::string_view text = WellFormedUtf8(field, storage);
   if (!NeedsCsvQuotes(text)) {
     out += text;
     return;

@@ -53,4 +53,27 @@ Utf8Step Utf8StepAt(std::string_view text, std::size_t at) {
   return {expected.following + 1, code, true};
 }
 
+std::string_view WellFormedUtf8(std::string_view text, std::string& storage) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Step step = Utf8StepAt(text, at);
+    if (!step.valid)
+      break;
+    at += step.length;
+  }
+  if (at == text.size())
+    return text;
+  storage.assign(text.substr(0, at));
+  while (at < text.size()) {
+    const Utf8Step step = Utf8StepAt(text, at);
+    storage += step.valid ? text.substr(at, step.length) : kReplacementCharacter;
+    at += step.length;
+  }
+  return storage;
+}
+
 }  // namespace halvane

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace halvane {
@@ -19,5 +20,9 @@ struct Utf8Step {
 
 // `at` must lie inside `text`.
 Utf8Step Utf8StepAt(std::string_view text, std::size_t at);
+
+// The text as well-formed UTF-8, each ill-formed sequence made one U+FFFD as Utf8StepAt counts
+// them: the text itself when it is well-formed already, else a copy written into `storage`.
+std::string_view WellFormedUtf8(std::string_view text, std::string& storage);
 
 }  // namespace halvane

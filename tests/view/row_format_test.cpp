@@ -72,6 +72,18 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
   EXPECT_EQ(JsonString("状态"), "\"状态\"");
 }
 
+// A path may hold any bytes; CSV and the table write well-formed UTF-8, as JSON does.
+TEST(RowFormat, CsvAndTheTableReplaceBytesThatAreNotUtf8) {
+  ConnectionRow r = SampleRow();
+  r.Process.Edit().ProcessPath = "/tmp/\xff\xc3(\xe4\xb8\xad, \xed\xa0\x80";
+  const std::string expected =
+      "/tmp/\xEF\xBF\xBD\xEF\xBF\xBD(\xE4\xB8\xAD, "
+      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";
+  EXPECT_NE(FormatCsv({&r}).find("\"" + expected + "\""), std::string::npos);
+  EXPECT_NE(FormatTable({&r}).find(expected), std::string::npos);
+  EXPECT_EQ(CsvField("中文 plain"), "中文 plain");
+}
+
 TEST(RowFormat, TableAlignsWideCharactersAndShowsChosenColumns) {
   ConnectionRow a = SampleRow();
   ConnectionRow b = SampleRow();
