@@ -20,7 +20,7 @@ namespace halvane {
 namespace {
 
 // What a field's value is and how it is compared.
-enum class ValueKind { Text, Pid, Port, State, Protocol };
+enum class ValueKind { Text, Address, Pid, Port, State, Protocol };
 
 struct NamedField {
   std::string_view name;
@@ -36,7 +36,7 @@ const std::array<NamedField, 10>& OwnFields() {
       {"port", ValueKind::Port, {Column::LocalPort, Column::RemotePort}},
       {"lport", ValueKind::Port, {Column::LocalPort}},
       {"rport", ValueKind::Port, {Column::RemotePort}},
-      {"ip", ValueKind::Text, {Column::LocalIp, Column::RemoteIp}},
+      {"ip", ValueKind::Address, {Column::LocalIp, Column::RemoteIp}},
       {"state", ValueKind::State, {Column::State}},
       {"proto", ValueKind::Protocol, {Column::Protocol}},
       {"user", ValueKind::Text, {Column::User}},
@@ -129,6 +129,16 @@ void CompileState(FilterTerm& term) {
   Fail(term, RowFilterMessages::kUnknownState, term.value);
 }
 
+// An IPv4-mapped IPv6 address ("::ffff:127.0.0.1") looks for its IPv4 address: a socket that
+// speaks IPv4 through an IPv6 one shows as an IPv4 row.
+void CompileAddress(FilterTerm& term) {
+  constexpr std::string_view kMapped = "::ffff:";
+  Contain(term);
+  std::string& text = term.texts.front();
+  if (text.starts_with(kMapped) && text.find('.') != std::string::npos)
+    text.erase(0, kMapped.size());
+}
+
 void CompileProtocol(FilterTerm& term) {
   for (const ProtocolName& protocol : ProtocolNames())
     if (EqualsIgnoringAsciiCase(protocol.name, term.value))
@@ -140,6 +150,8 @@ void CompileValue(FilterTerm& term, ValueKind kind) {
   switch (kind) {
     case ValueKind::Text:
       return Contain(term);
+    case ValueKind::Address:
+      return CompileAddress(term);
     case ValueKind::Pid:
     case ValueKind::Port:
       return CompileNumber(term, kind);

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"-ip:127.0.0.1", "nginx firefox-esr dnsmasq avahi-daemon"},
         MatchCase{"ip:192.168.", "dnsmasq"}, MatchCase{"ip:::1", "firefox-esr avahi-daemon"},
         MatchCase{"ip:FE80", "avahi-daemon"},
+        // An IPv4-mapped address finds the IPv4 row such a socket shows as.
+        MatchCase{"ip:::FFFF:127.0.0.1", "curl"}, MatchCase{"ip:::ffff:", ""},
         // States by English name or by a part of their text; UDP rows have none.
         MatchCase{"state:listen", "nginx"}, MatchCase{"state:ESTABLISHED", "firefox-esr"},
         MatchCase{"state:time-wait", "curl"}, MatchCase{"state:等待", "curl"},
