@@ -1,7 +1,6 @@
 #include "view/text_ranks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "view/cell_order.h"
@@ -91,8 +90,9 @@ class DistinctCells {
   std::vector<KeyedText> keys_;
 };
 
+// A cell without text may point nowhere, which memchr must not be given.
 bool HoldsZeroByte(std::string_view text) {
-  return std::memchr(text.data(), 0, text.size()) != nullptr;
+  return text.find('\0') != std::string_view::npos;
 }
 
 // The rank of each distinct cell: one comparison sort of the distinct cells, then equal
