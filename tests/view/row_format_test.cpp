@@ -121,8 +121,8 @@ struct QuotedCase {
 
 class QuotedFieldCases : public ::testing::TestWithParam<QuotedCase> {};
 
-// CSV keeps every byte and quotes what would end a field or a line; JSON escapes every control
-// character and never lets bytes through that are not UTF-8.
+// CSV keeps every byte of UTF-8 and quotes what would end a field or a line; JSON escapes every
+// control character. Neither lets bytes through that are not UTF-8.
 TEST_P(QuotedFieldCases, StayExactAndQuoted) {
   EXPECT_EQ(CsvField(GetParam().raw), GetParam().csv);
   EXPECT_EQ(JsonString(GetParam().raw), GetParam().json);
@@ -136,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedCase{"a\tb\x1b", "a\tb\x1b", "\"a\\tb\\u001b\""},
                       QuotedCase{"\x7f", "\x7f", "\"\\u007f\""},
                       QuotedCase{"\xC2\x85", "\xC2\x85", "\"\xC2\x85\""},  // valid UTF-8
-                      QuotedCase{"\xED\xA0\x80", "\xED\xA0\x80",
+                      QuotedCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
                                  "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogate
-                      QuotedCase{"\xE0\x80\xAF", "\xE0\x80\xAF",
+                      QuotedCase{"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
                                  "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
-                      QuotedCase{"\xE2\x82", "\xE2\x82", "\"\xEF\xBF\xBD\""}));
+                      QuotedCase{"\xE2\x82", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""}));
 
 }  // namespace
 }  // namespace halvane
