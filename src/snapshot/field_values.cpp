@@ -1,6 +1,5 @@
 #include "snapshot/field_values.h"
 
-#include <charconv>
 
 #include "snapshot/whole_number.h"
 
@@ -72,14 +71,6 @@ std::uint64_t LocalTimeNumber(const LocalTime& time) {
   for (const unsigned part : {time.month, time.day, time.hour, time.minute, time.second})
     value = value * 100 + part;
   return value;
-}
-
-std::string NumberText(std::optional<std::uint64_t> number) {
-  if (!number)
-    return {};
-  char digits[20];
-  const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
-  return std::string(digits, end);
 }
 
 std::string TimeText(const std::optional<LocalTime>& time) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,12 +41,9 @@ std::optional<LocalTime> ReadLocalTime(std::string_view text);
 std::uint64_t LocalTimeNumber(const LocalTime& time);
 
 // A number's decimal text, empty when there is none: how rows and reports show them.
-std::string NumberText(std::optional<std::uint64_t> number);
-inline std::string NumberText(PortNumber port) {
-  return port ? NumberText(std::optional<std::uint64_t>(*port)) : std::string();
-}
-inline std::string NumberText(Pid pid) {
-  return pid ? NumberText(std::optional<std::uint64_t>(*pid)) : std::string();
+template <std::unsigned_integral Number>
+std::string NumberText(const std::optional<Number>& number) {
+  return number ? std::to_string(*number) : std::string();
 }
 // The time's text, empty when unknown.
 std::string TimeText(const std::optional<LocalTime>& time);

@@ -23,36 +23,46 @@ const OwnerDetails& OwnerOf(const ConnectionRow& rec) {
   return owner != nullptr ? *owner : kUnknown;
 }
 
+// A field's value as the row holds it: a text that lives as long as the row (or the program),
+// a number, a time, or none of them.
+using FieldValue =
+    std::variant<std::string_view, std::optional<std::uint64_t>, std::optional<LocalTime>>;
+
 template <typename Number>
-FieldText NumberField(const std::optional<Number>& number) {
-  return number ? FieldText(static_cast<std::uint64_t>(*number)) : FieldText();
+FieldValue Widened(const std::optional<Number>& number) {
+  return number ? std::optional<std::uint64_t>(*number) : std::nullopt;
 }
 
-CellValue NumberCell(std::optional<std::uint64_t> number) {
-  if (!number)
-    return ReadCell(SortKind::Text, {});
-  return {CellGroup::Value, 0, *number, {}};
+// The one place that knows where each kind of field lives.
+FieldValue ValueOf(const ConnectionRow& rec, const RecField& field) {
+  return std::visit(Overload{
+                        [](std::monostate) { return FieldValue(std::string_view()); },
+                        [&](RowText f) { return FieldValue((rec.*f).view()); },
+                        [&](ProcessText f) { return FieldValue(((*rec.Process).*f).view()); },
+                        [&](OwnerText f) { return FieldValue((OwnerOf(rec).*f).view()); },
+                        [&](RowPort f) { return Widened(rec.*f); },
+                        [&](RowCount f) { return Widened(rec.*f); },
+                        [&](ProcessPid f) { return Widened((*rec.Process).*f); },
+                        [&](OwnerPid f) { return Widened(OwnerOf(rec).*f); },
+                        [&](OwnerTime f) { return FieldValue(OwnerOf(rec).*f); },
+                        [&](RowState) { return FieldValue(StateTextOf(rec)); },
+                    },
+                    field);
 }
 
 }  // namespace
 
 FieldText ColumnText(const ConnectionRow& rec, const ColumnInfo& info) {
   return std::visit(Overload{
-                        [](std::monostate) { return FieldText(); },
-                        [&](RowText f) { return FieldText(rec.*f); },
-                        [&](ProcessText f) { return FieldText((*rec.Process).*f); },
-                        [&](OwnerText f) { return FieldText(OwnerOf(rec).*f); },
-                        [&](RowPort f) { return NumberField(rec.*f); },
-                        [&](RowCount f) { return NumberField(rec.*f); },
-                        [&](ProcessPid f) { return NumberField((*rec.Process).*f); },
-                        [&](OwnerPid f) { return NumberField(OwnerOf(rec).*f); },
-                        [&](OwnerTime f) {
-                          const std::optional<LocalTime>& time = OwnerOf(rec).*f;
+                        [](std::string_view text) { return FieldText(text); },
+                        [](std::optional<std::uint64_t> number) {
+                          return number ? FieldText(*number) : FieldText();
+                        },
+                        [](const std::optional<LocalTime>& time) {
                           return time ? FieldText(*time) : FieldText();
                         },
-                        [&](RowState) { return FieldText(StateTextOf(rec)); },
                     },
-                    info.field);
+                    ValueOf(rec, info.field));
 }
 
 TrafficCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
@@ -61,27 +71,17 @@ TrafficCount CountOf(const ConnectionRow& rec, const ColumnInfo& info) {
 }
 
 CellValue ColumnCell(const ConnectionRow& rec, const ColumnInfo& info) {
-  const auto text = [&](std::string_view t) { return ReadCell(info.sortKind, t); };
-  const auto number = [](const auto& n) {
-    return NumberCell(n ? std::optional<std::uint64_t>(*n) : std::nullopt);
-  };
   return std::visit(
       Overload{
-          [&](std::monostate) { return text({}); },
-          [&](RowText f) { return text(rec.*f); },
-          [&](ProcessText f) { return text((*rec.Process).*f); },
-          [&](OwnerText f) { return text(OwnerOf(rec).*f); },
-          [&](RowPort f) { return number(rec.*f); },
-          [&](RowCount f) { return number(rec.*f); },
-          [&](ProcessPid f) { return number((*rec.Process).*f); },
-          [&](OwnerPid f) { return number(OwnerOf(rec).*f); },
-          [&](OwnerTime f) {
-            const std::optional<LocalTime>& time = OwnerOf(rec).*f;
-            return NumberCell(time ? std::optional(LocalTimeNumber(*time)) : std::nullopt);
+          [&](std::string_view text) { return ReadCell(info.sortKind, text); },
+          [](std::optional<std::uint64_t> number) {
+            return number ? CellValue{CellGroup::Value, 0, *number, {}} : CellValue{};
           },
-          [&](RowState) { return text(StateTextOf(rec)); },
+          [](const std::optional<LocalTime>& time) {
+            return time ? CellValue{CellGroup::Value, 0, LocalTimeNumber(*time), {}} : CellValue{};
+          },
       },
-      info.field);
+      ValueOf(rec, info.field));
 }
 
 void WriteColumnText(RowParts parts, const ColumnInfo& info, std::string_view text) {
