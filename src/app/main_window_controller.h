@@ -98,6 +98,9 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // close the connection of and open the details of the focused row, while the row menu would
   // offer that command.
   void OnViewKey(ViewKey key);
+  // Ctrl+1 to Ctrl+9: sorts by the `number`-th column shown that a click sorts by, as a click on
+  // its caption does; a number beyond them does nothing.
+  void OnSortKey(int number);
   // The filter box's text changed: the view shows only the rows it keeps, from now on and
   // after every refresh; the terms that mean nothing are marked in the box.
   void FilterChanged(const std::string& text);

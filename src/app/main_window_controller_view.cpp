@@ -1,4 +1,5 @@
 #include "app/main_window_controller.h"
+#include "view/column_table.h"
 #include "view/header_click.h"
 
 namespace halvane {
@@ -8,6 +9,16 @@ namespace halvane {
 void MainWindowController::OnHeaderClicked(int clickedColumn) {
   halvane::OnHeaderClicked(viewModel_, clickedColumn);
   surface_.ViewChanged();
+}
+
+void MainWindowController::OnSortKey(int number) {
+  int seen = 0;
+  for (int column : DisplayOrder()) {
+    if (!columns_.Visible(column) || !InfoOf(static_cast<Column>(column)).clickSorts)
+      continue;
+    if (++seen == number)
+      return OnHeaderClicked(column);
+  }
 }
 
 void MainWindowController::OnViewKey(ViewKey key) {

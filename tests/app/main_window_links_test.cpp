@@ -156,6 +156,24 @@ TEST_F(ViewHandlersTest, HeaderClickSortsAndRepaints) {
   EXPECT_THAT(log, ElementsAre("ViewChanged"));
 }
 
+// The keys count the sortable columns shown: the hidden process ID and the security level column,
+// which no click sorts by, do not.
+TEST_F(ViewHandlersTest, ASortKeySortsAsAClickOnTheNthSortableCaption) {
+  Created();
+  Form().OnSortKey(1);  // the process name, as the first fill sorted it: the direction flips
+  EXPECT_EQ(Form().ViewModel().SortColumn(), Index(Column::Process));
+  EXPECT_EQ(Form().ViewModel().Direction(), SortDirection::Descending);
+  Form().OnSortKey(2);
+  EXPECT_EQ(Form().ViewModel().SortColumn(), Index(Column::Protocol));
+  EXPECT_THAT(log, ElementsAre("ViewChanged", "ViewChanged"));
+
+  log.clear();
+  Form().OnSortKey(kColumnCount);  // fewer sortable columns show
+  Form().OnSortKey(0);
+  EXPECT_EQ(Form().ViewModel().SortColumn(), Index(Column::Protocol));
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ViewHandlersTest, RowMenuEnablesByProgramPath) {
   Created();
   ListRow* system = Form().ViewModel().RowAt(3);
