@@ -15,8 +15,12 @@ constexpr QPoint kManagePictureOffset(kManagePictureLeft, kManagePictureTop);
 constexpr int kIconSize = 16;
 }  // namespace
 
-CellDelegate::CellDelegate(std::function<int()> hotRow, QObject* parent)
-    : QStyledItemDelegate(parent), managePicture_(ManagePicture()), hotRow_(std::move(hotRow)) {}
+CellDelegate::CellDelegate(std::function<int()> hotRow, std::function<int()> focusRow,
+                           QObject* parent)
+    : QStyledItemDelegate(parent),
+      managePicture_(ManagePicture()),
+      hotRow_(std::move(hotRow)),
+      focusRow_(std::move(focusRow)) {}
 
 int CellDelegate::TextWidthInCell(const QModelIndex& index, int cellWidth) {
   int used = 2 * kCellTextMargin;
@@ -29,6 +33,13 @@ namespace {
 
 QColor ToQColor(const TintColour& colour) {
   return QColor(colour.red, colour.green, colour.blue);
+}
+
+// A dotted line above and below the row the keyboard acts on, across every cell.
+void DrawFocusMark(QPainter* painter, const QRect& cell, bool selected) {
+  painter->setPen(QPen(selected ? kSelectionTextColor : kCellTextColor, 1, Qt::DotLine));
+  painter->drawLine(cell.left(), cell.top(), cell.right(), cell.top());
+  painter->drawLine(cell.left(), cell.bottom() - 1, cell.right(), cell.bottom() - 1);
 }
 
 }  // namespace
@@ -73,6 +84,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->setPen(kGridColor);
   painter->drawLine(cell.topRight(), cell.bottomRight());
   painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+  if (focusRow_ && focusRow_() == index.row())
+    DrawFocusMark(painter, cell, selected);
   painter->restore();
 }
 

@@ -12,7 +12,10 @@ namespace halvane {
 class CellDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  CellDelegate(std::function<int()> hotRow, QObject* parent = nullptr);
+  // `hotRow` is the row under the pointer; `focusRow` the row that shows the keyboard focus mark
+  // (-1: none, while the view has no focus).
+  CellDelegate(std::function<int()> hotRow, std::function<int()> focusRow,
+               QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
@@ -24,6 +27,7 @@ class CellDelegate : public QStyledItemDelegate {
  private:
   QPixmap managePicture_;
   std::function<int()> hotRow_;
+  std::function<int()> focusRow_;
 };
 
 }  // namespace halvane

@@ -37,7 +37,8 @@ ConnectionView::ConnectionView(MainWindowController& form, const PixmapImageStor
       menu_(menu),
       model_(new ConnectionTableModel(form, smallImages, this)),
       header_(new SortHeader(form.ViewModel(), input_, this)),
-      delegate_(new CellDelegate([this] { return hotRow_; }, this)) {
+      delegate_(new CellDelegate([this] { return hotRow_; },
+                                 [this] { return focused_ ? currentIndex().row() : -1; }, this)) {
   setHorizontalHeader(header_);
   setModel(model_);
   setItemDelegate(delegate_);
@@ -137,9 +138,71 @@ void ConnectionView::SelectAndFocus(int position) {
   viewport()->update();
 }
 
+// The user moved to another row: select it and keep it in sight. A refresh that moves the focused
+// row leaves the view where it is.
 void ConnectionView::CurrentRowChanged(const QModelIndex& current) {
-  if (!syncing_ && current.isValid())
-    SelectAndFocus(current.row());
+  if (syncing_ || !current.isValid())
+    return;
+  SelectAndFocus(current.row());
+  scrollTo(current);
+}
+
+void ConnectionView::ShowFocusedRow() {
+  // The scroll range still fits the rows shown before; lay the rows out first.
+  executeDelayedItemsLayout();
+  if (const ListRow* focused = controller_.ViewModel().FocusedRow()) {
+    const int position = PositionOf(focused);
+    if (position >= 0)
+      scrollTo(model_->index(position, FirstVisibleColumn()));
+  }
+}
+
+std::optional<RowMove> ConnectionView::RowMoveOf(CursorAction action) {
+  switch (action) {
+    case MoveUp:
+      return RowMove::Up;
+    case MoveDown:
+      return RowMove::Down;
+    case MovePageUp:
+      return RowMove::PageUp;
+    case MovePageDown:
+      return RowMove::PageDown;
+    case MoveHome:
+      return RowMove::First;
+    case MoveEnd:
+      return RowMove::Last;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keys move between rows as in a list: Home and End go to the first and the last row.
+QModelIndex ConnectionView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const std::optional<RowMove> move = RowMoveOf(action);
+  if (!move)
+    return QTableView::moveCursor(action, modifiers);
+  const QModelIndex current = currentIndex();
+  const int pageRows = viewport()->height() / kViewRowHeight;
+  const std::optional<std::size_t> target = RowAfterMove(
+      *move,
+      current.isValid() ? std::optional(static_cast<std::size_t>(current.row())) : std::nullopt,
+      static_cast<std::size_t>(model_->rowCount()), static_cast<std::size_t>(pageRows));
+  if (!target)
+    return {};
+  return model_->index(static_cast<int>(*target),
+                       current.isValid() ? current.column() : FirstVisibleColumn());
+}
+
+void ConnectionView::focusInEvent(QFocusEvent* event) {
+  focused_ = true;
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void ConnectionView::focusOutEvent(QFocusEvent* event) {
+  focused_ = false;
+  QTableView::focusOutEvent(event);
+  viewport()->update();
 }
 
 void ConnectionView::ShowMenuIfAsked(bool show, const QPoint& screenPosition) {
@@ -187,8 +250,12 @@ void ConnectionView::mouseDoubleClickEvent(QMouseEvent* event) {
 void ConnectionView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   // A mouse menu opens on the right button's release; here only the menu key counts.
-  if (event->reason() != QContextMenuEvent::Keyboard)
-    return;
+  if (event->reason() == QContextMenuEvent::Keyboard)
+    OpenMenuFromKeyboard();
+}
+
+// The menu key or Shift+F10: the menu of the focused row, below it.
+void ConnectionView::OpenMenuFromKeyboard() {
   ListRow* below = nullptr;
   controller_.HandleEvent([&] { below = controller_.MenuOpener().ForMenuKey(); });
   if (below == nullptr)
@@ -234,7 +301,27 @@ std::optional<ViewKey> CommandKeyOf(const QKeyEvent* event) {
 
 }  // namespace
 
+// Ctrl+1 to Ctrl+9 sort by the first to the ninth sortable column shown, as its caption's click.
+bool ConnectionView::SortKeyPressed(const QKeyEvent* event) {
+  const int key = event->key();
+  if (event->modifiers() != Qt::ControlModifier || key < Qt::Key_1 || key > Qt::Key_9)
+    return false;
+  controller_.HandleEvent([&] { controller_.OnSortKey(key - Qt::Key_0); });
+  SyncFromModel();
+  ShowFocusedRow();
+  return true;
+}
+
 void ConnectionView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    event->accept();
+    OpenMenuFromKeyboard();
+    return;
+  }
+  if (SortKeyPressed(event)) {
+    event->accept();
+    return;
+  }
   if (const std::optional<ViewKey> key = CommandKeyOf(event)) {
     event->accept();
     controller_.HandleEvent([&] { controller_.OnViewKey(*key); });

@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/main_window_controller.h"
 #include "ui/qt/cell_delegate.h"
@@ -10,6 +11,7 @@
 #include "ui/qt/row_menu_popup.h"
 #include "ui/qt/sort_header.h"
 #include "view/connection_view_input.h"
+#include "view/row_move.h"
 
 namespace halvane {
 
@@ -24,6 +26,8 @@ class ConnectionView : public QTableView {
 
   // The model's rows, order, selection or focus changed: show them.
   void SyncFromModel();
+  // Scrolls the focused row into sight, as after the filter changed.
+  void ShowFocusedRow();
   int HotRow() const { return hotRow_; }
   // The clock the incremental search measures its pauses with, in milliseconds.
   void SetSearchClock(std::function<std::int64_t()> nowMs) { searchClock_ = std::move(nowMs); }
@@ -41,6 +45,9 @@ class ConnectionView : public QTableView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
@@ -49,6 +56,9 @@ class ConnectionView : public QTableView {
   void SelectAndFocus(int position);
   void CurrentRowChanged(const QModelIndex& current);
   void ShowMenuIfAsked(bool show, const QPoint& screenPosition);
+  void OpenMenuFromKeyboard();
+  bool SortKeyPressed(const QKeyEvent* event);
+  static std::optional<RowMove> RowMoveOf(CursorAction action);
   bool SearchTyped(const QString& text);
   void ShowCellToolTip(QHelpEvent* event);
   int FirstVisibleColumn() const;
@@ -60,6 +70,7 @@ class ConnectionView : public QTableView {
   ConnectionTableModel* model_;
   SortHeader* header_;
   CellDelegate* delegate_;
+  bool focused_ = false;
   QElapsedTimer sinceStart_;
   std::function<std::int64_t()> searchClock_;
   int hotRow_ = -1;

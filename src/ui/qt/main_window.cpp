@@ -103,6 +103,7 @@ void MainWindow::ConnectControls(IAppServices& services) {
           [this] { controller_.HandleEvent([&] { controller_.RemoteHostClick(); }); });
   connect(topPanel->filterBox, &QLineEdit::textChanged, this, [this](const QString& text) {
     controller_.HandleEvent([&] { controller_.FilterChanged(text.toStdString()); });
+    connectionView->ShowFocusedRow();
   });
   connect(topPanel->filterBox, &FilterBox::DoneTyping, connectionView,
           [this] { connectionView->setFocus(); });
@@ -118,8 +119,8 @@ void MainWindow::ConnectControls(IAppServices& services) {
 void MainWindow::SetTabOrder() {
   QWidget* order[] = {connectionView,
                       topPanel->helpButton,
-                      topPanel->homePageButton,
                       topPanel->updateButton,
+                      topPanel->homePageButton,
                       bottomPanel->refreshButton,
                       bottomPanel->endProcessButton,
                       bottomPanel->showLocalBox,
