@@ -189,21 +189,34 @@ TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
   EXPECT_TRUE(seen.isNull()) << "closing did not free the dialog";
 }
 
-TEST_F(RowCommandsWindowTest, TheFrameCloseButtonAlsoClosesAndFreesTheDialog) {
+TEST_F(RowCommandsWindowTest, TheFrameCloseButtonAndEscAlsoCloseAndFreeTheDialog) {
   Open();
-  OpenMenuOn("sshd");
-  QPointer<DetailsDialog> seen;
-  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
-    seen = &dialog;
-    QTest::keyClick(&dialog, Qt::Key_Escape);  // not a way to close it
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.close();
+  const std::function<void(DetailsDialog&)> closers[] = {
+      [](DetailsDialog& dialog) { dialog.close(); },
+      [](DetailsDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+      [](DetailsDialog& dialog) {
+        dialog.okButton->setFocus();
+        QTest::keyClick(dialog.okButton, Qt::Key_Escape);
+      },
   };
+  int made = 0;
+  for (const auto& closeIt : closers) {
+    OpenMenuOn("sshd");
+    QPointer<DetailsDialog> seen;
+    surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
+      seen = &dialog;
+      closeIt(dialog);
+      if (dialog.isVisible()) {
+        ADD_FAILURE() << "still open";
+        dialog.close();
+      }
+    };
 
-  Choose(window->rowMenu->detailsItem);
+    Choose(window->rowMenu->detailsItem);
 
-  EXPECT_EQ(surface.dialogsMade, 1);
-  EXPECT_TRUE(seen.isNull());
+    EXPECT_EQ(surface.dialogsMade, ++made);
+    EXPECT_TRUE(seen.isNull());
+  }
   EXPECT_TRUE(surface.errors.empty());
 }
 

@@ -214,11 +214,13 @@ void DetailsDialog::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-// Only okButton and the frame close the dialog; Enter clicks okButton while it has the focus.
+// Esc closes the dialog as its frame's close button does; Enter clicks okButton while it has the
+// focus.
 void DetailsDialog::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Escape) {
     event->accept();
+    close();
     return;
   }
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && okButton->hasFocus()) {
