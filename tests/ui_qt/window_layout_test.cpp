@@ -97,14 +97,14 @@ TEST_F(WindowTest, TabOrderRunsFromTheViewThroughBothPanels) {
   Open();
   std::vector<QWidget*> expected{window->connectionView,
                                  window->topPanel->helpButton,
-                                 window->topPanel->homePageButton,
                                  window->topPanel->updateButton,
+                                 window->topPanel->homePageButton,
                                  window->bottomPanel->refreshButton,
                                  window->bottomPanel->endProcessButton,
                                  window->bottomPanel->showLocalBox,
                                  window->bottomPanel->autoRefreshBox,
                                  window->bottomPanel->alwaysTopBox,
-                                 window->bottomPanel->showInfoBox};
+                                 window->topPanel->filterBox};
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
@@ -113,6 +113,17 @@ TEST_F(WindowTest, TabOrderRunsFromTheViewThroughBothPanels) {
     QTest::keyClick(expected[i], Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), expected[i + 1]) << i;
   }
+}
+
+// At the design size the last option box lies beyond the window's right edge.
+TEST_F(WindowTest, TabSkipsTheOptionBoxBeyondTheEdgeUntilTheWindowShowsIt) {
+  Open();
+  QCheckBox* box = window->bottomPanel->showInfoBox;
+  ASSERT_FALSE(window->bottomPanel->rect().contains(box->geometry()));
+  EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+  window->resize(box->geometry().right() + 40, window->height());
+  QCoreApplication::processEvents();
+  EXPECT_NE(box->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ BottomPanel::BottomPanel(QWidget* parent) : QWidget(parent) {
   mailLink->setGeometry(ToQRect(kMailLinkPlace));
 }
 
+// Tab stops only at controls the user can see: the last box lies beyond a narrow window's edge.
+void BottomPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  static constexpr const char* kOwnPolicy = "FocusPolicyWhenSeen";
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!control->property(kOwnPolicy).isValid())
+      control->setProperty(kOwnPolicy, static_cast<int>(control->focusPolicy()));
+    const auto own = static_cast<Qt::FocusPolicy>(control->property(kOwnPolicy).toInt());
+    control->setFocusPolicy(rect().contains(control->geometry()) ? own : Qt::NoFocus);
+  }
+}
+
 QCheckBox* BottomPanel::Box(OptionBox box) const {
   switch (box) {
     case OptionBox::ShowLocal:

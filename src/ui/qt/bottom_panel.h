@@ -25,6 +25,9 @@ class BottomPanel : public QWidget {
   QCheckBox* showInfoBox;
   QLabel* emailLabel;
   QLabel* mailLink;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace halvane
