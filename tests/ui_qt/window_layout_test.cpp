@@ -82,10 +82,19 @@ TEST_F(WindowTest, ColumnsHaveTheirWidthsAndStartVisibility) {
   for (const ColumnInfo& info : ViewColumns()) {
     EXPECT_EQ(window->connectionView->isColumnHidden(info.index), !info.visibleAtStart)
         << info.index;
-    // A hidden column keeps its width for when it is shown.
+    // The columns shown at the start have their widths; a hidden one keeps a width that fits its
+    // caption for when it is shown.
     window->connectionView->setColumnHidden(info.index, false);
-    EXPECT_EQ(window->connectionView->columnWidth(info.index), info.width) << info.index;
+    const int width = window->connectionView->columnWidth(info.index);
     window->connectionView->setColumnHidden(info.index, !info.visibleAtStart);
+    if (info.visibleAtStart || info.fixedWidth) {
+      EXPECT_EQ(width, info.width) << info.index;
+    } else {
+      EXPECT_GE(width, info.width) << info.index;
+    }
+    if (!info.fixedWidth) {
+      EXPECT_GE(width, window->connectionView->Header().CaptionFitWidth(info.index)) << info.index;
+    }
   }
   EXPECT_EQ(window->connectionView->horizontalHeader()->sectionResizeMode(kManageColumn),
             QHeaderView::Fixed);

@@ -149,6 +149,22 @@ TEST_F(WindowViewTest, ALeftClickOnTheManagePictureOpensTheMenuForThatRow) {
   EXPECT_FALSE(window->rowMenu->isVisible());
 }
 
+// A column the user shows, or fits by a double click on its divider, shows its caption and its
+// values whole.
+TEST_F(WindowViewTest, AShownOrFittedColumnFitsItsCaptionAndValues) {
+  Open();
+  ConnectionView& view = *window->connectionView;
+  const int pid = Index(Column::ProcessId);
+  form->Columns().Choose(pid, true);
+  ASSERT_FALSE(view.isColumnHidden(pid));
+  EXPECT_GE(view.columnWidth(pid), view.Header().CaptionFitWidth(pid));
+  EXPECT_GE(view.columnWidth(pid), static_cast<QAbstractItemView&>(view).sizeHintForColumn(pid));
+
+  const int protocol = Index(Column::Protocol);
+  view.resizeColumnToContents(protocol);  // what a double click on its divider does
+  EXPECT_GE(view.columnWidth(protocol), view.Header().CaptionFitWidth(protocol));
+}
+
 TEST_F(WindowViewTest, TheSelectionFollowsTheModel) {
   Open();
   const int row = RowOfProcess("firefox");

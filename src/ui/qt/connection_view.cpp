@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <algorithm>
 #include <optional>
 
 #include "ui/qt/column_menu.h"
@@ -75,16 +76,21 @@ ConnectionView::ConnectionView(MainWindowController& form, const PixmapImageStor
     ColumnMenu columns(controller_, this);
     columns.exec(header_->viewport()->mapToGlobal(at));
   });
-  connect(header_, &QHeaderView::sectionResized, this,
-          [this](int column, int, int width) { controller_.Columns().Resized(column, width); });
+  connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!fitting_)
+      controller_.Columns().Resized(column, width);
+  });
   sinceStart_.start();
   searchClock_ = [this] { return sinceStart_.elapsed(); };
 }
 
 void ConnectionView::SetUpColumns() {
   header_->setMinimumSectionSize(8);
+  // A caption longer than the column's width in the table, as in another language, widens it.
   for (const ColumnInfo& info : ViewColumns()) {
-    setColumnWidth(info.index, info.width);
+    setColumnWidth(info.index, info.fixedWidth
+                                   ? info.width
+                                   : std::max(info.width, header_->CaptionFitWidth(info.index)));
     setColumnHidden(info.index, !info.visibleAtStart);
     header_->setSectionResizeMode(info.index,
                                   info.fixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
@@ -93,6 +99,19 @@ void ConnectionView::SetUpColumns() {
   const auto& order = DisplayOrder();
   for (int visual = 0; visual < kColumnCount; ++visual)
     header_->moveSection(header_->visualIndex(order[static_cast<std::size_t>(visual)]), visual);
+}
+
+void ConnectionView::ShowColumn(int column, bool shown) {
+  const bool wasHidden = isColumnHidden(column);
+  setColumnHidden(column, !shown);
+  if (!shown || !wasHidden)
+    return;
+  const int fit = std::max(header_->CaptionFitWidth(column), sizeHintForColumn(column));
+  if (columnWidth(column) >= fit)
+    return;
+  fitting_ = true;
+  setColumnWidth(column, fit);
+  fitting_ = false;
 }
 
 int ConnectionView::FirstVisibleColumn() const {

@@ -28,6 +28,9 @@ class ConnectionView : public QTableView {
   void SyncFromModel();
   // Scrolls the focused row into sight, as after the filter changed.
   void ShowFocusedRow();
+  // Shows or hides a column; a column shown gets at least the width its caption and the rows in
+  // sight need.
+  void ShowColumn(int column, bool shown);
   int HotRow() const { return hotRow_; }
   // The clock the incremental search measures its pauses with, in milliseconds.
   void SetSearchClock(std::function<std::int64_t()> nowMs) { searchClock_ = std::move(nowMs); }
@@ -75,6 +78,7 @@ class ConnectionView : public QTableView {
   std::function<std::int64_t()> searchClock_;
   int hotRow_ = -1;
   bool syncing_ = false;
+  bool fitting_ = false;  // a width the view chose, not the user
 };
 
 }  // namespace halvane

@@ -128,7 +128,7 @@ void QtWindowSurface::SetTopmost(bool topmost) {
 
 void QtWindowSurface::SetColumnVisible(int column, bool visible) {
   if (window_)
-    window_->connectionView->setColumnHidden(column, !visible);
+    window_->connectionView->ShowColumn(column, visible);
 }
 
 void QtWindowSurface::SetColumnWidth(int column, int width) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/qt/window_style.h"
+#include "view/column_table.h"
 #include "view/view_geometry.h"
 
 namespace halvane {
@@ -57,6 +58,18 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
   if (sorted)
     PaintSortGlyph(painter, rect);
   painter->restore();
+}
+
+int SortHeader::CaptionFitWidth(int logicalIndex) const {
+  const QString caption =
+      model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+  const ColumnInfo* info = FindColumn(logicalIndex);
+  const int glyphRoom = info != nullptr && info->clickSorts ? kGlyphWidth + kCaptionPadding : 0;
+  return fontMetrics().horizontalAdvance(caption) + 2 * kCaptionPadding + glyphRoom + 1;
+}
+
+QSize SortHeader::sectionSizeFromContents(int logicalIndex) const {
+  return {CaptionFitWidth(logicalIndex), kViewHeaderHeight};
 }
 
 // A small triangle at the right end of the caption: pointing up ascending, down descending.

@@ -17,6 +17,8 @@ class SortHeader : public QHeaderView {
              QWidget* parent = nullptr);
 
   int HotSection() const { return hotSection_; }
+  // The width that shows the column's whole caption, with room for the sort glyph.
+  int CaptionFitWidth(int logicalIndex) const;
 
  signals:
   void CaptionClicked(int column);
@@ -28,6 +30,8 @@ class SortHeader : public QHeaderView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Fitting a column to its contents fits its caption too.
+  QSize sectionSizeFromContents(int logicalIndex) const override;
 
  private:
   void SetHotSection(int section);
