@@ -38,7 +38,6 @@ LayoutRect DialogPlace(const LayoutRect& owner, const LayoutRect& workArea, int 
 
 namespace {
 constexpr int kMoreLineHeight = 24;
-constexpr int kMoreCaptionWidth = 72;
 constexpr int kMoreMargin = 8;
 }  // namespace
 
@@ -47,12 +46,13 @@ LayoutRect MoreDetailsPartPlace(int lines) {
           DetailsHeightWithMore(lines) - DetailsDialogController::kClientHeight};
 }
 
-LayoutRect MoreDetailCaptionPlace(int line) {
-  return {kMoreMargin + 2, line * kMoreLineHeight + 3, kMoreCaptionWidth, 14};
+LayoutRect MoreDetailCaptionPlace(int line, int captionWidth) {
+  return {kMoreMargin + 2, line * kMoreLineHeight + 3, std::max(captionWidth, kMoreCaptionWidth),
+          14};
 }
 
-LayoutRect MoreDetailTextPlace(int line) {
-  const int left = kMoreMargin + 2 + kMoreCaptionWidth + 4;
+LayoutRect MoreDetailTextPlace(int line, int captionWidth) {
+  const int left = kMoreMargin + 2 + std::max(captionWidth, kMoreCaptionWidth) + 4;
   return {left, line * kMoreLineHeight, DetailsDialogController::kClientWidth - kMoreMargin - left,
           20};
 }

@@ -25,9 +25,11 @@ inline constexpr LayoutRect kMoreTogglePlace{12, 208, 120, 16};
 inline constexpr const char* kMoreClosedCaption = "更多信息 ▸";
 inline constexpr const char* kMoreOpenCaption = "更多信息 ▾";
 // The part below contentPanel, for `lines` details; the places of a line's caption and text in it.
+// `captionWidth` is the widest caption's text: the captions' column widens to it.
+inline constexpr int kMoreCaptionWidth = 72;
 LayoutRect MoreDetailsPartPlace(int lines);
-LayoutRect MoreDetailCaptionPlace(int line);
-LayoutRect MoreDetailTextPlace(int line);
+LayoutRect MoreDetailCaptionPlace(int line, int captionWidth = kMoreCaptionWidth);
+LayoutRect MoreDetailTextPlace(int line, int captionWidth = kMoreCaptionWidth);
 // The dialog's client height with the part open for `lines` details.
 int DetailsHeightWithMore(int lines);
 

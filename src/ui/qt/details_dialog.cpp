@@ -1,5 +1,7 @@
 #include "ui/qt/details_dialog.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,18 +103,18 @@ void DetailsDialog::BuildControls() {
   Shape1 = Line(contentPanel, kShape1Place, kLineColour);
   pathCaption = TextLabel(contentPanel, kPathCaptionPlace);
   pathCaption->setText(QString::fromUtf8(Tr(kPathCaption)));
-  pathCaption->resize(kPathCaptionPlace.width, kPathCaptionPlace.height);
+  pathCaption->setGeometry(ToQRect(WidenedFor(kPathCaptionPlace, pathCaption->sizeHint().width())));
 
   ProgramPath = new QLineEdit(contentPanel);
   ProgramPath->setGeometry(ToQRect(kProgramPathPlace));
   ProgramPath->setFont(WindowFont());
   ProgramPath->setReadOnly(true);
   ProgramPath->setStyleSheet(
-      QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; }")
-          .arg(kPathColour.name(), kLineColour.name()));
+      QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid %3; }")
+          .arg(kPathColour.name(), kPanelTextColor.name(), kLineColour.name()));
 
   LocateLink = new LinkLabel(QString::fromUtf8(Tr(kLocateCaption)), contentPanel);
-  LocateLink->setGeometry(ToQRect(kLocateLinkPlace));
+  LocateLink->setGeometry(ToQRect(WidenedFor(kLocateLinkPlace, LocateLink->sizeHint().width())));
   LocateLink->onClick = [this] {
     controller_.HandleEvent([this] { controller_.OnLocateClicked(); });
   };
@@ -133,13 +135,17 @@ void DetailsDialog::SetMoreDetails(const std::vector<DetailsLine>& lines) {
   PanelMore = new QWidget(this);
   PanelMore->setGeometry(ToQRect(MoreDetailsPartPlace(moreLines_)));
   UsePanelColours(PanelMore);
+  const QFontMetrics metrics(WindowFont());
+  int captionWidth = kMoreCaptionWidth;
+  for (const DetailsLine& detail : lines)
+    captionWidth = std::max(captionWidth, metrics.horizontalAdvance(ToQString(detail.caption)));
   for (int line = 0; line < moreLines_; ++line) {
     const DetailsLine& detail = lines[static_cast<std::size_t>(line)];
-    QLabel* caption = TextLabel(PanelMore, MoreDetailCaptionPlace(line));
+    QLabel* caption = TextLabel(PanelMore, MoreDetailCaptionPlace(line, captionWidth));
     caption->setText(ToQString(detail.caption));
     caption->adjustSize();
     auto* text = new QLineEdit(PanelMore);
-    text->setGeometry(ToQRect(MoreDetailTextPlace(line)));
+    text->setGeometry(ToQRect(MoreDetailTextPlace(line, captionWidth)));
     text->setFont(WindowFont());
     text->setReadOnly(true);
     text->setText(ToQString(detail.text));
