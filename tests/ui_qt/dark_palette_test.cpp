@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/access_note_texts.h"
+#include "ui/qt/window_style.h"
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
 
@@ -194,6 +195,38 @@ TEST_F(DarkPaletteTest, TheDetailsDialogLooksAsUnderTheLightPalette) {
          {dialog.ProgramName, dialog.ProcessId, dialog.CompanyName, dialog.pathCaption})
       EXPECT_GE(TextPixels(dark.copy(label->geometry())), 20) << label->text().toStdString();
     EXPECT_GE(TextPixels(dark.copy(dialog.ProgramPath->geometry().adjusted(2, 2, -2, -2))), 20);
+    dialog.okButton->click();
+  };
+  window->rowMenu->detailsItem->trigger();
+  EXPECT_EQ(surface.dialogsMade, 1);
+}
+
+// The program sets its own light palette over a dark desktop's: the dialogs, menus and tooltips
+// it draws then read as the panels do.
+TEST_F(DarkPaletteTest, OverADarkDesktopEveryPartOfTheProgramIsLightAndReadable) {
+  UseDarkPalette();
+  UseLightPalette();
+  Open();
+  const QPalette menu = window->rowMenu->palette();
+  EXPECT_GE(Contrast(menu.color(QPalette::WindowText).rgb(), menu.color(QPalette::Window).rgb()),
+            4.5);
+  EXPECT_GT(Luminance(menu.color(QPalette::Window).rgb()), 0.6);
+  const QPalette tip = QApplication::palette("QTipLabel");
+  EXPECT_GE(
+      Contrast(tip.color(QPalette::ToolTipText).rgb(), tip.color(QPalette::ToolTipBase).rgb()),
+      4.5);
+  const int row = RowOfProcess("sshd");
+  QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
+                    CellCentre(row, Index(Column::LocalIp)));
+  window->rowMenu->hide();
+  surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
+    QCoreApplication::processEvents();
+    Keep(&dialog, QStringLiteral("details-over-dark-desktop"));
+    const QImage picture = dialog.grab().toImage();
+    const QRect path = dialog.ProgramPath->geometry().adjusted(2, 2, -2, -2);
+    EXPECT_GE(TextPixels(picture.copy(path)), 20);
+    const QPalette field = dialog.ProgramPath->palette();
+    EXPECT_GE(Contrast(field.color(QPalette::Text).rgb(), DetailsDialog::kPathColour.rgb()), 4.5);
     dialog.okButton->click();
   };
   window->rowMenu->detailsItem->trigger();

@@ -4,6 +4,7 @@
 
 #include "platform/linux/single_instance.h"
 #include "ui/qt/display_check.h"
+#include "ui/qt/program_entry.h"
 
 namespace halvane {
 namespace {
@@ -31,6 +32,14 @@ TEST(DisplayAvailable, FollowsThePluginAndTheDisplays) {
   for (const Case& c : cases)
     EXPECT_EQ(DisplayAvailable(c.platform, c.x11, c.wayland), c.expected)
         << c.platform << " | " << c.x11 << " | " << c.wayland;
+}
+
+// The first copy's window stays on top of others; a box below it is never seen.
+TEST(SecondCopyMessage, StaysOnTopWithItsText) {
+  const std::unique_ptr<QMessageBox> box = SecondCopyMessage();
+  EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(box->text(), QStringLiteral("The program already start"));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Halvane"));
 }
 
 TEST(SingleInstanceLock, ASecondCopyFindsTheLockUntilTheFirstEnds) {

@@ -14,6 +14,7 @@
 #include "ui/qt/display_check.h"
 #include "ui/qt/remote_window.h"
 #include "ui/qt/window_assembly.h"
+#include "ui/qt/window_style.h"
 
 namespace halvane {
 
@@ -78,6 +79,15 @@ int RunMainWindow(QApplication& app) {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> SecondCopyMessage() {
+  auto box =
+      std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
+                                    QStringLiteral("The program already start"), QMessageBox::Ok);
+  // The first copy's window stays on top; the box must show above it to be seen at all.
+  box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  return box;
+}
+
 int RunHalvane(int argc, char** argv) {
   if (!DisplayAvailable(Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
                         Environment("WAYLAND_DISPLAY")))
@@ -88,13 +98,12 @@ int RunHalvane(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
   QApplication::setWindowIcon(ProgramWindowIcon());
+  UseLightPalette();
 
   const SingleInstanceLock guard(InstanceLockDirectory(Environment("XDG_RUNTIME_DIR")),
                                  kApplicationTitle);
   if (guard.state() == SingleInstanceLock::State::HeldByAnother) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle),
-                    QStringLiteral("The program already start"), QMessageBox::Ok);
-    box.exec();
+    SecondCopyMessage()->exec();
     return 0;
   }
   return RunMainWindow(app);

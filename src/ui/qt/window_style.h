@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 class QWidget;
 
@@ -44,6 +45,13 @@ inline constexpr int kHeaderFontPixels = 13;  // the header's 10 pt caption font
 
 // Arial where it exists, else a look-alike, with the CJK font for the Chinese captions.
 QFont WindowFont(int pixelSize = kWindowFontPixels, bool bold = false);
+
+// The light palette the whole program draws with, whatever the desktop's: menus, tooltips,
+// scroll bars and message boxes then match the fixed light panels, and every text keeps the
+// contrast it has on them.
+QPalette LightPalette();
+// Makes LightPalette the application's palette; a later change of the desktop's colours keeps it.
+void UseLightPalette();
 
 // Paints `panel` in kPanelColor and gives it, and the labels, check boxes and links on it, the
 // panel's text colours in every state.
