@@ -1,5 +1,7 @@
 #include "app/row_appearance.h"
 
+#include "view/cell_hint.h"
+
 #include "view/cell_image.h"
 #include "view/columns.h"
 
@@ -17,6 +19,10 @@ RowAppearance::RowAppearance(ConnectionViewModel& view, const RowOrigin& origin,
 
 std::string RowAppearance::CellText(ListRow* row, int column) const {
   return halvane::CellText(view_.RecordOf(row), column, texts_.textNotEnabled);
+}
+
+std::string RowAppearance::CellHintText(ListRow* row, int column) const {
+  return CellHint(view_.RecordOf(row), column);
 }
 
 int RowAppearance::CellImageIndex(ListRow* row, int column) {

@@ -24,6 +24,8 @@ class RowAppearance {
                 const WindowTexts& texts, IconBackends icons);
 
   std::string CellText(ListRow* row, int column) const;
+  // The grey text an empty cell shows about why it is empty (CellHint).
+  std::string CellHintText(ListRow* row, int column) const;
   int CellImageIndex(ListRow* row, int column);  // own index into SmallIcons(), or -1
   RowTint RowTintOf(ListRow* row) const;         // how the row shows the last refresh
 

@@ -64,13 +64,17 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     textRect.setLeft(cell.left() + kCellIconMargin + kIconSize + kCellTextMargin);
   }
 
-  const QString text = index.data(Qt::DisplayRole).toString();
+  QString text = index.data(Qt::DisplayRole).toString();
+  const bool hint = text.isEmpty();
+  if (hint)
+    text = index.data(ConnectionTableModel::HintRole).toString();
   if (!text.isEmpty()) {
     QFont font = option.font;
     const bool hot = !selected && hotRow_ && hotRow_() == index.row();
-    font.setUnderline(hot);
+    font.setUnderline(hot && !hint);
     painter->setFont(font);
     painter->setPen(selected ? kSelectionTextColor
+                    : hint   ? kCellHintColor
                     : tinted ? ToQColor(TintText(tint))
                              : kCellTextColor);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());

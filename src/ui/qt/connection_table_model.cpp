@@ -54,6 +54,9 @@ QVariant ConnectionTableModel::data(const QModelIndex& index, int role) const {
       return controller_.ViewModel().IsSelected(row);
     case TintRole:
       return static_cast<int>(controller_.Appearance().RowTintOf(row));
+    case HintRole:
+      return QString::fromStdString(
+          VisibleText(controller_.Appearance().CellHintText(row, column)));
     default:
       return {};
   }

@@ -14,7 +14,8 @@ namespace halvane {
 class ConnectionTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Role { SelectedRole = Qt::UserRole + 1, TintRole };
+  // HintRole: the grey text of an empty cell (RowAppearance::CellHintText).
+  enum Role { SelectedRole = Qt::UserRole + 1, TintRole, HintRole };
 
   ConnectionTableModel(MainWindowController& form, const PixmapImageStore& smallImages,
                        QObject* parent = nullptr);

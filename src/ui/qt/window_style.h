@@ -32,7 +32,8 @@ inline const QColor kButtonHotTrack(255, 199, 60);    // glyph button under the 
 // The connection list's rows and header.
 inline const QColor kCellColor(Qt::white);
 inline const QColor kCellTextColor(Qt::black);
-inline const QColor kSelectionColor(0, 128, 64);  // the selected row, focused or not
+inline const QColor kCellHintColor(110, 110, 110);  // why a cell is empty; 5:1 on white
+inline const QColor kSelectionColor(0, 128, 64);    // the selected row, focused or not
 inline const QColor kSelectionTextColor(Qt::white);
 inline const QColor kGridColor(153, 180, 209);  // the active window caption's colour
 inline const QColor kHeaderColor(Qt::white);
