@@ -139,6 +139,20 @@ void MainWindowController::OnClose() {
   // The window goes, and its timer with it.
   refresh_.Close();
   columns_.SaveWidths();
+  SavePlace();
+}
+
+// Like the widths, the place is a matter of looks: a file that refuses it says nothing.
+void MainWindowController::SavePlace() {
+  if (origin_.Remote())
+    return;
+  const std::optional<WindowPlace> place = surface_.CurrentPlace();
+  if (!place)
+    return;
+  try {
+    options_.SavePlace(*place, texts_.exeDir);
+  } catch (const SettingsWriteError&) {
+  }
 }
 
 std::string MainWindowController::ProgramDirectory(const std::string& programFile) {

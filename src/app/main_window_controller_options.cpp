@@ -127,6 +127,11 @@ void MainWindowController::LoadSettings() {
   refresh_.SetInterval(options_.RefreshSeconds() * 1000);
   ApplyLoadedSettings(stored);
   columns_.Apply(options_.LoadColumns());
+  // A remote host's window opens beside this machine's, not on top of it.
+  if (!origin_.Remote()) {
+    if (const std::optional<WindowPlace> place = options_.LoadPlace())
+      surface_.RestorePlace(*place);
+  }
 }
 
 void MainWindowController::ChooseRefreshSeconds(int seconds) {

@@ -12,6 +12,12 @@ inline constexpr const char* kSettingsSection = "Set";
 inline constexpr const char* kRefreshSecondsKey = "RefreshSeconds";
 // The window's language in kSettingsSection: "zh", "en", or anything else for the system's.
 inline constexpr const char* kLanguageKey = "Language";
+// The main window's place in kSettingsSection: its client area and whether it was maximised.
+inline constexpr const char* kWindowLeftKey = "WindowLeft";
+inline constexpr const char* kWindowTopKey = "WindowTop";
+inline constexpr const char* kWindowWidthKey = "WindowWidth";
+inline constexpr const char* kWindowHeightKey = "WindowHeight";
+inline constexpr const char* kWindowMaximisedKey = "WindowMaximized";
 // Below the user's configuration directory, for a program whose own directory is read-only.
 inline constexpr const char* kUserSettingsFolder = "halvane";
 

@@ -1,6 +1,8 @@
 #include "app/window_options.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "app/column_choice.h"
 #include "app/ini_file.h"
@@ -103,6 +105,50 @@ void WindowOptions::SaveColumns(const ColumnLayout& layout, const std::string& e
       !file.WriteString(kColumnsSection, kHiddenColumnsKey, ColumnNamesText(layout.hidden)) ||
       !file.WriteString(kColumnsSection, kColumnWidthsKey, ColumnWidthsText(layout.widths))) {
     throw SettingsWriteError(file_);
+  }
+}
+
+namespace {
+
+// A size beyond any screen is garbage, as is one of nothing.
+constexpr int kLargestSide = 100000;
+
+}  // namespace
+
+std::optional<WindowPlace> WindowOptions::LoadPlace() const {
+  if (file_.empty())
+    return std::nullopt;
+  const IniFile file(file_, environment_.FileStore());
+  const auto number = [&file](const char* key) {
+    return WholeNumber<int>(file.ReadString(kSettingsSection, key).value_or(""));
+  };
+  const std::optional<int> left = number(kWindowLeftKey);
+  const std::optional<int> top = number(kWindowTopKey);
+  const std::optional<int> width = number(kWindowWidthKey);
+  const std::optional<int> height = number(kWindowHeightKey);
+  if (!left || !top || !width || !height || *width <= 0 || *height <= 0 || *width > kLargestSide ||
+      *height > kLargestSide || std::abs(*left) > kLargestSide || std::abs(*top) > kLargestSide)
+    return std::nullopt;
+  const std::string maximised = file.ReadString(kSettingsSection, kWindowMaximisedKey).value_or("");
+  return WindowPlace{{*left, *top, *width, *height}, SettingIsOn(maximised, false)};
+}
+
+void WindowOptions::SavePlace(const WindowPlace& place, const std::string& exeDir) {
+  if (!Saves())
+    return;
+  if (file_.empty())
+    ChooseFile(exeDir);
+  const IniFile file(file_, environment_.FileStore());
+  const std::pair<const char*, std::string> values[] = {
+      {kWindowLeftKey, std::to_string(place.area.left)},
+      {kWindowTopKey, std::to_string(place.area.top)},
+      {kWindowWidthKey, std::to_string(place.area.width)},
+      {kWindowHeightKey, std::to_string(place.area.height)},
+      {kWindowMaximisedKey, SettingText(place.maximised)},
+  };
+  for (const auto& [key, value] : values) {
+    if (!file.WriteString(kSettingsSection, key, value))
+      throw SettingsWriteError(file_);
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_services.h"
 #include "app/main_window_layout.h"
+#include "app/window_place.h"
 #include "app/window_surface.h"
 
 namespace halvane {
@@ -59,6 +61,12 @@ class WindowOptions {
   ColumnLayout LoadColumns() const;
   // Writes them; throws SettingsWriteError when the file refuses it.
   void SaveColumns(const ColumnLayout& layout, const std::string& exeDir);
+
+  // The main window's place as it last closed, in kSettingsSection; none where the file holds
+  // none or garbage (the window then opens at the layout's size, centred).
+  std::optional<WindowPlace> LoadPlace() const;
+  // Writes it; throws SettingsWriteError when the file refuses it.
+  void SavePlace(const WindowPlace& place, const std::string& exeDir);
 
   // The options' states at start: a box's as the layout has it; the menu's options checked.
   static constexpr States kLayout = [] {

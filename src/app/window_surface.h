@@ -8,6 +8,7 @@
 #include "app/details_dialog_surface.h"
 #include "app/export_file.h"
 #include "app/view_filter.h"
+#include "app/window_place.h"
 
 namespace halvane {
 
@@ -48,6 +49,10 @@ class IMainWindowSurface {
   virtual void StopTimer() = 0;
   // Enters or leaves the topmost group, keeping place and size.
   virtual void SetTopmost(bool topmost) = 0;
+  // The window's place as it closes, to be kept; none where the front end keeps none.
+  virtual std::optional<WindowPlace> CurrentPlace() { return std::nullopt; }
+  // Opens the window at a kept place, brought onto the screens as they are now (PlaceOnScreens).
+  virtual void RestorePlace(const WindowPlace& place) {}
   virtual void SetColumnVisible(int column, bool visible) = 0;
   // The width the user gave the column, from the settings file.
   virtual void SetColumnWidth(int column, int width) = 0;

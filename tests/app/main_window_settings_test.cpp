@@ -187,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[Set]\nShowLocal=1\nAlwaysTop=0\nShowInfo=0\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// ---- The window's place
+
+using WindowPlaceSettingTest = FormTest;
+
+TEST_F(WindowPlaceSettingTest, ThePlaceIsKeptAsTheWindowClosesAndComesBackAtTheNextStart) {
+  Created();
+  EXPECT_FALSE(surface.place);  // no place kept: the layout's size, centred
+  surface.place = WindowPlace{{-20, 40, 900, 600}, true};
+  Form().OnClose();
+  EXPECT_EQ(ReadFileBytes(IniBeside()),
+            NewFileText("[Set]\nWindowLeft=-20\nWindowTop=40\nWindowWidth=900\n"
+                        "WindowHeight=600\nWindowMaximized=1\n"));
+  surface.place.reset();
+  DestroyForm();
+  Created();
+  ASSERT_TRUE(surface.place);
+  EXPECT_EQ(*surface.place, (WindowPlace{{-20, 40, 900, 600}, true}));
+}
+
+TEST_F(WindowPlaceSettingTest, APlaceWithGarbageOrNoSizeIsNotRestored) {
+  for (const char* stored :
+       {"[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=0\nWindowHeight=400\n",
+        "[Set]\nWindowLeft=1\nWindowTop=x\nWindowWidth=700\nWindowHeight=400\n",
+        "[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=700\n",
+        "[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=99999999\nWindowHeight=400\n"}) {
+    WriteFileBytes(IniBeside(), stored);
+    surface.place.reset();
+    Created();
+    EXPECT_FALSE(surface.place) << stored;
+    DestroyForm();
+  }
+}
+
 // ---- Where the file lives
 
 using SettingsLocationTest = FormTest;
