@@ -30,6 +30,10 @@
 <message><source>账户 %1 的程序，需要管理员权限才能查看。</source><translation>A program of account %1; administrator rights are needed to see it.</translation></message>
 <message><source>（无管理员权限）</source><translation>(no administrator rights)</translation></message>
 <message><source>未获得管理员权限：其他账户的连接只显示所属账户，看不到程序，也不能结束其进程。</source><translation>No administrator rights: connections of other accounts show only their account, not their program, and their processes cannot be ended.</translation></message>
+<message><source>授权…</source><translation>Authorise…</translation></message>
+<message><source>找不到 pkexec 或特权助手程序，无法请求权限。</source><translation>pkexec or the privileged helper is missing, so the rights cannot be asked for.</translation></message>
+<message><source>polkit 没有运行，无法请求权限。</source><translation>polkit is not running, so the rights cannot be asked for.</translation></message>
+<message><source>polkit 没有给出权限：请求被拒绝或取消，或没有运行身份验证代理。</source><translation>polkit gave no rights: the request was refused or cancelled, or no authentication agent is running.</translation></message>
 <message><source>CSV 文件</source><translation>CSV files</translation></message>
 <message><source>JSON Lines 文件</source><translation>JSON Lines files</translation></message>
 <message><source>导出…</source><translation>Export…</translation></message>

@@ -28,6 +28,9 @@ class IDataSources {
   virtual void StopObtainingFullView() = 0;
   // Whether the program still sees every account's processes (a helper may have ended).
   virtual bool HasFullView() = 0;
+  // Why the last ObtainFullView gave no rights, in the interface language, for the user to read
+  // (Linux: polkit is not running, or no agent asked); empty when nothing is known.
+  virtual std::string FullViewProblem() { return {}; }
   // The platform's reverse lookup of host names for the "目标主机" column; null: none (nothing
   // is looked up).
   virtual std::unique_ptr<IReverseLookup> MakeReverseLookup() { return nullptr; }

@@ -98,6 +98,8 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   // close the connection of and open the details of the focused row, while the row menu would
   // offer that command.
   void OnViewKey(ViewKey key);
+  // The button beside the access note: asks for the rights to see every account again.
+  void OnAuthoriseClicked();
   // Ctrl+1 to Ctrl+9: sorts by the `number`-th column shown that a click sorts by, as a click on
   // its caption does; a number beyond them does nothing.
   void OnSortKey(int number);
@@ -179,6 +181,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   void RequestFullView();
   void FullViewDecided(bool obtained);
   void UpdateAccessNote();
+  void SavePlace();
   ConnectionRow* FocusedRecord();
   bool IsSystemProgramPath(const std::string& path) const;
 

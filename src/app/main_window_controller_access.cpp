@@ -28,16 +28,28 @@ void MainWindowController::FullViewDecided(bool obtained) {
     HandleEvent([this] { OnRefreshClicked(); });
 }
 
-// Said once, in the top panel, from the answer until the rights are there: also when a helper
-// that gave them ends later.
+void MainWindowController::OnAuthoriseClicked() {
+  if (!services_.HasFullView() && !refresh_.Closed())
+    RequestFullView();
+}
+
+// Said once, beside the filter, from the answer until the rights are there: also when a helper
+// that gave them ends later. The explanation says why the last request gave none, where known.
 void MainWindowController::UpdateAccessNote() {
   if (!fullViewDecided_)
     return;
   const bool show = !services_.HasFullView();
-  if (show == counters_.accessNoteShown)
+  std::string explanation;
+  if (show) {
+    explanation = Tr(kOwnViewExplanation);
+    if (const std::string problem = services_.FullViewProblem(); !problem.empty())
+      explanation += "\n" + problem;
+  }
+  if (show == counters_.accessNoteShown && explanation == counters_.accessExplanation)
     return;
   counters_.accessNoteShown = show;
-  surface_.ShowAccessNote(show ? Tr(kOwnViewNote) : "", show ? Tr(kOwnViewExplanation) : "");
+  counters_.accessExplanation = explanation;
+  surface_.ShowAccessNote(show ? Tr(kOwnViewNote) : "", explanation);
 }
 
 }  // namespace halvane

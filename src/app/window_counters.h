@@ -9,6 +9,7 @@ struct WindowCounters {
   std::string programs = "0";     // the programs with a row
   std::string connections = "0";  // the rows that are connections
   bool accessNoteShown = false;
+  std::string accessExplanation;  // the note's explanation as last shown
 };
 
 }  // namespace halvane

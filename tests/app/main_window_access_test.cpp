@@ -67,6 +67,27 @@ TEST_F(FormAccessTest, AnAnswerAfterTheWindowWentChangesNothing) {
   EXPECT_EQ(Count("AccessNote " + std::string(kOwnViewNote)), 0);
 }
 
+TEST_F(FormAccessTest, TheButtonAsksAgainAndTheNoteSaysWhyItFailed) {
+  Created();
+  services.fullViewProblem = "polkit is not running";
+  Answer(false);
+  RunPosted();
+  EXPECT_EQ(surface.accessExplanation,
+            std::string(kOwnViewExplanation) + "\n" + "polkit is not running");
+
+  Form().OnAuthoriseClicked();
+  EXPECT_EQ(Count("ObtainFullView"), 1);  // the first ask came before the log began
+  services.fullViewProblem.clear();
+  Answer(true);
+  RunPosted();
+  EXPECT_FALSE(Form().Counters().accessNoteShown);
+  EXPECT_EQ(Count("AccessNote "), 1);  // the note hidden again
+  EXPECT_EQ(runner->started, 1);
+
+  Form().OnAuthoriseClicked();  // with the rights there is nothing to ask
+  EXPECT_EQ(Count("ObtainFullView"), 1);
+}
+
 TEST_F(FormAccessTest, AProgramWithTheRightsFromTheStartAsksNothing) {
   services.fullView = true;
   Created();

@@ -97,6 +97,11 @@ class FakeWindowSurface : public IMainWindowSurface {
   }
   void StopTimer() override { log_.push_back("StopTimer"); }
   void SetTopmost(bool topmost) override { log_.push_back("Topmost " + Bit(topmost)); }
+  std::optional<WindowPlace> CurrentPlace() override { return place; }
+  void RestorePlace(const WindowPlace& restored) override {
+    log_.push_back("RestorePlace");
+    place = restored;
+  }
   void SetColumnVisible(int column, bool visible) override {
     log_.push_back("ColumnVisible " + std::to_string(column) + " " + Bit(visible));
   }
@@ -175,7 +180,9 @@ class FakeWindowSurface : public IMainWindowSurface {
   }
 
   bool queuePosted = false;
-  std::string accessExplanation;  // with the last access note
+  std::string accessExplanation;
+  std::optional<WindowPlace>
+      place;  // the window's place as CurrentPlace gives it  // with the last access note
   bool answerYes = true;
   std::string netCountFailure;  // set: showing the connection count fails with it (a merge error)
   std::function<void()> whileAsking;  // runs while the question is open (a timer tick...)
@@ -294,6 +301,7 @@ class FakeAppServices : public IAppServices {
   }
   void StopObtainingFullView() override { ++fullViewStops; }
   bool HasFullView() override { return fullView; }
+  std::string FullViewProblem() override { return fullViewProblem; }
   // A lookup over `lookups` while it is set; none (nothing looked up) while it is null.
   std::unique_ptr<IReverseLookup> MakeReverseLookup() override {
     if (!lookups)
@@ -301,6 +309,7 @@ class FakeAppServices : public IAppServices {
     return std::make_unique<FakeReverseLookup>(lookups);
   }
 
+  std::string fullViewProblem;
   FailingConnectionTables tables;
   FakeProcessIdentity identity;
   SystemFileStore files;  // the real files: the tests look at them

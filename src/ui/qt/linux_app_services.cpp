@@ -2,12 +2,15 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
 #include <filesystem>
 
+#include "app/access_note_texts.h"
 #include "platform/linux/capabilities.h"
 #include "platform/linux/close_request.h"
 #include "platform/linux/free_memory.h"
@@ -15,6 +18,7 @@
 #include "platform/linux/process_terminate.h"
 #include "platform/linux/program_file.h"
 #include "platform/linux/socket_destroy.h"
+#include "text/ui_text.h"
 #include "ui/qt/installed_document.h"
 
 namespace halvane {
@@ -106,6 +110,21 @@ std::vector<std::string> LinuxAppServices::SystemProgramDirectories() {
   return {"/usr/sbin", "/sbin", "/usr/lib/systemd", "/lib/systemd"};
 }
 
+namespace {
+
+// Whether polkit's authority answers on the system bus, or the bus would start it.
+bool PolkitOnSystemBus() {
+  const QString name = QStringLiteral("org.freedesktop.PolicyKit1");
+  QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+  if (bus == nullptr)
+    return false;
+  if (bus->isServiceRegistered(name).value())
+    return true;
+  return bus->activatableServiceNames().value().contains(name);
+}
+
+}  // namespace
+
 void LinuxAppServices::ObtainFullView(std::function<void(bool obtained)> done) {
   if (RunningAsRoot()) {
     done(true);
@@ -113,10 +132,28 @@ void LinuxAppServices::ObtainFullView(std::function<void(bool obtained)> done) {
   }
   std::vector<std::string> command = ElevatedHelperCommandFor(OwnProgramFilePath());
   if (command.empty()) {
+    SetFullViewProblem(Tr(kNoHelperProblem));
     done(false);
     return;
   }
-  launch_ = std::make_unique<HelperLaunch>(*privileged_, std::move(command), std::move(done));
+  // Asked here, on the GUI thread, before pkexec waits on polkit.
+  const bool polkitThere = PolkitOnSystemBus();
+  launch_ = std::make_unique<HelperLaunch>(
+      *privileged_, std::move(command), [this, polkitThere, done = std::move(done)](bool obtained) {
+        SetFullViewProblem(obtained ? std::string()
+                                    : Tr(polkitThere ? kPolkitRefused : kPolkitNotRunning));
+        done(obtained);
+      });
+}
+
+void LinuxAppServices::SetFullViewProblem(std::string problem) {
+  const std::lock_guard lock(problemMutex_);
+  fullViewProblem_ = std::move(problem);
+}
+
+std::string LinuxAppServices::FullViewProblem() {
+  const std::lock_guard lock(problemMutex_);
+  return fullViewProblem_;
 }
 
 void LinuxAppServices::StopObtainingFullView() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
 #include "app/app_services.h"
 #include "platform/linux/ares_reverse_lookup.h"
@@ -50,6 +52,7 @@ class LinuxAppServices : public IAppServices {
   void ObtainFullView(std::function<void(bool obtained)> done) override;
   void StopObtainingFullView() override;
   bool HasFullView() override;
+  std::string FullViewProblem() override;
   // c-ares as UseLookupSettings last said: the system's name servers and hosts file unless told
   // otherwise; none after UseLookupSettings(std::nullopt).
   std::unique_ptr<IReverseLookup> MakeReverseLookup() override;
@@ -58,7 +61,12 @@ class LinuxAppServices : public IAppServices {
   }
 
  private:
+  void SetFullViewProblem(std::string problem);
+
   std::shared_ptr<PrivilegedAccess> privileged_;
+  // Before launch_, which may set them from its thread until it is gone.
+  std::mutex problemMutex_;
+  std::string fullViewProblem_;
   std::unique_ptr<HelperLaunch> launch_;
   std::unique_ptr<IConnectionTables> tables_;
   std::unique_ptr<IProcessIdentity> identity_;
