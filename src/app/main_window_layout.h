@@ -88,6 +88,14 @@ inline constexpr const char* kFilterPlaceholder = "筛选 (Ctrl+F)";
 // Its place in a panel `panelWidth` wide whose sentence ends at `sentenceRight`.
 LayoutRect FilterBoxPlace(int panelWidth, int sentenceRight, const PixelScale& scale = Unscaled);
 
+// The Qt window gives the filter box a bar of its own below the top panel, so that the counter
+// sentence, the filter's count and the access note never share its room: the box at the left,
+// kFilterBoxBarWidth wide, the count after it, the access note and its button at the right.
+inline constexpr int kFilterBarHeight = 28;
+inline constexpr int kFilterBoxBarWidth = 320;
+// Beside the access note: asks for the rights again.
+inline constexpr const char* kAuthoriseCaption = "授权…";
+
 // ---- bottomPanel: every control keeps its distance from the left edge; the ones beyond the
 // initial width show when the window is made wider.
 

@@ -115,7 +115,7 @@ class DarkPaletteTest : public WindowTest {
         {"sentenceStart", top, LabelArea(top->sentenceStart)},
         {"sentenceMiddle", top, LabelArea(top->sentenceMiddle)},
         {"sentenceEnd", top, LabelArea(top->sentenceEnd)},
-        {"accessNote", top, LabelArea(top->accessNote)},
+        {"accessNote", window->filterBar, LabelArea(window->filterBar->accessNote)},
         {"helpButton", top, CaptionHalf(top->helpButton)},
         {"updateButton", top, CaptionHalf(top->updateButton)},
         {"homePageButton", top, CaptionHalf(top->homePageButton)},

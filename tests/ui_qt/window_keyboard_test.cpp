@@ -68,7 +68,7 @@ TEST_F(WindowKeyboardTest, TheListFollowsTheSelectionAndHomeAndEndGoToTheEnds) {
 
 TEST_F(WindowKeyboardTest, ClearingTheFilterBringsTheSelectedRowIntoSight) {
   Open();
-  FilterBox& filter = *window->topPanel->filterBox;
+  FilterBox& filter = *window->filterBar->filterBox;
   filter.setFocus();
   QTest::keyClicks(&filter, "port:250");
   ASSERT_EQ(View().model()->rowCount(), 1);
@@ -105,7 +105,7 @@ TEST_F(WindowKeyboardTest, TheFocusedListMarksItsFocusedRow) {
   Press(Qt::Key_Down);
   const QRect row = View().visualRect(View().currentIndex());
   const QImage focused = View().viewport()->grab().toImage().copy(row);
-  window->topPanel->filterBox->setFocus();
+  window->filterBar->filterBox->setFocus();
   ASSERT_FALSE(View().hasFocus());
   const QImage unfocused = View().viewport()->grab().toImage().copy(row);
   ASSERT_FALSE(focused.isNull());

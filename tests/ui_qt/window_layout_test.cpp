@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
@@ -44,7 +46,7 @@ TEST_F(WindowTest, HasTheLayoutsCaptionSizesAndPanels) {
   Open();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvane V2.5(网络连接查看器)"));
   EXPECT_EQ(window->size(), QSize(746, 433));
-  EXPECT_EQ(window->minimumSize(), QSize(672, 200));
+  EXPECT_EQ(window->minimumSize(), QSize(746, 200));
   EXPECT_TRUE(window->IsTopmost());
   EXPECT_EQ(window->topPanel->height(), 34);
   EXPECT_EQ(window->bottomPanel->height(), 28);
@@ -113,7 +115,7 @@ TEST_F(WindowTest, TabOrderRunsFromTheViewThroughBothPanels) {
                                  window->bottomPanel->showLocalBox,
                                  window->bottomPanel->autoRefreshBox,
                                  window->bottomPanel->alwaysTopBox,
-                                 window->topPanel->filterBox};
+                                 window->filterBar->filterBox};
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
@@ -133,6 +135,24 @@ TEST_F(WindowTest, TabSkipsTheOptionBoxBeyondTheEdgeUntilTheWindowShowsIt) {
   window->resize(box->geometry().right() + 40, window->height());
   QCoreApplication::processEvents();
   EXPECT_NE(box->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
+
+namespace halvane::testing_qt {
+namespace {
+
+TEST_F(WindowTest, AKeptPlaceComesBackOnAScreenAndIsKeptAgain) {
+  Open(/*show=*/false);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window->RestorePlace({{screen.x() + 10, screen.y() + 20, 700, 300}, false});
+  EXPECT_EQ(window->geometry(), QRect(screen.x() + 10, screen.y() + 20, 746, 300));
+  EXPECT_EQ(window->CurrentPlace(),
+            (WindowPlace{{screen.x() + 10, screen.y() + 20, 746, 300}, false}));
+
+  window->RestorePlace({{screen.right() + 5000, screen.bottom() + 5000, 746, 433}, false});
+  EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x();
 }
 
 }  // namespace

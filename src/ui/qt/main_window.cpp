@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "app/main_window_layout.h"
 #include "text/ui_text.h"
@@ -19,11 +21,13 @@ MainWindow::MainWindow(MainWindowController& form, IAppServices& services,
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), controller_(form) {
   setWindowTitle(QString::fromStdString(form.Caption()));
   setFont(WindowFont());
-  setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
+  // Narrower than the layout's width, the bottom panel's buttons would be cut.
+  setMinimumSize(std::max(kMainMinimumWidth, kMainClientWidth), kMainMinimumHeight);
   resize(kMainClientWidth, kMainClientHeight);
 
   rowMenu = new RowMenuPopup(this);
   topPanel = new TopPanel(this);
+  filterBar = new FilterBar(this);
   PLink = new LinkBar(this);
   connectionView = new ConnectionView(form, smallImages, *rowMenu, this);
   bottomPanel = new BottomPanel(this);
@@ -34,6 +38,7 @@ MainWindow::MainWindow(MainWindowController& form, IAppServices& services,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(topPanel);
+  layout->addWidget(filterBar);
   layout->addWidget(PLink);
   layout->addWidget(connectionView, 1);
   layout->addWidget(bottomPanel);
@@ -101,11 +106,13 @@ void MainWindow::ConnectControls(IAppServices& services) {
           [this] { controller_.HandleEvent([&] { controller_.ExportClick(); }); });
   connect(topPanel->optionsButton->remoteHostItem, &QAction::triggered, this,
           [this] { controller_.HandleEvent([&] { controller_.RemoteHostClick(); }); });
-  connect(topPanel->filterBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+  connect(filterBar->filterBox, &QLineEdit::textChanged, this, [this](const QString& text) {
     controller_.HandleEvent([&] { controller_.FilterChanged(text.toStdString()); });
     connectionView->ShowFocusedRow();
   });
-  connect(topPanel->filterBox, &FilterBox::DoneTyping, connectionView,
+  connect(filterBar->authoriseButton, &QPushButton::clicked, this,
+          [this] { controller_.HandleEvent([this] { controller_.OnAuthoriseClicked(); }); });
+  connect(filterBar->filterBox, &FilterBox::DoneTyping, connectionView,
           [this] { connectionView->setFocus(); });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this,
@@ -127,7 +134,8 @@ void MainWindow::SetTabOrder() {
                       bottomPanel->autoRefreshBox,
                       bottomPanel->alwaysTopBox,
                       bottomPanel->showInfoBox,
-                      topPanel->filterBox,
+                      filterBar->filterBox,
+                      filterBar->authoriseButton,
                       PLink->reconnectButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
@@ -148,11 +156,37 @@ void MainWindow::SetTopmost(bool topmost) {
 
 void MainWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr)
+  if (screen == nullptr || placeRestored_)
     return;
   QRect place(QPoint(), size());
   place.moveCenter(screen->availableGeometry().center());
   move(place.topLeft());
+}
+
+void MainWindow::RestorePlace(const WindowPlace& place) {
+  std::vector<LayoutRect> workAreas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  const LayoutRect area = PlaceOnScreens(place.area, workAreas);
+  setGeometry(area.left, area.top, std::max(area.width, minimumWidth()),
+              std::max(area.height, minimumHeight()));
+  placeRestored_ = true;
+  showMaximised_ = place.maximised;
+}
+
+WindowPlace MainWindow::CurrentPlace() const {
+  // A maximised window keeps the place it returns to.
+  const QRect area = isMaximized() ? normalGeometry() : geometry();
+  return {{area.x(), area.y(), area.width(), area.height()}, isMaximized()};
+}
+
+void MainWindow::ShowAtPlace() {
+  if (showMaximised_)
+    showMaximized();
+  else
+    show();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include "app/main_window_controller.h"
 #include "ui/qt/bottom_panel.h"
 #include "ui/qt/connection_view.h"
+#include "ui/qt/filter_bar.h"
 #include "ui/qt/link_bar.h"
 #include "ui/qt/row_menu_popup.h"
 #include "ui/qt/top_panel.h"
@@ -25,12 +26,19 @@ class MainWindow : public QWidget {
   // Enters or leaves the stay-on-top group, keeping place and size.
   void SetTopmost(bool topmost);
   bool IsTopmost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+  // Centres the window on the primary screen, unless RestorePlace put it somewhere.
   void CentreOnScreen();
+  // Puts the window at a kept place on the screens as they are now.
+  void RestorePlace(const WindowPlace& place);
+  WindowPlace CurrentPlace() const;
+  // Shows the window, maximised when its kept place was.
+  void ShowAtPlace();
   // The desktop session asks the program to end: the same question as closing the window.
   void AskAtLogout(QSessionManager& manager);
 
   RowMenuPopup* rowMenu;
   TopPanel* topPanel;
+  FilterBar* filterBar;
   LinkBar* PLink;
   ConnectionView* connectionView;
   BottomPanel* bottomPanel;
@@ -51,6 +59,8 @@ class MainWindow : public QWidget {
 
   MainWindowController& controller_;
   bool closeApproved_ = false;
+  bool placeRestored_ = false;
+  bool showMaximised_ = false;
 };
 
 }  // namespace halvane

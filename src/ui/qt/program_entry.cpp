@@ -73,7 +73,7 @@ int RunMainWindow(QApplication& app) {
 
   assembly.Form().OnCreate();  // the first picture of the window already shows the filled list
   window.CentreOnScreen();
-  window.show();
+  window.ShowAtPlace();
   return QApplication::exec();
 }
 

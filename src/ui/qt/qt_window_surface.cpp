@@ -58,29 +58,26 @@ void QtWindowSurface::SetAppCountText(const std::string& text) {
 void QtWindowSurface::ShowAccessNote(const std::string& note, const std::string& explanation) {
   if (!window_)
     return;
-  QLabel* label = window_->topPanel->accessNote;
-  label->setText(ToQString(note));
-  label->setToolTip(explanation.empty() ? QString() : PlainToolTip(ToQString(explanation)));
-  label->setVisible(!note.empty());
+  window_->filterBar->ShowAccessNote(ToQString(note), ToQString(explanation));
 }
 
 void QtWindowSurface::SetFilterCountText(const std::string& text) {
   if (!window_)
     return;
-  window_->topPanel->filterCounter->setText(ToQString(text));
-  window_->topPanel->filterCounter->setVisible(!text.empty());
+  window_->filterBar->filterCounter->setText(ToQString(text));
+  window_->filterBar->filterCounter->setVisible(!text.empty());
 }
 
 void QtWindowSurface::ShowFilterProblems(const std::vector<FilterProblem>& problems) {
   if (window_)
-    window_->topPanel->filterBox->ShowProblems(problems);
+    window_->filterBar->filterBox->ShowProblems(problems);
 }
 
 void QtWindowSurface::FocusFilter() {
   if (!window_)
     return;
-  window_->topPanel->filterBox->setFocus(Qt::ShortcutFocusReason);
-  window_->topPanel->filterBox->selectAll();
+  window_->filterBar->filterBox->setFocus(Qt::ShortcutFocusReason);
+  window_->filterBar->filterBox->selectAll();
 }
 
 std::optional<ExportTarget> QtWindowSurface::AskExportTarget() {
@@ -124,6 +121,17 @@ void QtWindowSurface::StopTimer() {
 void QtWindowSurface::SetTopmost(bool topmost) {
   if (window_)
     window_->SetTopmost(topmost);
+}
+
+std::optional<WindowPlace> QtWindowSurface::CurrentPlace() {
+  if (!window_)
+    return std::nullopt;
+  return window_->CurrentPlace();
+}
+
+void QtWindowSurface::RestorePlace(const WindowPlace& place) {
+  if (window_)
+    window_->RestorePlace(place);
 }
 
 void QtWindowSurface::SetColumnVisible(int column, bool visible) {

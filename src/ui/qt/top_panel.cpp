@@ -1,6 +1,5 @@
 #include "ui/qt/top_panel.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 #include "app/main_window_layout.h"
@@ -55,11 +54,6 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   sentenceMiddle = SentenceLabel(Tr(kSentenceBeforeNetCount), this);
   connectionCounter = SentenceLabel(QStringLiteral("0"), this, true, kNetCountColor);
   sentenceEnd = SentenceLabel(Tr(kSentenceEnd), this);
-  filterCounter = SentenceLabel(QString(), this);
-  filterCounter->hide();
-  accessNote = SentenceLabel(QString(), this, false, kAccessNoteColor);
-  accessNote->hide();
-  filterBox = new FilterBox(this);
   optionsButton = new OptionsMenuButton(this);
   helpButton = MakeLinkButton(kHelpButton, this);
   updateButton = MakeLinkButton(kUpdateButton, this);
@@ -70,39 +64,13 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(kSentenceLeft, kLinkButtonTop, 0,
                              kTopPanelHeight - kLinkButtonTop - kLinkButtonHeight);
   layout->setSpacing(0);
-  for (QLabel* label : {sentenceStart, programCounter, sentenceMiddle, connectionCounter,
-                        sentenceEnd, filterCounter, accessNote})
+  for (QLabel* label :
+       {sentenceStart, programCounter, sentenceMiddle, connectionCounter, sentenceEnd})
     layout->addWidget(label, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   layout->addWidget(optionsButton, 0, Qt::AlignVCenter);
-  // The filter box stands where FilterBoxPlace puts it, on top of the sentence's end when the
-  // panel is too narrow for both; it follows the sentence as the counts change.
-  filterBox->raise();
-  for (QLabel* label : {sentenceEnd, filterCounter, accessNote})
-    label->installEventFilter(this);
   for (GlyphButton* button : {helpButton, updateButton, homePageButton})
     layout->addWidget(button, 0, Qt::AlignVCenter);
-}
-
-void TopPanel::PlaceFilterBox() {
-  int sentenceRight = sentenceEnd->geometry().right() + 1;
-  for (QLabel* label : {filterCounter, accessNote})
-    if (label->isVisible())
-      sentenceRight = label->geometry().right() + 1;
-  const LayoutRect place = FilterBoxPlace(width(), sentenceRight);
-  filterBox->setGeometry(place.left, place.top, place.width, place.height);
-}
-
-void TopPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  PlaceFilterBox();
-}
-
-bool TopPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-      event->type() == QEvent::Show || event->type() == QEvent::Hide)
-    PlaceFilterBox();
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace halvane

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "ui/qt/filter_box.h"
 #include "ui/qt/glyph_button.h"
 #include "ui/qt/options_menu.h"
 
@@ -20,20 +19,10 @@ class TopPanel : public QWidget {
   QLabel* sentenceMiddle;
   QLabel* connectionCounter;
   QLabel* sentenceEnd;
-  QLabel* filterCounter;  // hidden while no filter is active
-  QLabel* accessNote;     // hidden while the program sees every account's processes
-  FilterBox* filterBox;
   OptionsMenuButton* optionsButton;
   GlyphButton* helpButton;
   GlyphButton* updateButton;
   GlyphButton* homePageButton;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void PlaceFilterBox();
 };
 
 }  // namespace halvane
