@@ -1,17 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <string_view>
 
 #include "connlist/connection_row.h"
+#include "snapshot/tcp_state_names.h"
 
 namespace halvane {
-
-// Display text of a TCP state code in the interface language; codes outside 1-12 give "未知状态"
-// and the signed code. The text lives as long as the program, so rows and sorts may keep it.
-std::string_view TcpStateText(std::int32_t code);
-// The code whose display text `text` is, in either language (rows another machine streamed may
-// come in the other one); 0 for any other text.
-std::int32_t TcpStateCodeOf(std::string_view text);
 
 // The state column of a row whose endpoint was gone at the last refresh (any protocol).
 inline constexpr const char* kClosedRowState = "已关闭";

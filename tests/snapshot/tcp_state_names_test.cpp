@@ -1,4 +1,4 @@
-#include "connlist/tcp_state_text.h"
+#include "snapshot/tcp_state_names.h"
 
 #include <gtest/gtest.h>
 
