@@ -4,10 +4,43 @@
 #include <system_error>
 
 #include "snapshot/ipv6_text.h"
+#include "snapshot/tcp_state_names.h"
 #include "snapshot/text_forms.h"
 #include "snapshot/unreadable_owner.h"
+#include "text/ui_text.h"
 
 namespace halvane {
+namespace {
+
+// Who holds the socket of a row; a UDP row names no holder but its process.
+template <typename Row>
+SocketHolder HolderOf(const Row& row) {
+  if constexpr (requires { row.holder; })
+    return row.holder;
+  else
+    return SocketHolder::kProcess;
+}
+
+std::uint16_t LocalPortOf(const RawTcpRow& row) {
+  return row.localPort;
+}
+std::uint16_t LocalPortOf(const RawTcp6Row& row) {
+  return row.local.port;
+}
+
+HolderKind KindOf(SocketHolder holder) {
+  switch (holder) {
+    case SocketHolder::kProcess:
+      return HolderKind::kProcess;
+    case SocketHolder::kKernel:
+      return HolderKind::kKernel;
+    case SocketHolder::kAcceptQueue:
+      return HolderKind::kAcceptQueue;
+  }
+  return HolderKind::kProcess;
+}
+
+}  // namespace
 
 // Name, path, then version strings of the path. A process is looked up once per snapshot: its
 // other endpoints share what the first one found, so a server with thousands of connections
@@ -60,10 +93,62 @@ void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, Endpoint& rec) {
     owner->User = AccountText(uid, identity_.AccountName(uid));
     auto process = std::make_shared<ProcessRec>();
     process->Description = UnreadableOwnerDescription(owner->User.view());
+    process->Holder = HolderKind::kUnreadableOwner;
     process->Owner = std::move(owner);
     known->second = ProcessRef(std::move(process));
   }
   rec.Process = known->second;
+}
+
+template <typename Row>
+ConnectionSnapshot::HolderKey ConnectionSnapshot::HolderKeyOf(const Row& row) {
+  HolderKey key{SocketHolder::kProcess, 0, 0, 0};
+  if constexpr (requires { row.holder; }) {
+    key.holder = row.holder;
+    if (key.holder == SocketHolder::kKernel) {
+      key.state = row.state;
+    } else if (key.holder == SocketHolder::kAcceptQueue) {
+      key.port = LocalPortOf(row);
+      key.listenerPid = row.listenerPid;
+    }
+  }
+  return key;
+}
+
+// A socket no process holds shows no PID, and its description says who holds it in the words
+// of the State column. Its rows share one block per description, so the thousands of
+// time-wait sockets of a busy server cost one.
+void ConnectionSnapshot::FillHolderWithoutProcess(const IProcessSnapshot* processes,
+                                                  const HolderKey& key, Endpoint& rec) {
+  auto known = withoutProcess_.find(key);
+  if (known == withoutProcess_.end()) {
+    known = withoutProcess_.try_emplace(key).first;
+    auto process = std::make_shared<ProcessRec>();
+    process->Holder = KindOf(key.holder);
+    if (key.holder == SocketHolder::kKernel) {
+      process->Description = TrFormat("由内核持有（%1），没有进程", {TcpStateText(key.state)});
+    } else {
+      const std::string port = PortText(key.port);
+      const std::string listener = key.listenerPid != 0 && processes
+                                       ? processes->GetProcessNameByPid(key.listenerPid)
+                                       : std::string();
+      process->Description = listener.empty()
+                                 ? TrFormat("等待端口 %1 上的监听程序接受", {port})
+                                 : TrFormat("等待端口 %1 上的监听程序 %2 接受", {port, listener});
+    }
+    known->second = ProcessRef(std::move(process));
+  }
+  rec.Process = known->second;
+}
+
+// Whether the row's owner has its block in this read already.
+template <typename Row>
+bool ConnectionSnapshot::OwnerLookedUp(const Row& row) const {
+  if (row.ownerUnreadable)
+    return unreadableOwners_.contains(row.ownerUid);
+  if (HolderOf(row) != SocketHolder::kProcess)
+    return withoutProcess_.contains(HolderKeyOf(row));
+  return identities_.contains(row.pid);
 }
 
 void ConnectionSnapshot::FillPortServices(Transport transport, std::uint16_t localPort,
@@ -80,6 +165,10 @@ void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row&
                                    Endpoint& rec) {
   if (row.ownerUnreadable) {
     FillUnreadableOwner(row.ownerUid, rec);
+    return;
+  }
+  if (HolderOf(row) != SocketHolder::kProcess) {
+    FillHolderWithoutProcess(processes, HolderKeyOf(row), rec);
     return;
   }
   FillIdentity(processes, row.pid, rec);
@@ -173,9 +262,7 @@ void ConnectionSnapshot::FillTcpEndpoints(const IProcessSnapshot* processes,
   const std::vector<std::uint32_t>& positions = plan.positions;
   Endpoint looked;
   const auto lookUpOwner = [&](const auto& row) {
-    const bool known = row.ownerUnreadable ? unreadableOwners_.contains(row.ownerUid)
-                                           : identities_.contains(row.pid);
-    if (!known)
+    if (!OwnerLookedUp(row))
       FillOwner(processes, row, looked);
   };
   for (const std::uint32_t at : positions) {
@@ -312,9 +399,11 @@ std::size_t ConnectionSnapshot::HeldCount(Transport transport) const {
 
 namespace {
 
+// As FillOwner gives it: none for an owner that could not be seen and for a socket no process
+// holds, so that such a row pairs with its socket again at the next refresh.
 template <typename Row>
 void HeldPid(const Row& row, EndpointKey& key) {
-  if (row.ownerUnreadable)
+  if (row.ownerUnreadable || HolderOf(row) != SocketHolder::kProcess)
     key.pid.reset();
   else
     key.pid = row.pid;
@@ -323,7 +412,7 @@ void HeldPid(const Row& row, EndpointKey& key) {
 }  // namespace
 
 // The key the arrays would hold for the endpoint: the PID (none when its process could
-// not be seen), the local address and port, and for TCP the remote ones.
+// not be seen or no process holds it), the local address and port, and for TCP the remote ones.
 void ConnectionSnapshot::HeldKeyAt(Transport transport, std::size_t at, EndpointKey& key) const {
   const RawTables& t = held_->tables;
   const std::size_t v4 = CountsOf(transport, t, held_->families).v4;
@@ -396,6 +485,7 @@ void ConnectionSnapshot::ReadPortServices() {
 void ConnectionSnapshot::ForgetLookups() {
   identities_.clear();
   unreadableOwners_.clear();
+  withoutProcess_.clear();
 }
 
 void ConnectionSnapshot::ReleaseTables() {

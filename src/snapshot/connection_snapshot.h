@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +81,20 @@ class ConnectionSnapshot {
   void FillOwner(const IProcessSnapshot* processes, const Row& row, Endpoint& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, Endpoint& rec);
   void FillUnreadableOwner(std::uint32_t uid, Endpoint& rec);
+  // Who holds a socket no process holds, as one of its rows names it.
+  struct HolderKey {
+    SocketHolder holder;
+    std::int32_t state;         // kKernel: the socket's state
+    std::uint16_t port;         // kAcceptQueue: the listener's port
+    std::uint32_t listenerPid;  // kAcceptQueue: the listener's process, 0: unknown
+    auto operator<=>(const HolderKey&) const = default;
+  };
+  template <typename Row>
+  static HolderKey HolderKeyOf(const Row& row);
+  template <typename Row>
+  bool OwnerLookedUp(const Row& row) const;
+  void FillHolderWithoutProcess(const IProcessSnapshot* processes, const HolderKey& key,
+                                Endpoint& rec);
   void FillPortServices(Transport transport, std::uint16_t localPort,
                         std::optional<std::uint16_t> remotePort, Endpoint& rec);
   void ReadFromRowSource();
@@ -101,10 +117,12 @@ class ConnectionSnapshot {
   IRowSource* rows_ = nullptr;
   std::atomic<bool> ipv4_{true};
   std::atomic<bool> ipv6_{true};
-  // The blocks of one read: by PID, and by account for processes that could not be seen (their
-  // description says whose they are, their owner details hold the account only).
+  // The blocks of one read: by PID, by account for processes that could not be seen (their
+  // description says whose they are, their owner details hold the account only), and by what
+  // the description of a socket no process holds says.
   std::unordered_map<std::uint32_t, ProcessRef> identities_;  // during one call only
   std::unordered_map<std::uint32_t, ProcessRef> unreadableOwners_;
+  std::map<HolderKey, ProcessRef> withoutProcess_;
   std::string servicesText_;  // the services database the names below come from
   PortServices services_;
 };

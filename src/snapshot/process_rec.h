@@ -8,10 +8,20 @@
 
 namespace halvane {
 
+// Who a record's endpoint belongs to, so that a front end can hint at it beside an empty
+// process cell.
+enum class HolderKind : std::uint8_t {
+  kProcess,          // the process PID names
+  kUnreadableOwner,  // a process that could not be seen: no PID, Owner names its account
+  kKernel,           // no process: the kernel holds the socket
+  kAcceptQueue,      // no process yet: the connection waits in a listener's accept queue
+};
+
 // What a record shows of the process that owns its endpoint: one block per process and snapshot,
 // shared by all its records, so a row carries one pointer where it would carry six fields.
 struct ProcessRec {
-  Pid PID;  // none: the process could not be seen
+  Pid PID;  // none: the process could not be seen, or no process holds the socket
+  HolderKind Holder = HolderKind::kProcess;
   RecText ProcessName;
   RecText ProcessPath;  // empty: no known program file
   RecText Description;

@@ -41,6 +41,14 @@ struct TcpByteCounts {
   friend bool operator==(const TcpByteCounts&, const TcpByteCounts&) = default;
 };
 
+// Who holds a TCP socket. A process unless the platform says otherwise; on Windows that
+// process may be PID 0, the idle process, as the system reports it.
+enum class SocketHolder : std::uint8_t {
+  kProcess,      // the process `pid` names
+  kKernel,       // no process: a time-wait, request or orphaned socket
+  kAcceptQueue,  // no process yet: a connection in a listener's queue, not yet accepted
+};
+
 // One row of the platform's TCP table, ports already in host order.
 struct RawTcpRow {
   std::int32_t state = 0;  // TcpStateText numbering (1 closed ... 12 delete TCB)
@@ -53,6 +61,10 @@ struct RawTcpRow {
   // `ownerUid` the account that owns the socket.
   bool ownerUnreadable = false;
   std::uint32_t ownerUid = 0;
+  // Who holds a socket no process holds (`pid` is then 0), and for one in an accept queue the
+  // listener's process (0: unknown). An unreadable owner is a process.
+  SocketHolder holder = SocketHolder::kProcess;
+  std::uint32_t listenerPid = 0;
   // The connection's traffic; none where the platform does not count it or was not asked to.
   std::optional<TcpByteCounts> bytes;
   // What the platform knows the socket by beside its ends (Linux: its inode; 0: nothing), so
@@ -77,6 +89,8 @@ struct RawTcp6Row {
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
   std::uint32_t ownerUid = 0;
+  SocketHolder holder = SocketHolder::kProcess;  // as in RawTcpRow
+  std::uint32_t listenerPid = 0;
   std::optional<TcpByteCounts> bytes;  // as in RawTcpRow
   std::uint64_t socketId = 0;          // as in RawTcpRow
 };

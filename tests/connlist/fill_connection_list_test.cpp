@@ -9,6 +9,8 @@
 namespace halvane {
 namespace {
 
+using fakes::KernelTcp;
+using fakes::QueuedTcp;
 using fakes::Tcp;
 using fakes::Udp;
 using fakes::UnreadableTcp;
@@ -77,6 +79,20 @@ TEST_F(FillTest, ARowWhoseProcessCannotBeSeenKeepsItsAccountDescription) {
   EXPECT_EQ(view.RecordOf(RowOf(std::nullopt, 22))->Process->Description,
             "账户 root 的程序，需要管理员权限才能查看。");
   EXPECT_EQ(view.RecordOf(RowOf(0, 80))->Process->Description, kTestDescIdle);
+  EXPECT_EQ(window.appCount, "0");
+}
+
+// A socket the platform says no process holds keeps the snapshot's description, not the idle
+// process's, has no PID and is no program.
+TEST_F(FillTest, ASocketWithoutProcessKeepsTheDescriptionOfItsHolder) {
+  identity.AddProcess(10, "web", "/usr/bin/web");
+  Fill({KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 1),
+        QueuedTcp("10.0.0.1", 8080, "10.0.0.2", 2, 10)});
+
+  const ConnectionRow& timeWait = *view.RecordOf(RowOf(std::nullopt, 80));
+  const ConnectionRow& queued = *view.RecordOf(RowOf(std::nullopt, 8080));
+  EXPECT_EQ(timeWait.Process->Description, "由内核持有（等待时间），没有进程");
+  EXPECT_EQ(queued.Process->Description, "等待端口 8080 上的监听程序 web 接受");
   EXPECT_EQ(window.appCount, "0");
 }
 

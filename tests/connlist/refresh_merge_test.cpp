@@ -9,6 +9,8 @@
 namespace halvane {
 namespace {
 
+using fakes::KernelTcp;
+using fakes::QueuedTcp;
 using fakes::Tcp;
 using fakes::Udp;
 using ::testing::ElementsAre;
@@ -71,6 +73,27 @@ TEST_F(RefreshMergeTest, StateChangeGivesMdThenEmpty) {
   EXPECT_THAT(Rows(), UnorderedElementsAre("TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
                                            "TCP 10 10.0.0.1:80>10.0.0.2:50000 [最后确认] mark=md"));
   EXPECT_EQ(window.netCount, "2");
+}
+
+// A socket no process holds has no PID in its row and in the tables alike, so it keeps its row
+// from one refresh to the next; a queued connection whose peer closed is a state change.
+TEST_F(RefreshMergeTest, SocketsWithoutProcessKeepTheirRows) {
+  const RawTcpRow timeWait = KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 50001);
+  RawTcpRow queued = QueuedTcp("10.0.0.1", 80, "10.0.0.2", 50002, 10);
+  Fill({listener, timeWait, queued});
+
+  Refresh({listener, timeWait, queued});
+  EXPECT_THAT(Rows(), UnorderedElementsAre("TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
+                                           "TCP  10.0.0.1:80>10.0.0.2:50001 [等待时间] mark=",
+                                           "TCP  10.0.0.1:80>10.0.0.2:50002 [已建立] mark="));
+
+  queued.state = 8;
+  Refresh({listener, timeWait, queued});
+  EXPECT_THAT(Rows(), UnorderedElementsAre("TCP 10 0.0.0.0:80>0.0.0.0:0 [监听] mark=",
+                                           "TCP  10.0.0.1:80>10.0.0.2:50001 [等待时间] mark=",
+                                           "TCP  10.0.0.1:80>10.0.0.2:50002 [等待关闭] mark=md"));
+  for (const ConnectionRow* r : Records())
+    EXPECT_NE(r->Process->Description, kTestDescIdle) << NumberText(r->RemotePort);
 }
 
 TEST_F(RefreshMergeTest, StateChangeOfARowAddedByARefreshGivesMd) {

@@ -68,6 +68,25 @@ inline RawUdpRow UnreadableUdp(const std::string& localIp, std::uint16_t localPo
   return row;
 }
 
+// A row of a socket the kernel holds without a process: time-wait, request or orphaned.
+inline RawTcpRow KernelTcp(std::int32_t state, const std::string& localIp, std::uint16_t localPort,
+                           const std::string& remoteIp, std::uint16_t remotePort) {
+  RawTcpRow row = Tcp(state, localIp, localPort, remoteIp, remotePort, 0);
+  row.holder = SocketHolder::kKernel;
+  return row;
+}
+
+// An established connection waiting in the accept queue of the listener that `listenerPid`
+// runs (0: unknown).
+inline RawTcpRow QueuedTcp(const std::string& localIp, std::uint16_t localPort,
+                           const std::string& remoteIp, std::uint16_t remotePort,
+                           std::uint32_t listenerPid) {
+  RawTcpRow row = Tcp(5, localIp, localPort, remoteIp, remotePort, 0);
+  row.holder = SocketHolder::kAcceptQueue;
+  row.listenerPid = listenerPid;
+  return row;
+}
+
 // "2001:db8::5" as the 16 bytes of a raw row: hexadecimal groups, one "::" at most; no
 // dotted tail. Malformed groups become 0.
 inline Ipv6Bytes Addr6(const std::string& text) {

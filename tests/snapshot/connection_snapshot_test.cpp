@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "fakes/fake_connection_tables.h"
 #include "fakes/fake_process_identity.h"
+#include "text/ui_text.h"
 
 namespace halvane {
 namespace {
@@ -544,6 +548,170 @@ TEST_F(ReadConnectionTablesTest, HeldKeysAreTheTextsOfTheEndpointsFilledFromThem
   EXPECT_EQ(snapshot.udpEndpoints[1].LocalPort, 5353u);
   snapshot.ReleaseTables();
   EXPECT_FALSE(snapshot.HoldsTables());
+}
+
+}  // namespace
+}  // namespace halvane
+
+namespace halvane {
+namespace {
+
+using fakes::KernelTcp;
+using fakes::QueuedTcp;
+
+// ---- sockets no process holds
+
+struct HolderCase {
+  const char* name;
+  RawTcpRow row;
+  const char* description;
+  HolderKind holder;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SocketWithoutProcessTest : public ReadConnectionTablesTest,
+                                 public ::testing::WithParamInterface<HolderCase> {};
+
+// No PID, no program: the description says who holds the socket, in the State column's words.
+TEST_P(SocketWithoutProcessTest, ShowsNoPidAndSaysWhoHoldsTheSocket) {
+  identity.AddProcess(40, "nginx", "/usr/sbin/nginx", "Web server", "");
+  tables.tcp = {GetParam().row};
+
+  snapshot.ReadConnectionTables();
+
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), 1u);
+  const ProcessRec& process = *snapshot.tcpEndpoints[0].Process;
+  EXPECT_EQ(process.PID, std::nullopt);
+  EXPECT_EQ(process.Holder, GetParam().holder);
+  EXPECT_EQ(process.Description, GetParam().description);
+  EXPECT_EQ(process.ProcessName, "");
+  EXPECT_EQ(process.ProcessPath, "");
+  EXPECT_EQ(process.Company, "");
+  EXPECT_EQ(process.StartTime, 0u);
+  EXPECT_FALSE(process.Owner);
+  // The path, version and details of PID 0 are never looked up.
+  for (const std::string& call : identity.log)
+    EXPECT_FALSE(call.starts_with("path") || call.starts_with("version")) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, SocketWithoutProcessTest,
+    ::testing::Values(HolderCase{"TimeWait", KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 5000),
+                                 "由内核持有（等待时间），没有进程", HolderKind::kKernel},
+                      HolderCase{"SynReceived", KernelTcp(4, "10.0.0.1", 80, "10.0.0.2", 5001),
+                                 "由内核持有（同步接收），没有进程", HolderKind::kKernel},
+                      HolderCase{"OrphanedFinWait2", KernelTcp(7, "10.0.0.1", 80, "10.0.0.2", 5002),
+                                 "由内核持有（等待完成2），没有进程", HolderKind::kKernel},
+                      HolderCase{"OrphanedLastAck", KernelTcp(10, "10.0.0.1", 80, "10.0.0.2", 5003),
+                                 "由内核持有（最后确认），没有进程", HolderKind::kKernel},
+                      HolderCase{"OrphanedClosing", KernelTcp(9, "10.0.0.1", 80, "10.0.0.2", 5004),
+                                 "由内核持有（正在关闭），没有进程", HolderKind::kKernel},
+                      HolderCase{"QueuedForANamedListener",
+                                 QueuedTcp("10.0.0.1", 8080, "10.0.0.2", 5005, 40),
+                                 "等待端口 8080 上的监听程序 nginx 接受", HolderKind::kAcceptQueue},
+                      HolderCase{"QueuedForAnUnknownListener",
+                                 QueuedTcp("10.0.0.1", 8080, "10.0.0.2", 5006, 0),
+                                 "等待端口 8080 上的监听程序接受", HolderKind::kAcceptQueue},
+                      HolderCase{"QueuedForAListenerWithoutName",
+                                 QueuedTcp("10.0.0.1", 8080, "10.0.0.2", 5007, 77),
+                                 "等待端口 8080 上的监听程序接受", HolderKind::kAcceptQueue}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// The English texts follow the interface language.
+TEST_F(ReadConnectionTablesTest, SocketsWithoutProcessAreDescribedInEnglishToo) {
+  identity.AddProcess(40, "nginx", "/usr/sbin/nginx");
+  tables.tcp = {KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 5000),
+                QueuedTcp("10.0.0.1", 8080, "10.0.0.2", 5001, 40),
+                QueuedTcp("10.0.0.1", 8081, "10.0.0.2", 5002, 0)};
+  const UiLanguage before = CurrentUiLanguage();
+  SetUiLanguage(UiLanguage::English);
+  snapshot.ReadConnectionTables();
+  SetUiLanguage(before);
+
+  EXPECT_EQ(snapshot.tcpEndpoints[0].Process->Description,
+            "Held by the kernel (Time wait), no process");
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->Description,
+            "Waiting to be accepted by nginx, listening on port 8080");
+  EXPECT_EQ(snapshot.tcpEndpoints[2].Process->Description,
+            "Waiting to be accepted by the listener on port 8081");
+}
+
+// Rows with one description share one block, also when a large table is filled on two
+// threads: a server's many time-wait sockets cost one block, not one each.
+TEST_F(ReadConnectionTablesTest, SocketsWithoutProcessShareOneBlockPerDescription) {
+  identity.AddProcess(40, "nginx", "/usr/sbin/nginx");
+  constexpr std::size_t kRows = 30000;
+  for (std::size_t i = 0; i < kRows; ++i) {
+    const auto port = static_cast<std::uint16_t>(i % 60000 + 1);
+    if (i % 3 == 0)
+      tables.tcp.push_back(KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", port));
+    else if (i % 3 == 1)
+      tables.tcp.push_back(KernelTcp(4, "10.0.0.1", 80, "10.0.0.2", port));
+    else
+      tables.tcp.push_back(QueuedTcp("10.0.0.1", 8080, "10.0.0.2", port, 40));
+  }
+  tables.tcp6 = {fakes::Tcp6(11, "::1", 80, "::1", 40000, 0)};
+  tables.tcp6[0].holder = SocketHolder::kKernel;
+
+  snapshot.ReadConnectionTables();
+
+  ASSERT_EQ(snapshot.tcpEndpoints.size(), kRows + 1);
+  const EndpointList& recs = snapshot.tcpEndpoints;
+  for (std::size_t i = 3; i < kRows; ++i)
+    ASSERT_TRUE(recs[i].Process.SharesWith(recs[i % 3].Process)) << i;
+  EXPECT_TRUE(recs[kRows].Process.SharesWith(recs[0].Process));  // IPv6, time-wait too
+  EXPECT_FALSE(recs[0].Process.SharesWith(recs[1].Process));
+  EXPECT_FALSE(recs[0].Process.SharesWith(recs[2].Process));
+  EXPECT_EQ(recs[2].Process->Description, "等待端口 8080 上的监听程序 nginx 接受");
+  // The listener's name is looked up once.
+  EXPECT_EQ(std::count(identity.log.begin(), identity.log.end(), "name 40"), 1);
+}
+
+TEST_F(ReadConnectionTablesTest, EveryRowSaysWhichKindOfHolderItHas) {
+  identity.AddProcess(10, "a", "/bin/a");
+  tables.tcp = {Tcp(2, "0.0.0.0", 80, "0.0.0.0", 0, 10), Tcp(2, "0.0.0.0", 81, "0.0.0.0", 0, 0),
+                UnreadableTcp(2, "0.0.0.0", 22, "0.0.0.0", 0, 0),
+                KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 5000),
+                QueuedTcp("10.0.0.1", 80, "10.0.0.2", 5001, 10)};
+  tables.udp = {Udp("0.0.0.0", 53, 10), UnreadableUdp("0.0.0.0", 67, 0)};
+
+  snapshot.ReadConnectionTables();
+
+  std::vector<HolderKind> kinds;
+  for (const Endpoint& rec : snapshot.tcpEndpoints)
+    kinds.push_back(rec.Process->Holder);
+  for (const Endpoint& rec : snapshot.udpEndpoints)
+    kinds.push_back(rec.Process->Holder);
+  // PID 0 with no holder named stays a process, as Windows reports its idle process.
+  EXPECT_THAT(kinds,
+              ElementsAre(HolderKind::kProcess, HolderKind::kProcess, HolderKind::kUnreadableOwner,
+                          HolderKind::kKernel, HolderKind::kAcceptQueue, HolderKind::kProcess,
+                          HolderKind::kUnreadableOwner));
+  EXPECT_EQ(snapshot.tcpEndpoints[1].Process->PID, 0u);
+}
+
+// A held key has no PID where its endpoint shows none, so a time-wait row pairs with its
+// socket at the next refresh.
+TEST_F(ReadConnectionTablesTest, HeldKeysOfSocketsWithoutProcessHaveNoPid) {
+  tables.tcp = {KernelTcp(11, "10.0.0.1", 80, "10.0.0.2", 5000),
+                QueuedTcp("10.0.0.1", 80, "10.0.0.2", 5001, 10)};
+  tables.tcp6 = {fakes::Tcp6(11, "::1", 80, "::1", 40000, 0)};
+  tables.tcp6[0].holder = SocketHolder::kKernel;
+
+  snapshot.ReadTablesOnly();
+  snapshot.FillEndpoints();
+
+  ASSERT_EQ(snapshot.HeldCount(Transport::Tcp), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EndpointKey key;
+    key.pid = 0;
+    snapshot.HeldKeyAt(Transport::Tcp, i, key);
+    EXPECT_EQ(key.pid, std::nullopt) << i;
+    EXPECT_EQ(key.pid, snapshot.tcpEndpoints[i].Process->PID) << i;
+  }
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ TEST(RowFormat, JsonLinesEscapeAndReplaceInvalidUtf8) {
   EXPECT_EQ(JsonString("状态"), "\"状态\"");
 }
 
+// A socket no process holds (a time-wait one, say) has no PID: the field is empty, not 0.
+TEST(RowFormat, ARowWithoutProcessHasAnEmptyPidField) {
+  ConnectionRow r;
+  r.Protocol = "TCP";
+  r.StateCode = 11;  // 等待时间
+  r.LocalIP = "127.0.0.1";
+  r.LocalPort = 40000;
+  r.RemoteIP = "127.0.0.1";
+  r.RemotePort = 80;
+  r.Process.Edit().Description = "由内核持有（等待时间），没有进程";
+  r.Process.Edit().Holder = HolderKind::kKernel;
+  EXPECT_EQ(FormatCsv({&r}).substr(FormatCsv({&r}).find("\r\n") + 2),
+            "TCP,等待时间,127.0.0.1,40000,127.0.0.1,80,,,,由内核持有（等待时间），没有进程,,,,,,,,,"
+            ",,,,,,\r\n");
+  EXPECT_NE(FormatJsonLines({&r}).find("\"PID\": \"\", \"ProcessName\": \"\""), std::string::npos);
+}
+
 // A path may hold any bytes; CSV and the table write well-formed UTF-8, as JSON does.
 TEST(RowFormat, CsvAndTheTableReplaceBytesThatAreNotUtf8) {
   ConnectionRow r = SampleRow();
