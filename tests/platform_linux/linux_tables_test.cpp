@@ -9,6 +9,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -44,11 +45,26 @@ std::string UnreadableText(const Row& row) {
   return row.ownerUnreadable ? " unreadable uid " + std::to_string(row.ownerUid) : "";
 }
 
+// " kernel" for a TCP socket the kernel holds, " queued for pid N" for one in the accept queue
+// of a listener of process N (0: unknown), else nothing.
+template <typename Row>
+std::string HolderText(const Row& row) {
+  switch (row.holder) {
+    case SocketHolder::kProcess:
+      return "";
+    case SocketHolder::kKernel:
+      return " kernel";
+    case SocketHolder::kAcceptQueue:
+      return " queued for pid " + PidText(row.listenerPid);
+  }
+  return " holder?";
+}
+
 // "state local remote pid", e.g. "2 127.0.0.1:80 0.0.0.0:0 pid 17".
 std::string RowText(const RawTcpRow& row) {
   return std::to_string(row.state) + " " + Endpoint(row.localAddr, row.localPort) + " " +
          Endpoint(row.remoteAddr, row.remotePort) + " pid " + PidText(row.pid) +
-         UnreadableText(row);
+         UnreadableText(row) + HolderText(row);
 }
 
 std::string RowText(const RawUdpRow& row) {
@@ -62,7 +78,7 @@ std::string Endpoint6(const Ipv6End& end) {
 
 std::string RowText(const RawTcp6Row& row) {
   return std::to_string(row.state) + " " + Endpoint6(row.local) + " " + Endpoint6(row.remote) +
-         " pid " + PidText(row.pid) + UnreadableText(row);
+         " pid " + PidText(row.pid) + UnreadableText(row) + HolderText(row);
 }
 
 std::string RowText(const RawUdp6Row& row) {
@@ -128,15 +144,16 @@ class FakeRootTablesTest : public ::testing::Test {
 };
 
 TEST_F(FakeRootTablesTest, TcpRowsInFileOrderWithOwners) {
-  EXPECT_THAT(
-      RowTexts(tables_.ReadTables().tcp),
-      ElementsAre(
-          "2 0.0.0.0:2024 0.0.0.0:0 pid 0",  // held by no process we can see
-          "2 127.0.0.1:40003 0.0.0.0:0 pid 500", "11 127.0.0.1:37620 127.0.0.1:46821 pid 0",
-          "11 127.0.0.1:40010 127.0.0.1:40001 pid 0", "5 127.0.0.1:40020 127.0.0.1:40001 pid 500",
-          "11 127.0.0.1:40011 127.0.0.1:40003 pid 0", "5 127.0.0.1:40021 127.0.0.1:40003 pid 500",
-          "5 127.0.0.1:40003 127.0.0.1:40021 pid 500",
-          "5 127.0.0.1:40001 127.0.0.1:40020 pid 500"));  // from tcp6
+  EXPECT_THAT(RowTexts(tables_.ReadTables().tcp),
+              ElementsAre("2 0.0.0.0:2024 0.0.0.0:0 pid 0",  // held by no process we can see
+                          "2 127.0.0.1:40003 0.0.0.0:0 pid 500",
+                          "11 127.0.0.1:37620 127.0.0.1:46821 pid 0 kernel",
+                          "11 127.0.0.1:40010 127.0.0.1:40001 pid 0 kernel",
+                          "5 127.0.0.1:40020 127.0.0.1:40001 pid 500",
+                          "11 127.0.0.1:40011 127.0.0.1:40003 pid 0 kernel",
+                          "5 127.0.0.1:40021 127.0.0.1:40003 pid 500",
+                          "5 127.0.0.1:40003 127.0.0.1:40021 pid 500",
+                          "5 127.0.0.1:40001 127.0.0.1:40020 pid 500"));  // from tcp6
 }
 
 TEST_F(FakeRootTablesTest, UdpRowsWithOwners) {
@@ -172,15 +189,18 @@ std::string ProcNetLine(const std::string& local, const std::string& remote,
 }
 
 // Without root, a socket no readable process holds belongs to a process that could not be read
-// when some could not: the row names the socket's account. A socket without a file (time-wait)
-// still has no process.
+// when some could not: the row names the socket's account, even where a listener has its port.
+// A socket without a file still has no process: the kernel holds it, or the queue of a listener
+// whose process could not be read.
 TEST(UnreadableOwnerTablesTest, SocketsNoReadableProcessHoldsNameTheirAccount) {
   test_support::FakeProcRoot root;
   root.WriteFile("net/tcp",
                  kProcNetHeader +
                      ProcNetLine("0100007F:1F90", "00000000:0000", "0A", "1000", "4000") +
                      ProcNetLine("0100007F:92F4", "0100007F:1F90", "06", "0", "0") +
-                     ProcNetLine("0100007F:1F91", "0100007F:1F92", "01", "1000", "4001"));
+                     ProcNetLine("0100007F:1F91", "0100007F:1F92", "01", "1000", "4001") +
+                     ProcNetLine("0100007F:1F90", "0100007F:9C40", "01", "1000", "4003") +
+                     ProcNetLine("0100007F:1F90", "0100007F:9C41", "01", "1000", "0"));
   root.WriteFile("net/udp", kProcNetHeader +
                                 ProcNetLine("0100007F:0035", "00000000:0000", "07", "101", "4002"));
   root.AddProcess(500, 1, {SocketLink(4001)});
@@ -201,8 +221,10 @@ TEST(UnreadableOwnerTablesTest, SocketsNoReadableProcessHoldsNameTheirAccount) {
   test_support::OpenDirectoriesToEveryone(root.path());
   EXPECT_EQ(rows,
             "2 127.0.0.1:8080 0.0.0.0:0 pid 0 unreadable uid 1000\n"
-            "11 127.0.0.1:37620 127.0.0.1:8080 pid 0\n"
+            "11 127.0.0.1:37620 127.0.0.1:8080 pid 0 kernel\n"
             "5 127.0.0.1:8081 127.0.0.1:8082 pid 500\n"
+            "5 127.0.0.1:8080 127.0.0.1:40000 pid 0 unreadable uid 1000\n"
+            "5 127.0.0.1:8080 127.0.0.1:40001 pid 0 queued for pid 0\n"
             "127.0.0.1:53 pid 0 unreadable uid 101\n");
 }
 
@@ -213,6 +235,60 @@ TEST(UnreadableOwnerTablesTest, AfterAPassThatReadEveryProcessASocketWithoutHold
   root.AddProcess(500, 1, {SocketLink(4001)});
   LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
   EXPECT_THAT(RowTexts(tables.ReadTables().tcp), ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0"));
+}
+
+// ---- sockets no process holds
+
+// Process 600 listens on 127.0.0.1:8080, 0.0.0.0:8081, 127.0.0.2:8084 and dual-stack [::]:8085;
+// no process holds the listener on 127.0.0.2:8083. A connection without a file that a listener
+// has the port of waits in its queue, other sockets without a file are the kernel's.
+TEST(SocketsWithoutProcessTablesTest, KernelSocketsAndQueuedConnectionsAreToldApart) {
+  test_support::FakeProcRoot root;
+  const std::string any6 = "00000000000000000000000000000000";
+  const std::string mapped6 = "0000000000000000FFFF00000100007F";
+  root.WriteFile("net/tcp", kProcNetHeader +
+                                ProcNetLine("0100007F:1F90", "00000000:0000", "0A", "0", "4000") +
+                                ProcNetLine("00000000:1F91", "00000000:0000", "0A", "0", "4001") +
+                                ProcNetLine("0200007F:1F93", "00000000:0000", "0A", "0", "4002") +
+                                ProcNetLine("0200007F:1F94", "00000000:0000", "0A", "0", "4003") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C40", "01", "0", "0") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C41", "08", "0", "0") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C42", "01", "0", "4004") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C43", "06", "0", "0") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C44", "03", "0", "0") +
+                                ProcNetLine("0100007F:1F91", "0100007F:9C45", "01", "0", "0") +
+                                ProcNetLine("0200007F:1F93", "0100007F:9C46", "01", "0", "0") +
+                                ProcNetLine("0100007F:1F94", "0100007F:9C47", "01", "0", "0") +
+                                ProcNetLine("0100007F:9C48", "0100007F:1F92", "05", "0", "0") +
+                                ProcNetLine("0100007F:1F90", "0100007F:9C49", "01", "0", "4005"));
+  root.WriteFile("net/tcp6", kProcNetHeader +
+                                 ProcNetLine(any6 + ":1F95", any6 + ":0000", "0A", "0", "4006") +
+                                 ProcNetLine(mapped6 + ":1F95", mapped6 + ":9C4A", "01", "0", "0"));
+  root.AddProcess(600, 1, {SocketLink(4000), SocketLink(4001), SocketLink(4003), SocketLink(4006)});
+  root.AddProcess(500, 1, {SocketLink(4005)});
+  LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
+
+  const RawTables read = tables.ReadTables();
+
+  EXPECT_THAT(RowTexts(read.tcp),
+              ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 600", "2 0.0.0.0:8081 0.0.0.0:0 pid 600",
+                          "2 127.0.0.2:8083 0.0.0.0:0 pid 0", "2 127.0.0.2:8084 0.0.0.0:0 pid 600",
+                          // not accepted yet, also when the peer closed already
+                          "5 127.0.0.1:8080 127.0.0.1:40000 pid 0 queued for pid 600",
+                          "8 127.0.0.1:8080 127.0.0.1:40001 pid 0 queued for pid 600",
+                          // a file no process holds, after a pass that saw every process
+                          "5 127.0.0.1:8080 127.0.0.1:40002 pid 0 queued for pid 600",
+                          "11 127.0.0.1:8080 127.0.0.1:40003 pid 0 kernel",             // time-wait
+                          "4 127.0.0.1:8080 127.0.0.1:40004 pid 0 kernel",              // request
+                          "5 127.0.0.1:8081 127.0.0.1:40005 pid 0 queued for pid 600",  // on any
+                          "5 127.0.0.2:8083 127.0.0.1:40006 pid 0 queued for pid 0",
+                          // a listener on another address of the port is not this one's
+                          "5 127.0.0.1:8084 127.0.0.1:40007 pid 0 kernel",
+                          "7 127.0.0.1:40008 127.0.0.1:8082 pid 0 kernel",  // orphaned
+                          "5 127.0.0.1:8080 127.0.0.1:40009 pid 500",
+                          // an IPv4 connection of the dual-stack listener, from tcp6
+                          "5 127.0.0.1:8085 127.0.0.1:40010 pid 0 queued for pid 600"));
+  EXPECT_THAT(RowTexts(read.tcp6), ElementsAre("2 [::]:8085 [::]:0 pid 600"));
 }
 
 TEST(LinuxConnectionTablesTest, RootWithoutTablesGivesEmptyTables) {
@@ -393,6 +469,46 @@ TEST_P(RunningSystemTest, ListsIpv6LoopbackConnectionsAndUdpAsIpv6Rows) {
   // None of them is an IPv4 row.
   for (const std::string& row : RowTexts(read.tcp))
     EXPECT_EQ(row.find(":" + std::to_string(listenPort) + " "), std::string::npos) << row;
+}
+
+// A connection the program has not accepted yet has no process: its server end waits in the
+// queue of this process's listener, while its client end is this process's.
+TEST_P(RunningSystemTest, AConnectionNotAcceptedYetWaitsInTheListenersQueue) {
+  const UniqueFd waiting(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const sockaddr_in server = Loopback(listenPort_);
+  ASSERT_EQ(::connect(waiting.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+  const std::uint16_t port = LocalPort<sockaddr_in>(waiting.get());
+
+  const std::vector<std::string> rows = RowTexts(tables_.ReadTables().tcp);
+
+  EXPECT_THAT(rows, Contains("5 " + LoopbackEnd(listenPort_) + " " + LoopbackEnd(port) +
+                             " pid 0 queued for pid " + Pid()));
+  EXPECT_THAT(
+      rows, Contains("5 " + LoopbackEnd(port) + " " + LoopbackEnd(listenPort_) + " pid " + Pid()));
+}
+
+// The end that closes a connection first keeps a time-wait socket, which only the kernel holds.
+TEST_P(RunningSystemTest, ATimeWaitSocketIsTheKernels) {
+  UniqueFd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const sockaddr_in server = Loopback(listenPort_);
+  ASSERT_EQ(::connect(client.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+  const std::uint16_t port = LocalPort<sockaddr_in>(client.get());
+  UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  ASSERT_GE(accepted.get(), 0);
+  client.reset();
+  accepted.reset();
+
+  // The last ACK crosses the loopback within the close, yet a busy machine may lag.
+  const std::string timeWait =
+      "11 " + LoopbackEnd(port) + " " + LoopbackEnd(listenPort_) + " pid 0 kernel";
+  std::vector<std::string> rows;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    rows = RowTexts(tables_.ReadTables().tcp);
+    if (std::find(rows.begin(), rows.end(), timeWait) != rows.end())
+      break;
+    ::usleep(10000);
+  }
+  EXPECT_THAT(rows, Contains(timeWait));
 }
 
 TEST_P(RunningSystemTest, ListenerOfAProcessWhoseMainThreadExitedHasThatProcess) {

@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -46,6 +47,11 @@ constexpr std::array<std::int32_t, 14> kMibStateOfLinux = {
     4,   // NEW_SYN_RECV
     1,   // BOUND_INACTIVE: bound, neither listening nor connected
 };
+
+// Kernel TCP states the owner of a socket without process depends on.
+constexpr int kLinuxEstablished = 1;
+constexpr int kLinuxCloseWait = 8;
+constexpr int kLinuxListen = 10;
 
 void Append(std::vector<SocketEntry>& to, std::vector<SocketEntry> more) {
   to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
@@ -127,6 +133,69 @@ void SetOwner(const SocketEntry& socket, const SocketOwnerIndex& owners, Row& ro
   }
 }
 
+bool OnAnyAddress(const SocketEntry& socket) {
+  return socket.ipv6 ? IsUnspecifiedIpv6(socket.localAddr6) : socket.localAddr == Ipv4Bytes{};
+}
+
+bool OnSameAddress(const SocketEntry& a, const SocketEntry& b) {
+  return a.ipv6 ? a.localAddr6 == b.localAddr6 && a.scope == b.scope : a.localAddr == b.localAddr;
+}
+
+// The listening sockets of a read by port, to find the listener whose accept queue holds a
+// connection no program has accepted yet.
+class Listeners {
+ public:
+  explicit Listeners(const std::vector<SocketEntry>& sockets) {
+    for (const SocketEntry& socket : sockets) {
+      if (socket.linuxState == kLinuxListen)
+        byPort_.emplace(socket.localPort, &socket);
+    }
+  }
+
+  // The listener that took the connection: one on its local address, else one on the any
+  // address of its family, else for IPv4 a dual-stack one on [::] (the /proc files list it as
+  // IPv6 only). Null when none listens on its port.
+  const SocketEntry* Of(const SocketEntry& connection) const {
+    const SocketEntry* onAny = nullptr;
+    const SocketEntry* dualStack = nullptr;
+    const auto [from, to] = byPort_.equal_range(connection.localPort);
+    for (auto at = from; at != to; ++at) {
+      const SocketEntry& listener = *at->second;
+      if (listener.ipv6 == connection.ipv6 && OnSameAddress(listener, connection))
+        return &listener;
+      if (listener.ipv6 == connection.ipv6 && OnAnyAddress(listener) && onAny == nullptr)
+        onAny = &listener;
+      if (listener.ipv6 && !connection.ipv6 && OnAnyAddress(listener) && dualStack == nullptr)
+        dualStack = &listener;
+    }
+    return onAny != nullptr ? onAny : dualStack;
+  }
+
+ private:
+  std::unordered_multimap<std::uint16_t, const SocketEntry*> byPort_;
+};
+
+// The owner of a TCP row, and who holds its socket when no process does. The kernel gives a
+// connection in a listener's accept queue a file only once a program accepts it: until then
+// it has no inode, like the time-wait, request and orphaned sockets the kernel alone holds.
+// A socket with a file that no process holds waits for accept() only if the pass saw every
+// process; else its owner is one the pass could not read.
+template <typename Row>
+void SetTcpOwner(const SocketEntry& socket, const SocketOwnerIndex& owners,
+                 const Listeners& listeners, Row& row) {
+  SetOwner(socket, owners, row);
+  if (row.ownerUnreadable || (socket.inode != 0 && owners.Knows(socket.inode)))
+    return;
+  const bool mayAwaitAccept =
+      socket.linuxState == kLinuxEstablished || socket.linuxState == kLinuxCloseWait;
+  if (const SocketEntry* listener = mayAwaitAccept ? listeners.Of(socket) : nullptr) {
+    row.holder = SocketHolder::kAcceptQueue;
+    row.listenerPid = listener->inode != 0 ? owners.OwnerOf(listener->inode) : 0;
+  } else if (socket.inode == 0) {
+    row.holder = SocketHolder::kKernel;
+  }
+}
+
 Ipv6End End6(const Ipv6Bytes& addr, std::uint16_t port, std::uint32_t scope) {
   return Ipv6End{addr, scope, port};
 }
@@ -135,6 +204,7 @@ Ipv6End End6(const Ipv6Bytes& addr, std::uint16_t port, std::uint32_t scope) {
 // `tcp`, the IPv6 ones into `tcp6`.
 void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex& owners,
                 RawTables& tables) {
+  const Listeners listeners(sockets);
   tables.tcp.reserve(sockets.size());
   for (const SocketEntry& socket : sockets) {
     if (socket.ipv6) {
@@ -142,7 +212,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
       row.state = MibTcpStateOfLinux(socket.linuxState);
       row.local = End6(socket.localAddr6, socket.localPort, socket.scope);
       row.remote = End6(socket.remoteAddr6, socket.remotePort, socket.scope);
-      SetOwner(socket, owners, row);
+      SetTcpOwner(socket, owners, listeners, row);
       row.bytes = socket.bytes;
       row.socketId = socket.inode;
       continue;
@@ -153,7 +223,7 @@ void AddTcpRows(const std::vector<SocketEntry>& sockets, const SocketOwnerIndex&
     row.localPort = socket.localPort;
     row.remoteAddr = socket.remoteAddr;
     row.remotePort = socket.remotePort;
-    SetOwner(socket, owners, row);
+    SetTcpOwner(socket, owners, listeners, row);
     row.bytes = socket.bytes;
     row.socketId = socket.inode;
   }
