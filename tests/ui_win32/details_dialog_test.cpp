@@ -269,19 +269,15 @@ TEST_F(DetailsDialogTest, AnIndexWithoutAnImageDrawsNothing) {
   }
 }
 
-// Escape and Enter on the path do nothing; the link shows the file as the edit names it;
-// Enter on okButton closes.
-TEST_F(DetailsDialogTest, TheLinkShowsTheFileAndOnlyOkOrTheFrameClose) {
+// Enter on the path does nothing; the link shows the file as the edit names it; Enter on
+// okButton closes.
+TEST_F(DetailsDialogTest, TheLinkShowsTheFileAndEnterOnOkCloses) {
   auto dialog = FilledDialog();
   DetailsDialog* window = surface_.last;
   HWND shown = nullptr;
   owner_.Script({
       [&](HWND handle) {
         shown = handle;
-        PostMessageW(window->Control(W::kOkButtonId), WM_KEYDOWN, VK_ESCAPE, 0);
-      },
-      [&](HWND handle) {
-        EXPECT_TRUE(IsWindowVisible(handle)) << "Escape closed the dialog";
         SendMessageW(handle, WM_NEXTDLGCTL,
                      reinterpret_cast<WPARAM>(window->Control(W::kProgramPathId)), TRUE);
         PostMessageW(window->Control(W::kProgramPathId), WM_KEYDOWN, VK_RETURN, 0);
@@ -304,6 +300,26 @@ TEST_F(DetailsDialogTest, TheLinkShowsTheFileAndOnlyOkOrTheFrameClose) {
   dialog->ShowModal();
   EXPECT_FALSE(owner_.LeftOpen()) << "Enter on okButton did not close the dialog";
   EXPECT_FALSE(IsWindow(shown));
+}
+
+// Escape closes the dialog wherever the keyboard is in it, as the frame's close button does.
+TEST_F(DetailsDialogTest, EscapeClosesTheDialog) {
+  for (const int focused : {W::kOkButtonId, W::kProgramPathId}) {
+    SCOPED_TRACE(focused);
+    auto dialog = FilledDialog();
+    DetailsDialog* window = surface_.last;
+    HWND shown = nullptr;
+    owner_.Script({[&](HWND handle) {
+      shown = handle;
+      const HWND control = window->Control(focused);
+      SendMessageW(handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+      PostMessageW(control, WM_KEYDOWN, VK_ESCAPE, 0);
+    }});
+    dialog->ShowModal();
+    EXPECT_FALSE(owner_.LeftOpen()) << "Escape did not close the dialog";
+    EXPECT_FALSE(IsWindow(shown));
+    EXPECT_TRUE(IsWindowEnabled(owner_.Handle()));
+  }
 }
 
 // The pointer over okButton lights its face; leaving, the face is its own colour again.

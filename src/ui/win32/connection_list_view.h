@@ -79,6 +79,7 @@ class ConnectionListView {
   // divider too unless `dividerIsCaption`.
   int HeaderColumnAt(LPARAM headerPoint, bool dividerIsCaption) const;
   void TakeSelectionFromControl();
+  void SelectFirstRowIfNone();
   void ShowMenuIfAsked(bool show, POINT screen);
   LRESULT PaintRow(NMLVCUSTOMDRAW* draw);
   void FillDisplayInfo(NMLVDISPINFOW* info);

@@ -48,6 +48,16 @@ void ConnectionListView::OnContextMenu(LPARAM position) {
   ShowMenuIfAsked(true, screen);
 }
 
+// Coming from the filter box with the Down key, Tab or a click on no row, the keyboard would
+// have no row to act on: the first row is chosen, as a click on it would.
+void ConnectionListView::SelectFirstRowIfNone() {
+  if (ListView_GetItemCount(list_) == 0 || ListView_GetNextItem(list_, -1, LVNI_SELECTED) >= 0)
+    return;
+  ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(list_, 0);
+  ListView_EnsureVisible(list_, 0, FALSE);
+}
+
 // ---- Typed characters: the view's incremental search
 
 void ConnectionListView::CharTyped(wchar_t unit) {
@@ -122,12 +132,37 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
                          ColumnAtClientX(at.x), onRow);
       return 0;
     }
+    case WM_KEYUP:
+      // The menu key opened the menu as it went down: its release makes no second one.
+      handled = wParam == VK_APPS;
+      return 0;
     case WM_KEYDOWN:
+      if (wParam == VK_APPS) {
+        // Not every system turns the menu key into WM_CONTEXTMENU for a list view.
+        handled = true;
+        OnContextMenu(static_cast<LPARAM>(-1));
+        return 0;
+      }
       if (const std::optional<ViewKey> key = CommandKeyOf(static_cast<UINT>(wParam))) {
         handled = true;
         controller_.HandleEvent([&] { controller_.OnViewKey(*key); });
         SyncFromModel();
       }
+      return 0;
+    case WM_GETDLGCODE: {
+      // The main window's dialog manager would take Enter for its default command: the list
+      // wants it for the details of its row.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+        handled = true;
+        return DefSubclassProc(window, message, wParam, lParam) | DLGC_WANTMESSAGE;
+      }
+      return 0;
+    }
+    case WM_SETFOCUS:
+      handled = true;
+      DefSubclassProc(window, message, wParam, lParam);
+      SelectFirstRowIfNone();
       return 0;
     case WM_CHAR:
       if (wParam >= 0x20 && !(GetKeyState(VK_CONTROL) & 0x8000)) {

@@ -205,13 +205,17 @@ void DetailsDialog::OnInitDialog() {
   SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok_.Handle()), TRUE);
 }
 
-// Only okButton and the frame close the dialog. The dialog manager turns Enter into IDOK, which
-// clicks okButton while it has the focus, and Escape into IDCANCEL, which does nothing.
+// okButton, Escape and the frame close the dialog. The dialog manager turns Enter into IDOK,
+// which clicks okButton while it has the focus, and Escape into IDCANCEL, which closes as the
+// frame's close button does.
 void DetailsDialog::OnCommand(int id, int code) {
   switch (id) {
     case kOkButtonId:
       if (code == BN_CLICKED)
         controller_.HandleEvent([this] { controller_.OnOkClicked(); });
+      return;
+    case IDCANCEL:
+      OnClose();
       return;
     case IDOK:
       if (GetFocus() == ok_.Handle())

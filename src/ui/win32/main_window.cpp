@@ -37,6 +37,8 @@ MainWindow::~MainWindow() {
     if (glyph != nullptr)
       ImageList_Destroy(glyph);
   }
+  if (shortcuts_ != nullptr)
+    DestroyAcceleratorTable(shortcuts_);
 }
 
 bool MainWindow::RegisterClass(HINSTANCE instance, HICON bigIcon, HICON smallIcon) {
@@ -66,6 +68,10 @@ bool MainWindow::Create(HINSTANCE instance) {
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
   window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(controller_.Caption()).c_str(), kStyle,
                             left, top, width, height, nullptr, nullptr, instance, this);
+  ACCEL keys[] = {{FVIRTKEY, VK_F5, kRefreshKeyId},
+                  {FVIRTKEY | FCONTROL, 'F', kFilterKeyId},
+                  {FVIRTKEY | FCONTROL, 'C', kCopyKeyId}};
+  shortcuts_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
   return window_ != nullptr;
 }
 
@@ -79,7 +85,16 @@ MainWindow* MainWindow::Owning(HWND window) {
 }
 
 bool MainWindow::NavigationMessage(MSG& message) {
-  return window_ != nullptr && IsDialogMessageW(window_, &message);
+  if (window_ == nullptr)
+    return false;
+  if (shortcuts_ != nullptr && TranslateAcceleratorW(window_, shortcuts_, &message))
+    return true;
+  return IsDialogMessageW(window_, &message);
+}
+
+bool MainWindow::PreTranslate(MSG& message) {
+  MainWindow* window = Owning(message.hwnd);
+  return window != nullptr && window->NavigationMessage(message);
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -219,6 +234,9 @@ void MainWindow::OnClose() {
 }
 
 void MainWindow::OnCommand(int id, int code) {
+  constexpr int kFromShortcut = 1;
+  if (code == kFromShortcut && OnShortcut(id))
+    return;
   if (id == IDOK) {
     // Enter: the dialog manager's default command, for the focused glyph button its click.
     id = FocusedGlyphButton();
@@ -255,6 +273,32 @@ void MainWindow::OnCommand(int id, int code) {
     default:
       return;
   }
+}
+
+// The shortcut keys act as the list's own keys do; true when `id` was one of them.
+bool MainWindow::OnShortcut(int id) {
+  ViewKey key = ViewKey::Refresh;
+  switch (id) {
+    case kRefreshKeyId:
+      key = ViewKey::Refresh;
+      break;
+    case kFilterKeyId:
+      key = ViewKey::Filter;
+      break;
+    case kCopyKeyId:
+      // In the filter box Ctrl+C copies what is selected there, as in any text box.
+      if (GetFocus() == Control(kFilterBoxId)) {
+        SendMessageW(Control(kFilterBoxId), WM_COPY, 0, 0);
+        return true;
+      }
+      key = ViewKey::CopyReport;
+      break;
+    default:
+      return false;
+  }
+  controller_.HandleEvent([&] { controller_.OnViewKey(key); });
+  vts_.SyncFromModel();
+  return true;
 }
 
 // The items of the row menu and the end-process button; true when `id` was one of them.

@@ -60,6 +60,12 @@ class MainWindow {
     kLinkNoteId,
     kReconnectButtonId,
   };
+  // The commands of the window's shortcut keys, wherever the keyboard is in it.
+  enum ShortcutId : int {
+    kRefreshKeyId = 500,  // F5
+    kFilterKeyId,         // Ctrl+F
+    kCopyKeyId,           // Ctrl+C
+  };
 
   MainWindow(MainWindowController& form, WindowsAppServices& services,
              const SystemImageListStore& smallImages, const SystemImageListStore& largeImages,
@@ -74,8 +80,12 @@ class MainWindow {
   HWND Handle() const { return window_; }
   // The window behind a top-level handle of this class, or null.
   static MainWindow* Owning(HWND window);
-  // Tab navigation between the controls; true when the message was used for it.
+  // The window's shortcut keys, then Tab navigation between the controls; true when the
+  // message was used for either.
   bool NavigationMessage(MSG& message);
+  // The same for whichever main window `message` is for, this machine's or a remote host's: what
+  // the program's message loop does before it dispatches a message.
+  static bool PreTranslate(MSG& message);
 
   // What the surface changes.
   void SetCountText(int labelId, const std::string& text);
@@ -137,6 +147,7 @@ class MainWindow {
                                         UINT_PTR, DWORD_PTR self);
 
   void OnCommand(int id, int code);
+  bool OnShortcut(int id);
   bool RowCommand(int id);
   LRESULT OnNotify(NMHDR* header);
   void OnClose();
@@ -161,6 +172,7 @@ class MainWindow {
   RowMenuPopup menu_;
   ConnectionListView vts_;
   HWND window_ = nullptr;
+  HACCEL shortcuts_ = nullptr;
   HWND top_ = nullptr;
   HWND bottom_ = nullptr;
   std::array<HIMAGELIST, 5> glyphs_{};  // by ButtonGlyph, owned here

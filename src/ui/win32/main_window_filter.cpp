@@ -24,6 +24,15 @@ void MainWindow::CreateFilterBox() {
 LRESULT CALLBACK MainWindow::FilterBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR, DWORD_PTR self) {
   auto* owner = reinterpret_cast<MainWindow*>(self);
+  if (message == WM_GETDLGCODE) {
+    // Else the window's dialog manager takes Return and Escape before the box sees them.
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    const LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+    if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+        (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
+      return code | DLGC_WANTMESSAGE;
+    return code;
+  }
   if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
     SetWindowTextW(window, L"");
     return 0;

@@ -43,13 +43,12 @@ HICON ProgramIcon(HINSTANCE instance, int metricX, int metricY) {
                                        LR_DEFAULTCOLOR | LR_SHARED));
 }
 
-// One loop for every window of the program: the keys that move between controls go to the main
-// window the message is for, this machine's or a remote host's.
+// One loop for every window of the program: the shortcut keys and the keys that move between
+// controls go to the main window the message is for, this machine's or a remote host's.
 int MessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    MainWindow* window = MainWindow::Owning(message.hwnd);
-    if (window != nullptr && window->NavigationMessage(message))
+    if (MainWindow::PreTranslate(message))
       continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

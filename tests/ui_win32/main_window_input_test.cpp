@@ -1,0 +1,314 @@
+// The main window's input as the program's message loop hands it on: Enter and Escape where the
+// list, the filter box and the details dialog want them, the shortcut keys wherever the keyboard
+// is, the row keys that keep the selected row in view, the keys of the row menu, the tab order,
+// the filter box's width while typing, ending the System process, and the options menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop_process.h"
+
+#include <windowsx.h>
+
+#include "app/app_urls.h"
+#include "fakes/app_fakes.h"
+#include "support/temp_dir.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/win32_window_surface.h"
+#include "ui/win32/windows_app_services.h"
+
+namespace halvane {
+namespace {
+
+using W = MainWindow;
+
+constexpr int kRows = 60;  // more than the list shows at once
+constexpr std::uint32_t kPid = 10;
+constexpr std::uint32_t kSystemPid = 4;  // the System process: no program file
+
+int Count(const fakes::CallLog& log, const std::string& entry) {
+  int count = 0;
+  for (const std::string& line : log)
+    count += line == entry ? 1 : 0;
+  return count;
+}
+
+// The modifier keys as GetKeyState tells them to this thread while a key is handled.
+class HeldKeys {
+ public:
+  HeldKeys(bool control, bool shift) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = control ? 0x80 : 0;
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  BYTE saved_[256];
+};
+
+// Watches the menus the window opens and closes each one as soon as it shows.
+struct MenuWatch {
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+    if (message == WM_INITMENUPOPUP) {
+      ++reinterpret_cast<MenuWatch*>(data)->opened;
+      // The menu's own loop reads the keys posted to the thread: Escape leaves it.
+      PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  int opened = 0;
+};
+
+// Watches for the process details dialog: once it shows, Escape goes to its focused button; the
+// frame closes it should Escape not.
+struct DialogWatch {
+  static void Start(DialogWatch& watch) {
+    current = &watch;
+    watch.timer = SetTimer(nullptr, 0, 100, Tick);
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogWatch& watch = *current;
+    const HWND dialog = FindProcessDialog();
+    if (dialog == nullptr || !IsWindowVisible(dialog) || !IsChild(dialog, GetFocus()))
+      return;
+    if (!watch.shown) {
+      watch.shown = true;
+      watch.focused = testing_win32::WindowText(GetFocus());
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+      return;
+    }
+    watch.leftOpen = true;
+    KillTimer(nullptr, watch.timer);
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+  }
+  static HWND FindProcessDialog() { return FindWindowW(L"#32770", L"进程详细信息"); }
+  static inline DialogWatch* current = nullptr;
+  UINT_PTR timer = 0;
+  bool shown = false;
+  bool leftOpen = false;
+  std::wstring focused;  // the text of the control with the keyboard
+};
+
+class MainWindowInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetSystemMetrics(SM_CXSCREEN) == 0)
+      GTEST_SKIP() << "no desktop to show windows on";
+    services_.programFilePath = (folder_.path() / "Halvane.exe").string();
+    services_.identity.AddProcess(kPid, "app.exe", "C:\\apps\\app.exe", "应用", "Example");
+    services_.identity.AddProcess(kSystemPid, "System");
+    services_.tables.rows.tcp.push_back(fakes::Tcp(2, "0.0.0.0", 445, "0.0.0.0", 0, kSystemPid));
+    for (int i = 0; i < kRows - 1; ++i)
+      services_.tables.rows.tcp.push_back(
+          fakes::Tcp(5, "127.0.0.1", static_cast<std::uint16_t>(20000 + i), "127.0.0.1",
+                     static_cast<std::uint16_t>(30000 + i), kPid));
+    W::RegisterClass(GetModuleHandleW(nullptr), nullptr, nullptr);
+    ASSERT_TRUE(window_.Create(GetModuleHandleW(nullptr)));
+    surface_.Bind(&window_);
+    controller_.OnCreate();
+    ShowWindow(window_.Handle(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.Handle());
+    Pump();
+    ASSERT_EQ(ListView_GetItemCount(List()), kRows);
+  }
+  void TearDown() override {
+    surface_.Bind(nullptr);
+    if (watching_)
+      RemoveWindowSubclass(window_.Handle(), MenuWatch::Proc, 1);
+  }
+
+  HWND List() { return window_.ViewModel().Handle(); }
+  HWND FilterBox() { return window_.Control(W::kFilterBoxId); }
+  int Selected() { return ListView_GetNextItem(List(), -1, LVNI_SELECTED); }
+  int Focused() { return ListView_GetNextItem(List(), -1, LVNI_FOCUSED); }
+  void Select(int item) {
+    ListView_SetItemState(List(), item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Pump();
+  }
+  void Deselect() {
+    ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Pump();
+  }
+
+  // A key pressed on `target` and let go, each message through the program's own steps. Both are
+  // queued at once, as a quick key press queues them: a menu or dialog that the key opens takes
+  // the release in its own loop.
+  void Press(HWND target, UINT key, bool control = false, bool shift = false) {
+    const HeldKeys held(control, shift);
+    const bool system = key == VK_F10;
+    PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+    PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001);
+    Pump();
+  }
+
+  // As the program's message loop does, without waiting once the queue is empty.
+  static void Pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (W::PreTranslate(message))
+        continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  std::wstring Text(HWND control) { return testing_win32::WindowText(control); }
+
+  void WatchMenus() {
+    SetWindowSubclass(window_.Handle(), MenuWatch::Proc, 1, reinterpret_cast<DWORD_PTR>(&menus_));
+    watching_ = true;
+  }
+
+  test_support::TempDir folder_{"halvane-input-test-"};
+  fakes::CallLog log_;
+  fakes::FakeAppServices services_{log_};
+  fakes::FakeSystemIcons icons_;
+  SystemImageListStore smallImages_;
+  SystemImageListStore largeImages_;
+  Win32WindowSurface surface_;
+  MainWindowController controller_{surface_, services_,
+                                   IconBackends{icons_, smallImages_, largeImages_},
+                                   DefaultHomeUrl(), DefaultUpdateUrl()};
+  WindowsAppServices desktop_;
+  W window_{controller_, desktop_, smallImages_, largeImages_, DpiScale(96)};
+  MenuWatch menus_;
+  bool watching_ = false;
+};
+
+// Enter on a row opens its details as a double click does; Escape closes them again, with
+// okButton focused.
+TEST_F(MainWindowInputTest, EnterOpensTheRowsDetailsAndEscapeClosesThem) {
+  SetFocus(List());
+  Select(3);
+  DialogWatch watch;
+  DialogWatch::Start(watch);
+  Press(List(), VK_RETURN);
+  KillTimer(nullptr, watch.timer);
+  EXPECT_TRUE(watch.shown) << "Enter opened no dialog";
+  EXPECT_FALSE(watch.leftOpen) << "Escape did not close the dialog";
+  EXPECT_EQ(watch.focused, L"确定");
+  EXPECT_EQ(DialogWatch::FindProcessDialog(), nullptr);
+}
+
+// In the filter box Escape clears the filter and Enter goes on in the list; Down goes there
+// too and chooses the first row when none was chosen.
+TEST_F(MainWindowInputTest, TheFilterBoxTakesEscapeEnterAndDown) {
+  struct Case {
+    const char* what;
+    UINT key;
+    const wchar_t* textAfter;
+    bool listFocused;
+  };
+  const Case cases[] = {
+      {"Escape", VK_ESCAPE, L"", false},
+      {"Enter", VK_RETURN, L"lport:20001", true},
+      {"Down", VK_DOWN, L"lport:20001", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SendMessageW(FilterBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"lport:20001"));
+    Pump();
+    Deselect();
+    SetFocus(FilterBox());
+    Press(FilterBox(), c.key);
+    EXPECT_EQ(Text(FilterBox()), c.textAfter);
+    EXPECT_EQ(GetFocus() == List(), c.listFocused);
+    if (c.listFocused) {
+      EXPECT_EQ(Selected(), 0) << "the list has the keyboard but no row";
+      EXPECT_EQ(Focused(), 0);
+    }
+    if (c.key == VK_ESCAPE) {
+      EXPECT_EQ(ListView_GetItemCount(List()), kRows) << "clearing the box kept the filter";
+    }
+  }
+  SendMessageW(FilterBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  Pump();
+}
+
+// F5, Ctrl+F and Ctrl+C act wherever the keyboard is in the window; Ctrl+C in the filter box
+// copies its own text instead.
+TEST_F(MainWindowInputTest, TheShortcutKeysWorkAnywhereInTheWindow) {
+  const HWND places[] = {List(), FilterBox(), window_.Control(W::kShowLocalBoxId),
+                         window_.Control(W::kRefreshButtonId)};
+  for (const HWND place : places) {
+    SCOPED_TRACE(Text(place));
+    Select(2);
+    SetFocus(place);
+    const int reads = Count(log_, "tcp table");
+    Press(place, VK_F5);
+    EXPECT_EQ(Count(log_, "tcp table"), reads + 1) << "F5 did not refresh";
+
+    SetFocus(place);
+    const int copies = Count(log_, "Clipboard");
+    Press(place, 'C', /*control=*/true);
+    EXPECT_EQ(Count(log_, "Clipboard"), copies + (place == FilterBox() ? 0 : 1));
+
+    SetFocus(place);
+    Press(place, 'F', /*control=*/true);
+    EXPECT_EQ(GetFocus(), FilterBox()) << "Ctrl+F did not go to the filter box";
+  }
+}
+
+// Each key that moves in the rows leaves the selected row in view.
+TEST_F(MainWindowInputTest, TheRowKeysKeepTheSelectedRowInView) {
+  struct Case {
+    const char* what;
+    UINT key;
+    bool control;
+    int selectedAfter;  // -1: not checked
+  };
+  const Case cases[] = {
+      {"End", VK_END, false, kRows - 1},
+      {"Home", VK_HOME, false, 0},
+      {"Ctrl+End", VK_END, true, -1},
+      {"Ctrl+Home", VK_HOME, true, -1},
+      {"Page Down", VK_NEXT, false, -1},
+      {"Page Down again", VK_NEXT, false, -1},
+      {"Down", VK_DOWN, false, -1},
+      {"Page Up", VK_PRIOR, false, -1},
+      {"End again", VK_END, false, kRows - 1},
+      {"Up", VK_UP, false, kRows - 2},
+  };
+  SetFocus(List());
+  Select(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press(List(), c.key, c.control);
+    const int focused = Focused();
+    ASSERT_GE(focused, 0);
+    if (c.selectedAfter >= 0) {
+      EXPECT_EQ(Selected(), c.selectedAfter);
+    }
+    const int top = ListView_GetTopIndex(List());
+    const int page = ListView_GetCountPerPage(List());
+    EXPECT_GE(focused, top);
+    EXPECT_LT(focused, top + page);
+    const int selected = Selected();
+    if (selected >= 0) {
+      EXPECT_GE(selected, top);
+      EXPECT_LT(selected, top + page);
+    }
+  }
+}
+
+// Shift+F10 and the menu key open the row menu, once each.
+TEST_F(MainWindowInputTest, ShiftF10AndTheMenuKeyOpenTheRowMenu) {
+  WatchMenus();
+  SetFocus(List());
+  Select(4);
+  Press(List(), VK_F10, false, /*shift=*/true);
+  EXPECT_EQ(menus_.opened, 1) << "Shift+F10";
+  Press(List(), VK_APPS);
+  EXPECT_EQ(menus_.opened, 2) << "the menu key";
+}
+
+}  // namespace
+}  // namespace halvane
