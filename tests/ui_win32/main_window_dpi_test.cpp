@@ -140,14 +140,17 @@ class MainWindowDpiTest : public ::testing::Test {
   }
 
   // The smallest place of the window at `dpi` (its frame drawn for that resolution, as the
-  // system suggests it) at the desktop's top left corner: at 144 DPI it still fits on the test
-  // desktop.
+  // system suggests it) at the work area's top left corner, as much of it as the work area holds.
   RECT SmallestPlaceAt(int dpi) const {
-    const SIZE client{MulDiv(kMainMinimumWidth, dpi, kDesignDpi),
+    const SIZE client{MulDiv(W::kMinimumClientWidth, dpi, kDesignDpi),
                       MulDiv(kMainMinimumHeight, dpi, kDesignDpi)};
     const SIZE outer = OuterSizeForClient(window_.Handle(), client, dpi);
-    return RECT{0, 0, outer.cx, outer.cy};
+    const RECT work = WorkArea();
+    return FitToWorkArea(RECT{work.left, work.top, work.left + outer.cx, work.top + outer.cy},
+                         work);
   }
+
+  RECT WorkArea() const { return WorkAreaOf(WindowPlace(window_.Handle())); }
 
   static void Pump() {
     MSG message{};
@@ -196,6 +199,96 @@ TEST_F(MainWindowDpiTest, EverySizeFollowsTheResolutionAndComesBackWithoutDrift)
   const std::vector<int> back = Measured();
   for (std::size_t i = 0; i < measures.size(); ++i)
     EXPECT_EQ(back[i], atDesign[i]) << measures[i].what;
+}
+
+// Wherever the system suggests, at any resolution, the window stays whole on the work area of
+// its monitor, its caption where the pointer reaches it; its smallest size fits there too.
+TEST_F(MainWindowDpiTest, TheWindowStaysOnTheWorkAreaAtEveryResolution) {
+  const RECT work = WorkArea();
+  const RECT designPlace = WindowPlace(window_.Handle());
+  EXPECT_GE(designPlace.left, work.left);
+  EXPECT_GE(designPlace.top, work.top);
+  struct Case {
+    int dpi;
+    int left, top;  // of the suggested place, from the work area's top left corner
+  };
+  const Case cases[] = {{96, -61, -26},  {144, -61, -26},   {192, -61, -26},
+                        {192, 200, 150}, {144, 5000, 5000}, {96, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI at " + std::to_string(c.left) + "," +
+                 std::to_string(c.top));
+    const SIZE client{MulDiv(kMainClientWidth, c.dpi, kDesignDpi),
+                      MulDiv(kMainClientHeight, c.dpi, kDesignDpi)};
+    const SIZE outer = OuterSizeForClient(window_.Handle(), client, c.dpi);
+    const int left = work.left + c.left;
+    const int top = work.top + c.top;
+    ChangeDpi(c.dpi, RECT{left, top, left + outer.cx, top + outer.cy});
+    const RECT shown = WindowPlace(window_.Handle());
+    EXPECT_GE(shown.left, work.left);
+    EXPECT_GE(shown.top, work.top);
+    EXPECT_LE(shown.right, work.right);
+    EXPECT_LE(shown.bottom, work.bottom);
+    // As large as suggested where the work area holds it.
+    EXPECT_EQ(shown.right - shown.left, std::min(outer.cx, work.right - work.left));
+    EXPECT_EQ(shown.bottom - shown.top, std::min(outer.cy, work.bottom - work.top));
+    MINMAXINFO limits{};
+    SendMessageW(window_.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_LE(limits.ptMinTrackSize.x, work.right - work.left);
+    EXPECT_LE(limits.ptMinTrackSize.y, work.bottom - work.top);
+  }
+  ChangeDpi(kDesignDpi, designPlace);
+}
+
+// Narrowed as far as it goes at the design resolution, the window still shows every control of
+// the top panel and the bottom panel's controls up to the end-process button whole.
+TEST_F(MainWindowDpiTest, AtItsSmallestSizeNoControlIsCut) {
+  MINMAXINFO limits{};
+  SendMessageW(window_.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  const RECT place = WindowPlace(window_.Handle());
+  SetWindowPos(window_.Handle(), nullptr, place.left, place.top, 100, 100,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_EQ(WidthOf(window_.Handle()), limits.ptMinTrackSize.x);
+  EXPECT_EQ(HeightOf(window_.Handle()), limits.ptMinTrackSize.y);
+  RECT client{};
+  GetClientRect(window_.Handle(), &client);
+  EXPECT_EQ(client.right, W::kMinimumClientWidth);
+  for (const int id :
+       {W::kRefreshButtonId, W::kEndProcessButtonId, W::kShowLocalBoxId, W::kAutoRefreshBoxId,
+        W::kAlwaysTopBoxId, W::kHelpButtonId, W::kUpdateButtonId, W::kHomePageButtonId,
+        W::kOptionsButtonId, W::kFilterBoxId}) {
+    SCOPED_TRACE(id);
+    RECT control{};
+    GetWindowRect(window_.Control(id), &control);
+    MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&control), 2);
+    EXPECT_GE(control.left, 0);
+    EXPECT_LE(control.right, client.right);
+    EXPECT_LE(control.bottom, client.bottom);
+  }
+  SetWindowPos(window_.Handle(), nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TEST(FitToWorkAreaTest, MovesAndShrinksAPlaceIntoTheWorkArea) {
+  const RECT work{0, 40, 1380, 860};
+  struct Case {
+    RECT place;
+    RECT fitted;
+  };
+  const Case cases[] = {
+      {{100, 100, 600, 500}, {100, 100, 600, 500}},      // inside: kept
+      {{-61, -26, 1441, 900}, {0, 40, 1380, 860}},       // larger on both sides
+      {{-61, -26, 739, 474}, {0, 40, 800, 540}},         // off the top left
+      {{1000, 700, 1500, 1000}, {880, 560, 1380, 860}},  // off the bottom right
+      {{200, 100, 1800, 300}, {0, 100, 1380, 300}},      // too wide only
+  };
+  for (const Case& c : cases) {
+    const RECT fitted = FitToWorkArea(c.place, work);
+    EXPECT_EQ(fitted.left, c.fitted.left);
+    EXPECT_EQ(fitted.top, c.fitted.top);
+    EXPECT_EQ(fitted.right, c.fitted.right);
+    EXPECT_EQ(fitted.bottom, c.fitted.bottom);
+  }
 }
 
 // The user drags a column to 151 pixels at 144 DPI: that is 101 design pixels, the width the

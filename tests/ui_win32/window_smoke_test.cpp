@@ -96,10 +96,11 @@ TEST_F(WindowSmokeTest, StartsFilledGuardsItsSingleCopyAndAsksBeforeClosing) {
   // The list has the keyboard once the window is active.
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == list; }, 5000))
       << "the focus is on " << FocusOf(window);
-  // The smallest size leaves the client area 672 x 200 (scaled): the frame comes on top.
+  // The smallest size leaves the client area 746 x 200 (scaled), where the end-process button
+  // still fits: the frame comes on top.
   const SIZE least = MinimumTrackSize(window);
-  EXPECT_EQ(least.cx, OuterSize(window, MulDiv(672, dpi, 96), MulDiv(200, dpi, 96)).cx);
-  EXPECT_EQ(least.cy, OuterSize(window, MulDiv(672, dpi, 96), MulDiv(200, dpi, 96)).cy);
+  EXPECT_EQ(least.cx, OuterSize(window, MulDiv(746, dpi, 96), MulDiv(200, dpi, 96)).cx);
+  EXPECT_EQ(least.cy, OuterSize(window, MulDiv(746, dpi, 96), MulDiv(200, dpi, 96)).cy);
 
   // The filter box sits between the sentence and the options button; what is typed into it
   // keeps only the rows that match, and clearing it brings the others back.

@@ -61,13 +61,15 @@ bool MainWindow::Create(HINSTANCE instance) {
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  // Centred on the desktop's work area when it first opens.
+  // Centred on the desktop's work area when it first opens, and no larger than it.
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int left = work.left + ((work.right - work.left) - width) / 2;
   const int top = work.top + ((work.bottom - work.top) - height) / 2;
+  const RECT place = FitToWorkArea(RECT{left, top, left + width, top + height}, work);
   window_ = CreateWindowExW(kExStyle, kClassName, Utf8ToWide(controller_.Caption()).c_str(), kStyle,
-                            left, top, width, height, nullptr, nullptr, instance, this);
+                            place.left, place.top, place.right - place.left,
+                            place.bottom - place.top, nullptr, nullptr, instance, this);
   ACCEL keys[] = {{FVIRTKEY, VK_F5, kRefreshKeyId},
                   {FVIRTKEY | FCONTROL, 'F', kFilterKeyId},
                   {FVIRTKEY | FCONTROL, 'C', kCopyKeyId}};
@@ -196,14 +198,19 @@ void MainWindow::FollowColourChange() {
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-// The smallest client area the controls fit in, as an outer size for the window's frame at the
-// monitor's resolution.
+// The smallest client area every control fits in, as an outer size for the window's frame at
+// the monitor's resolution. A monitor whose work area is smaller still gets a window it can show
+// whole.
 void MainWindow::LimitTrackSize(MINMAXINFO& limits) const {
   if (window_ == nullptr)
     return;
-  const SIZE client{scale_(kMainMinimumWidth), scale_(kMainMinimumHeight)};
+  const SIZE client{scale_(kMinimumClientWidth), scale_(kMainMinimumHeight)};
   const SIZE outer = OuterSizeForClient(window_, client, scale_.Dpi());
-  limits.ptMinTrackSize = POINT{outer.cx, outer.cy};
+  RECT place{};
+  GetWindowRect(window_, &place);
+  const RECT work = WorkAreaOf(place);
+  limits.ptMinTrackSize =
+      POINT{std::min(outer.cx, work.right - work.left), std::min(outer.cy, work.bottom - work.top)};
 }
 
 // The control that had the keyboard when the window was left has it again when the window comes

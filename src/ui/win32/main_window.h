@@ -12,6 +12,7 @@
 #include "app/button_glyph.h"
 #include "app/layout_rect.h"
 #include "app/main_window_controller.h"
+#include "app/main_window_layout.h"
 #include "ui/win32/connection_list_view.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/row_menu_popup.h"
@@ -31,6 +32,10 @@ class MainWindow {
   static constexpr UINT_PTR kRefreshTimer = 1;
   // Work posted from other threads (PostTask); the window runs it on its own thread.
   static constexpr UINT kRunPostedTask = WM_APP + 1;
+  // The bottom panel's buttons keep fixed places that reach almost to the design width's right
+  // edge: the window is never narrower than it opens, so that none of them is cut.
+  static constexpr int kMinimumClientWidth = kMainClientWidth;
+  static_assert(kEndProButton.place.left + kEndProButton.place.width <= kMinimumClientWidth);
 
   // The controls, by ID.
   enum ControlId : int {

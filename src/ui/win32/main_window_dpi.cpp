@@ -20,15 +20,20 @@ void MainWindow::AdoptWindowDpi() {
   GetWindowRect(window_, &place);
   const int left = place.left + (place.right - place.left - outer.cx) / 2;
   const int top = place.top + (place.bottom - place.top - outer.cy) / 2;
-  SetWindowPos(window_, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT fitted =
+      FitToWorkArea(RECT{left, top, left + outer.cx, top + outer.cy}, WorkAreaOf(place));
+  SetWindowPos(window_, nullptr, fitted.left, fitted.top, fitted.right - fitted.left,
+               fitted.bottom - fitted.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // WM_DPICHANGED: everything is drawn at the new scale, then the window takes the place the
-// system suggests (its frame drawn for that resolution) and lays its controls out in it.
+// system suggests (its frame drawn for that resolution), kept on that monitor's work area, and
+// lays its controls out in it.
 void MainWindow::FollowDpiChange(int dpi, const RECT& suggested) {
   Rescale(DpiScale(dpi));
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT place = FitToWorkArea(suggested, WorkAreaOf(suggested));
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

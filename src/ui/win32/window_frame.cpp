@@ -1,5 +1,7 @@
 #include "ui/win32/window_frame.h"
 
+#include <algorithm>
+
 namespace halvane {
 namespace {
 
@@ -56,6 +58,24 @@ SIZE OuterSizeForClient(HWND window, SIZE client, int dpi) {
   if (!adjusted)
     return client;
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+RECT FitToWorkArea(const RECT& place, const RECT& work) {
+  const LONG width = std::min(place.right - place.left, work.right - work.left);
+  const LONG height = std::min(place.bottom - place.top, work.bottom - work.top);
+  const LONG left = std::clamp(place.left, work.left, work.right - width);
+  const LONG top = std::clamp(place.top, work.top, work.bottom - height);
+  return RECT{left, top, left + width, top + height};
+}
+
+RECT WorkAreaOf(const RECT& place) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor))
+    return monitor.rcWork;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
 }
 
 }  // namespace halvane

@@ -12,4 +12,10 @@ int WindowDpi(HWND window, int systemDpi);
 // around a client area of `client`.
 SIZE OuterSizeForClient(HWND window, SIZE client, int dpi);
 
+// `place` moved, and shrunk where it is larger, so that it lies wholly in `work`: the caption
+// stays where the pointer can reach it.
+RECT FitToWorkArea(const RECT& place, const RECT& work);
+// The work area (the monitor less its task bars) of the monitor that has most of `place`.
+RECT WorkAreaOf(const RECT& place);
+
 }  // namespace halvane
