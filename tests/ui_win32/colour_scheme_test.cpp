@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 
 namespace halvane {
@@ -68,6 +70,44 @@ TEST(ColourSchemeTest, TheWindowsOwnPanelsKeepTheirOwnTextColour) {
   EXPECT_EQ(scheme.panelText, RGB(0, 0, 0));
   EXPECT_EQ(scheme.selection, RGB(0, 128, 64));
   EXPECT_EQ(scheme.selectionText, RGB(255, 255, 255));
+}
+
+TEST(ColourSchemeTest, ReadableOnKeepsAWantedColourThatStandsOutElseBlackOrWhite) {
+  struct Case {
+    COLORREF background;
+    COLORREF wanted;
+    COLORREF shown;
+  };
+  const Case cases[] = {
+      {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)},              // black on white: kept
+      {RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0)},        // white on white: black
+      {RGB(240, 240, 240), RGB(250, 250, 250), RGB(0, 0, 0)},        // light on the light face
+      {RGB(32, 32, 32), RGB(255, 255, 255), RGB(255, 255, 255)},     // white on dark: kept
+      {RGB(32, 32, 32), RGB(40, 40, 40), RGB(255, 255, 255)},        // dark on dark: white
+      {RGB(0, 0, 128), RGB(255, 255, 0), RGB(255, 255, 0)},          // yellow on navy: kept
+      {RGB(236, 245, 248), RGB(110, 110, 110), RGB(110, 110, 110)},  // 4.9:1: kept
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadableOn(c.background, c.wanted), c.shown)
+        << std::hex << c.background << " " << c.wanted;
+}
+
+// A dark desktop scheme makes the button text white; the captions are still drawn readable on the
+// header's face, which a visual style keeps light.
+TEST(ColourSchemeTest, TheHeaderCaptionsStandOutFromTheHeadersFace) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  const HWND header = CreateWindowExW(0, WC_HEADERW, L"", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(header, nullptr);
+  const COLORREF face = HeaderFace(header);
+  for (const COLORREF text : {RGB(255, 255, 255), RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)}) {
+    ColourScheme scheme = SchemeFor(false);
+    scheme.headerText = text;
+    const COLORREF shown = HeaderTextColour(header, scheme);
+    EXPECT_GE(std::abs(Brightness(shown) - Brightness(face)), 100) << std::hex << text;
+  }
+  DestroyWindow(header);
 }
 
 }  // namespace

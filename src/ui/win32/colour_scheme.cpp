@@ -1,5 +1,10 @@
 #include "ui/win32/colour_scheme.h"
 
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace halvane {
 namespace {
 
@@ -49,7 +54,51 @@ ActiveColours& Active() {
   return colours;
 }
 
+// The relative luminance of a colour, 0 for black to 1 for white.
+double Luminance(COLORREF colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+         0.0722 * channel(GetBValue(colour));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Of the visual style's header items (vssym32.h).
+constexpr int kHeaderItemPart = 1;     // HP_HEADERITEM
+constexpr int kNormalState = 1;        // HIS_NORMAL
+constexpr int kFillColourProp = 3802;  // TMT_FILLCOLOR
+// A style that names no fill draws the header white, as the styles of Windows 7 to 11 do.
+constexpr COLORREF kStyledHeaderFace = RGB(255, 255, 255);
+
 }  // namespace
+
+COLORREF ReadableOn(COLORREF background, COLORREF wanted) {
+  constexpr double kReadable = 4.5;
+  if (Contrast(background, wanted) >= kReadable)
+    return wanted;
+  return Contrast(background, kBlack) >= Contrast(background, kWhite) ? kBlack : kWhite;
+}
+
+COLORREF HeaderFace(HWND header) {
+  const HTHEME style = header != nullptr ? GetWindowTheme(header) : nullptr;
+  if (style == nullptr)
+    return GetSysColor(COLOR_BTNFACE);
+  COLORREF fill = kStyledHeaderFace;
+  if (FAILED(GetThemeColor(style, kHeaderItemPart, kNormalState, kFillColourProp, &fill)))
+    fill = kStyledHeaderFace;
+  return fill;
+}
+
+COLORREF HeaderTextColour(HWND header, const ColourScheme& scheme) {
+  return ReadableOn(HeaderFace(header), scheme.headerText);
+}
 
 ColourScheme SchemeFor(bool highContrast) {
   return highContrast ? SystemScheme() : OwnScheme();

@@ -36,4 +36,14 @@ HBRUSH ActivePanelBrush();
 // The theme or the system's colours changed (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE).
 void FollowSystemColours();
 
+// `wanted` where it stands out from `background` by a contrast ratio of at least 4.5:1, else
+// black or white, whichever stands out more.
+COLORREF ReadableOn(COLORREF background, COLORREF wanted);
+// The face a header control is drawn with: its visual style's fill where it has a style, else
+// the system's button face.
+COLORREF HeaderFace(HWND header);
+// The colour of the header's captions: the scheme's, readable on the header's face. A dark
+// desktop scheme makes the button text light while a visual style keeps the header light.
+COLORREF HeaderTextColour(HWND header, const ColourScheme& scheme);
+
 }  // namespace halvane

@@ -42,7 +42,7 @@ ConnectionListView::ConnectionListView(MainWindowController& form,
       menu_(menu),
       fonts_(fonts),
       scale_(scale),
-      painter_(scale, fonts.Normal(), nullptr, SIZE{}),
+      painter_(scale, RowFonts{}, nullptr, SIZE{}),
       sortGlyph_(scale) {
   RenderManagePicture();
 }
@@ -62,7 +62,9 @@ void ConnectionListView::RenderManagePicture() {
   const HBITMAP previous = managePicture_;
   pictureSize_ = SIZE{scale_(kManagePictureWidth), scale_(kManagePictureHeight)};
   managePicture_ = MakeManagePicture(pictureSize_.cx, pictureSize_.cy);
-  painter_ = RowPainter(scale_, fonts_.Normal(), managePicture_, pictureSize_);
+  painter_ = RowPainter(
+      scale_, RowFonts{fonts_.Normal(), fonts_.Bold(), fonts_.Underlined(), fonts_.Italic()},
+      managePicture_, pictureSize_);
   if (previous != nullptr)
     DeleteObject(previous);
 }
@@ -213,7 +215,7 @@ LRESULT ConnectionListView::PaintHeader(const NMCUSTOMDRAW& draw) const {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     case CDDS_ITEMPREPAINT:
-      SetTextColor(draw.hdc, ActiveScheme().headerText);
+      SetTextColor(draw.hdc, HeaderTextColour(header_, ActiveScheme()));
       return CDRF_DODEFAULT;
     case CDDS_POSTPAINT:
       break;

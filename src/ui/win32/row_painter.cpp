@@ -17,8 +17,28 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 }  // namespace
 
 void RowPainter::Paint(HDC dc, const Row& row) const {
-  const ColourScheme& scheme = ActiveScheme();
-  // A high-contrast theme's colours leave no room for the tints.
+  Paint(dc, row, ActiveScheme());
+}
+
+HFONT RowPainter::FontFor(RowTint tint, bool highContrast) const {
+  if (!highContrast)
+    return fonts_.normal;
+  switch (tint) {
+    case RowTint::Added:
+      return fonts_.added;
+    case RowTint::Changed:
+      return fonts_.changed;
+    case RowTint::Closed:
+      return fonts_.closed;
+    case RowTint::None:
+      break;
+  }
+  return fonts_.normal;
+}
+
+void RowPainter::Paint(HDC dc, const Row& row, const ColourScheme& scheme) const {
+  // A high-contrast theme's colours leave no room for the tints: the row's font marks it instead,
+  // selected or not.
   const bool tinted = !row.selected && row.tint != RowTint::None && !scheme.highContrast;
   const TintColour background = TintBackground(row.tint);
   const TintColour text = TintText(row.tint);
@@ -26,7 +46,7 @@ void RowPainter::Paint(HDC dc, const Row& row) const {
        row.selected ? scheme.selection
        : tinted     ? RGB(background.red, background.green, background.blue)
                     : scheme.rows);
-  const HGDIOBJ oldFont = SelectObject(dc, font_);
+  const HGDIOBJ oldFont = SelectObject(dc, FontFor(row.tint, scheme.highContrast));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, row.selected ? scheme.selectionText
                    : tinted     ? RGB(text.red, text.green, text.blue)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/win32/colour_scheme.h"
 #include "ui/win32/dpi_scale.h"
 
 namespace halvane {
@@ -19,15 +20,25 @@ struct CellPlace {
   RECT rect;
 };
 
+// The fonts of the rows: the plain one, and the ones that mark what the last refresh did to a row
+// where a high-contrast theme leaves no room for the tints.
+struct RowFonts {
+  HFONT normal;
+  HFONT added;    // bold
+  HFONT changed;  // underlined
+  HFONT closed;   // italic
+};
+
 // Draws one row of the connection view in the active colour scheme: the rows' or the selection's
 // background, each cell's text on one line, the program
 // icon before the process name, the manage picture, and the grid lines in the colour of the
 // active window's caption.
 class RowPainter {
  public:
-  RowPainter(const DpiScale& scale, HFONT font, HBITMAP managePicture, SIZE managePictureSize)
+  RowPainter(const DpiScale& scale, const RowFonts& fonts, HBITMAP managePicture,
+             SIZE managePictureSize)
       : scale_(scale),
-        font_(font),
+        fonts_(fonts),
         managePicture_(managePicture),
         pictureSize_(managePictureSize) {}
 
@@ -41,13 +52,16 @@ class RowPainter {
     HIMAGELIST icons;  // may be null
   };
   void Paint(HDC dc, const Row& row) const;
+  void Paint(HDC dc, const Row& row, const ColourScheme& scheme) const;
+  // The font of a row's texts: with a high-contrast theme a tinted row's mark, else the plain one.
+  HFONT FontFor(RowTint tint, bool highContrast) const;
 
  private:
   void PaintCell(HDC dc, const Row& row, const CellPlace& cell) const;
   void PaintGrid(HDC dc, const Row& row) const;
 
   DpiScale scale_;
-  HFONT font_;
+  RowFonts fonts_;
   HBITMAP managePicture_;
   SIZE pictureSize_;
 };

@@ -9,11 +9,15 @@ namespace {
 constexpr int kWindowFontPixels = 11;
 constexpr int kHeaderFontPixels = 13;
 
-HFONT MakeFont(const wchar_t* face, int pixels, int weight, bool underline = false) {
+enum class Slant { Upright, Italic };
+
+HFONT MakeFont(const wchar_t* face, int pixels, int weight, bool underline = false,
+               Slant slant = Slant::Upright) {
   LOGFONTW font{};
   font.lfHeight = -pixels;
   font.lfWeight = weight;
   font.lfUnderline = underline ? TRUE : FALSE;
+  font.lfItalic = slant == Slant::Italic ? TRUE : FALSE;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
@@ -22,7 +26,7 @@ HFONT MakeFont(const wchar_t* face, int pixels, int weight, bool underline = fal
 
 // Old fonts and the new font of the same kind, for the windows below a top window.
 struct FontSwap {
-  std::array<std::pair<HFONT, HFONT>, 4> kinds;
+  std::array<std::pair<HFONT, HFONT>, 5> kinds;
 };
 
 BOOL CALLBACK SwapFont(HWND window, LPARAM swap) {
@@ -48,11 +52,12 @@ WindowFonts::FontSet WindowFonts::Make(const DpiScale& scale) {
   return FontSet{MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL),
                  MakeFont(L"Arial", scale(kWindowFontPixels), FW_BOLD),
                  MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL, /*underline=*/true),
+                 MakeFont(L"Arial", scale(kWindowFontPixels), FW_NORMAL, false, Slant::Italic),
                  MakeFont(L"MS Sans Serif", scale(kHeaderFontPixels), FW_NORMAL)};
 }
 
 void WindowFonts::Delete(const FontSet& fonts) {
-  for (const HFONT font : {fonts.normal, fonts.bold, fonts.underlined, fonts.header})
+  for (const HFONT font : {fonts.normal, fonts.bold, fonts.underlined, fonts.italic, fonts.header})
     DeleteObject(font);
 }
 
@@ -61,7 +66,7 @@ void WindowFonts::Rescale(const DpiScale& scale, HWND top) {
   fonts_ = Make(scale);
   const FontSwap swap{{std::pair{old.normal, fonts_.normal}, std::pair{old.bold, fonts_.bold},
                        std::pair{old.underlined, fonts_.underlined},
-                       std::pair{old.header, fonts_.header}}};
+                       std::pair{old.italic, fonts_.italic}, std::pair{old.header, fonts_.header}}};
   if (top != nullptr)
     EnumChildWindows(top, SwapFont, reinterpret_cast<LPARAM>(&swap));
   Delete(old);

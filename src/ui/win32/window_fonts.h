@@ -5,8 +5,9 @@
 
 namespace halvane {
 
-// The fonts of a window and its controls: Arial 8 points (11 pixels) plain, bold and underlined
-// (for links), and MS Sans Serif of 13 pixels for the view's header, at the window's scale. This
+// The fonts of a window and its controls: Arial 8 points (11 pixels) plain, bold, underlined
+// (for links) and italic, and MS Sans Serif of 13 pixels for the view's header, at the window's
+// scale. This
 // object alone owns them: it deletes them when it goes or when it makes them anew at another
 // scale.
 class WindowFonts {
@@ -19,6 +20,7 @@ class WindowFonts {
   HFONT Normal() const { return fonts_.normal; }
   HFONT Bold() const { return fonts_.bold; }
   HFONT Underlined() const { return fonts_.underlined; }
+  HFONT Italic() const { return fonts_.italic; }
   HFONT Header() const { return fonts_.header; }
 
   // Makes the fonts at `scale`, gives each window below `top` that had one of the old fonts the
@@ -30,6 +32,7 @@ class WindowFonts {
     HFONT normal;
     HFONT bold;
     HFONT underlined;
+    HFONT italic;
     HFONT header;
   };
   static FontSet Make(const DpiScale& scale);
