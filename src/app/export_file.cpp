@@ -4,8 +4,11 @@
 
 namespace halvane {
 
-std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format) {
-  return format == ExportFormat::Json ? FormatJsonLines(rows) : FormatCsv(rows);
+std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format,
+                        bool byteOrderMark) {
+  if (format == ExportFormat::Json)
+    return FormatJsonLines(rows);
+  return (byteOrderMark ? "\xEF\xBB\xBF" : "") + FormatCsv(rows);
 }
 
 }  // namespace halvane

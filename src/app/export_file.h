@@ -13,6 +13,9 @@ enum class ExportFormat { Csv, Json };
 struct ExportTarget {
   std::string path;
   ExportFormat format = ExportFormat::Csv;
+  // A CSV file starts with the UTF-8 byte order mark, which spreadsheets on Windows need to read
+  // it as UTF-8: the front end decides, as halvane-cli's --bom does.
+  bool byteOrderMark = false;
 };
 
 // The name filters of the save dialog, one per format, and the extension each adds.
@@ -31,7 +34,9 @@ inline constexpr const char* kExportDefaultName = "halvane-connections";
 // The message when the file cannot be written; the path follows it.
 inline constexpr const char* kMsgCannotExport = "无法写入文件：";
 
-// The file's bytes: a header and a line per row for CSV, an object per line for JSON.
-std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format);
+// The file's bytes: a header and a line per row for CSV, after the byte order mark when asked,
+// an object per line for JSON.
+std::string ExportBytes(const std::vector<const ConnectionRow*>& rows, ExportFormat format,
+                        bool byteOrderMark = false);
 
 }  // namespace halvane

@@ -70,7 +70,8 @@ void MainWindowController::ExportClick() {
     if (const ConnectionRow& rec = shown_.RowAt(i)->record; !rec.Closed)
       rows.push_back(&rec);
   // Written beside the file and renamed over it: a failed write leaves no partial file.
-  if (!services_.FileStore().Replace(target->path, ExportBytes(rows, target->format)))
+  if (!services_.FileStore().Replace(target->path,
+                                     ExportBytes(rows, target->format, target->byteOrderMark)))
     surface_.ShowMessage(Tr(kMsgCannotExport) + target->path);
 }
 

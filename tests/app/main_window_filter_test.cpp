@@ -92,6 +92,28 @@ TEST_F(FormFilterTest, ExportWritesTheRowsShownAsTheConsoleDoes) {
   EXPECT_EQ(json->front(), '{');
 }
 
+// The front end asks for the byte order mark: a CSV file gets it first, a JSON file never.
+TEST_F(FormFilterTest, ExportPutsTheByteOrderMarkFirstWhereTheFrontEndAsks) {
+  Created();
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    ExportFormat format;
+    bool asked;
+    bool marked;
+  } cases[] = {{ExportFormat::Csv, false, false},
+               {ExportFormat::Csv, true, true},
+               {ExportFormat::Json, true, false}};
+  for (const auto& c : cases) {
+    const fs::path file = Root() / "out.txt";
+    surface.exportTarget = ExportTarget{file.string(), c.format, c.asked};
+    Form().ExportClick();
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->rfind(mark, 0) == 0, c.marked);
+    EXPECT_EQ(bytes->find(mark, 1), std::string::npos);
+  }
+}
+
 TEST_F(FormFilterTest, ExportThatCannotWriteSaysSoAndLeavesNoFile) {
   Created();
   const fs::path file = Root() / "missing-dir" / "out.csv";

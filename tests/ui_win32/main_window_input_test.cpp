@@ -310,5 +310,11 @@ TEST_F(MainWindowInputTest, ShiftF10AndTheMenuKeyOpenTheRowMenu) {
   EXPECT_EQ(menus_.opened, 2) << "the menu key";
 }
 
+TEST(WindowsExportTargetTest, ACsvFileStartsWithTheByteOrderMark) {
+  EXPECT_TRUE(WindowsExportTarget("C:\\a.csv", ExportFormat::Csv).byteOrderMark);
+  EXPECT_FALSE(WindowsExportTarget("C:\\a.json", ExportFormat::Json).byteOrderMark);
+  EXPECT_EQ(WindowsExportTarget("C:\\a.csv", ExportFormat::Csv).path, "C:\\a.csv");
+}
+
 }  // namespace
 }  // namespace halvane

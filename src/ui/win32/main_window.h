@@ -191,4 +191,8 @@ class MainWindow {
   UINT_PTR nextLaterTimer_ = kRefreshTimer + 1;
 };
 
+// The file the save dialog chose, as Windows programs read it: a CSV file starts with the UTF-8
+// byte order mark, without which a spreadsheet reads it in the ANSI code page.
+ExportTarget WindowsExportTarget(const std::string& path, ExportFormat format);
+
 }  // namespace halvane

@@ -108,7 +108,11 @@ std::optional<ExportTarget> MainWindow::AskExportTarget() {
       dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kExportChoices)
           ? dialog.nFilterIndex - 1
           : 0;
-  return ExportTarget{WideToUtf8(file), kExportChoices[choice].format};
+  return WindowsExportTarget(WideToUtf8(file), kExportChoices[choice].format);
+}
+
+ExportTarget WindowsExportTarget(const std::string& path, ExportFormat format) {
+  return ExportTarget{path, format, /*byteOrderMark=*/format == ExportFormat::Csv};
 }
 
 }  // namespace halvane
