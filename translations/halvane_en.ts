@@ -209,7 +209,7 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>当前有</source><translation>Programs on the network: </translation></message>
 <message><source>个程序已连接或尝试连接网络，共建立</source><translation>, connections: </translation></message>
 <message><source>个连接。</source><translation>.</translation></message>
-<message><source>（筛出</source><translation>(</translation></message>
+<message><source>（筛出</source><translation> (</translation></message>
 <message><source>个）</source><translation> shown)</translation></message>
 <message><source>未知字段：</source><translation>unknown field: </translation></message>
 <message><source>缺少字段值：</source><translation>missing value: </translation></message>

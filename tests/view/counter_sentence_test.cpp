@@ -22,7 +22,9 @@ TEST(CounterSentenceTest, IsItsFragmentsAroundTheCounts) {
 TEST(CounterSentenceTest, SpeaksEnglishInAnEnglishProgram) {
   const UiLanguageScope english(UiLanguage::English);
   EXPECT_EQ(CounterSentence("12", "345"), "Programs on the network: 12, connections: 345.");
-  EXPECT_EQ(FilteredCountText(7), "(7 shown)");
+  // Shown right after the sentence's full stop: the space keeps them apart.
+  EXPECT_EQ(CounterSentence("12", "19") + FilteredCountText(6),
+            "Programs on the network: 12, connections: 19. (6 shown)");
 }
 
 }  // namespace
