@@ -310,6 +310,28 @@ TEST_F(MainWindowInputTest, ShiftF10AndTheMenuKeyOpenTheRowMenu) {
   EXPECT_EQ(menus_.opened, 2) << "the menu key";
 }
 
+// Typing a filter shows how many rows it keeps beside the sentence; the box keeps its width.
+TEST_F(MainWindowInputTest, TheFilterBoxKeepsItsWidthWhileTyping) {
+  const auto width = [this] {
+    RECT box{};
+    GetWindowRect(FilterBox(), &box);
+    return box.right - box.left;
+  };
+  const LONG before = width();
+  SetFocus(FilterBox());
+  for (const wchar_t* text : {L"l", L"lport:2000", L"lport:20001", L"zzz", L""}) {
+    SendMessageW(FilterBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    Pump();
+    EXPECT_EQ(width(), before) << testing_win32::WindowText(window_.Control(W::kFilterCounterId));
+    // The count is not hidden under the box.
+    RECT count{};
+    RECT box{};
+    GetWindowRect(window_.Control(W::kFilterCounterId), &count);
+    GetWindowRect(FilterBox(), &box);
+    EXPECT_LE(count.right, box.left);
+  }
+}
+
 TEST(WindowsExportTargetTest, ACsvFileStartsWithTheByteOrderMark) {
   EXPECT_TRUE(WindowsExportTarget("C:\\a.csv", ExportFormat::Csv).byteOrderMark);
   EXPECT_FALSE(WindowsExportTarget("C:\\a.json", ExportFormat::Json).byteOrderMark);

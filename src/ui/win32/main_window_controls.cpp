@@ -213,8 +213,16 @@ void MainWindow::LayoutSentence() {
     Place(kSentence[i], places[i]);
   RECT panel{};
   GetClientRect(top_, &panel);
-  const LayoutRect& last = places.back();
-  Place(kFilterBoxId, FilterBoxPlace(panel.right, last.left + last.width, scale_));
+  // The filter box leaves room for the longest count the filter can show, as many as there are
+  // connections, whether or not one is shown: typing in it then never narrows it.
+  const LayoutRect& end = places[std::size(kSentence) - 2];
+  const std::wstring longest = Utf8ToWide(Tr(kFilteredBefore)) +
+                               WindowText(Control(kConnectionCounterId)) +
+                               Utf8ToWide(Tr(kFilteredAfter));
+  const HWND count = Control(kFilterCounterId);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(count, WM_GETFONT, 0, 0));
+  const int sentenceRight = end.left + end.width + TextWidth(font, longest.c_str());
+  Place(kFilterBoxId, FilterBoxPlace(panel.right, sentenceRight, scale_));
 }
 
 LRESULT MainWindow::ControlColour(HDC dc, HWND control) {
