@@ -211,6 +211,7 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
 <message><source>个连接。</source><translation>.</translation></message>
 <message><source>（筛出</source><translation> (</translation></message>
 <message><source>个）</source><translation> shown)</translation></message>
+<message><source>PID 4 是 System 进程，即 Windows 内核本身，不能结束。</source><translation>PID 4 is the System process, the Windows kernel itself: it cannot be ended.</translation></message>
 <message><source>未知字段：</source><translation>unknown field: </translation></message>
 <message><source>缺少字段值：</source><translation>missing value: </translation></message>
 <message><source>引号内没有内容</source><translation>nothing between the quotes</translation></message>

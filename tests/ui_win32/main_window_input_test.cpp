@@ -97,6 +97,31 @@ struct DialogWatch {
   std::wstring focused;  // the text of the control with the keyboard
 };
 
+// Watches for a message box of the program: records its text and closes it with OK.
+struct BoxWatch {
+  static void Start(BoxWatch& watch) {
+    current = &watch;
+    watch.timer = SetTimer(nullptr, 0, 100, Tick);
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    BoxWatch& watch = *current;
+    const HWND box = FindWindowW(L"#32770", L"Halvane");
+    if (box == nullptr)
+      return;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      const std::wstring text = testing_win32::WindowText(child);
+      if (!text.empty() && text != L"OK" && text != L"确定")
+        watch.texts.push_back(text);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  static void Stop(BoxWatch& watch) { KillTimer(nullptr, watch.timer); }
+  static inline BoxWatch* current = nullptr;
+  UINT_PTR timer = 0;
+  std::vector<std::wstring> texts;
+};
+
 class MainWindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -330,6 +355,38 @@ TEST_F(MainWindowInputTest, TheFilterBoxKeepsItsWidthWhileTyping) {
     GetWindowRect(FilterBox(), &box);
     EXPECT_LE(count.right, box.left);
   }
+}
+
+// The System process has no program file and Windows will not end it: the button and Delete
+// say why instead of doing nothing.
+TEST_F(MainWindowInputTest, EndingTheSystemProcessSaysWhyItCannotBeEnded) {
+  int row = -1;
+  for (std::size_t i = 0; i < controller_.Shown().RowCount(); ++i) {
+    if (controller_.Shown().RowAt(i)->record.Process->PID == kSystemPid)
+      row = static_cast<int>(i);
+  }
+  ASSERT_GE(row, 0);
+  SetFocus(List());
+  Select(row);
+  // The row menu was prepared for the row: its end-process item is off.
+  controller_.HandleEvent(
+      [&] { controller_.MenuOpener().ForRow(controller_.ViewModel().FocusedRow()); });
+  const std::wstring said = L"PID 4 是 System 进程，即 Windows 内核本身，不能结束。";
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Delete" : "the button");
+    BoxWatch watch;
+    BoxWatch::Start(watch);
+    if (byKey) {
+      Press(List(), VK_DELETE);
+    } else {
+      PostMessageW(window_.Handle(), WM_COMMAND, MAKEWPARAM(W::kEndProcessButtonId, BN_CLICKED), 0);
+      Pump();
+    }
+    BoxWatch::Stop(watch);
+    ASSERT_EQ(watch.texts.size(), 1u);
+    EXPECT_EQ(watch.texts[0], said);
+  }
+  EXPECT_EQ(Count(log_, "Terminate 4 "), 0);
 }
 
 TEST(WindowsExportTargetTest, ACsvFileStartsWithTheByteOrderMark) {

@@ -25,6 +25,10 @@ namespace halvane {
 // form's handlers. It draws with its window's fonts at its window's scale (both outlive it).
 class ConnectionListView {
  public:
+  // Sent to the parent before Delete ends the focused row's process: nonzero when the parent
+  // told the user why that process cannot be ended, and the key goes no further.
+  static constexpr UINT kExplainEndProcess = WM_APP + 2;
+
   ConnectionListView(MainWindowController& form, const SystemImageListStore& smallImages,
                      RowMenuPopup& menu, const WindowFonts& fonts, const DpiScale& scale);
   ~ConnectionListView();

@@ -145,6 +145,8 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
       }
       if (const std::optional<ViewKey> key = CommandKeyOf(static_cast<UINT>(wParam))) {
         handled = true;
+        if (key == ViewKey::EndProcess && SendMessageW(GetParent(list_), kExplainEndProcess, 0, 0))
+          return 0;
         controller_.HandleEvent([&] { controller_.OnViewKey(*key); });
         SyncFromModel();
       }

@@ -160,6 +160,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunPostedTask:
       controller_.HandleEvent([lParam] { RunPostedTask(lParam); });
       return 0;
+    case ConnectionListView::kExplainEndProcess:
+      return ExplainUnendableProcess() ? TRUE : FALSE;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -308,6 +310,26 @@ bool MainWindow::OnShortcut(int id) {
   return true;
 }
 
+// A row without a program file names a process Windows will not end: the System process
+// (PID 4) is the kernel itself, the others are system processes too. The row menu offers no
+// command there, but the button and Delete would do nothing without a word: the user is told
+// why. True when told.
+bool MainWindow::ExplainUnendableProcess() {
+  if (!IsWindowEnabled(Control(kEndProcessButtonId)))
+    return false;  // a remote host's window ends no process
+  ConnectionViewModel& view = controller_.ViewModel();
+  const ConnectionRow* rec = view.RecordOf(view.FocusedRow());
+  if (rec == nullptr || rec->Closed || !rec->Process->ProcessPath.empty())
+    return false;
+  constexpr std::uint32_t kSystemPid = 4;
+  const std::string text = rec->Process->PID == kSystemPid
+                               ? Tr("PID 4 是 System 进程，即 Windows 内核本身，不能结束。")
+                               : controller_.Texts().msgSystemProcess;
+  MessageBoxW(window_, Utf8ToWide(text).c_str(), Utf8ToWide(kMessageCaption).c_str(),
+              MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
 // The items of the row menu and the end-process button; true when `id` was one of them.
 bool MainWindow::RowCommand(int id) {
   switch (id) {
@@ -330,7 +352,8 @@ bool MainWindow::RowCommand(int id) {
       controller_.HandleEvent([this] { controller_.OnRowCommand(RowCommand::Properties); });
       return true;
     case kEndProcessButtonId:
-      controller_.HandleEvent([this] { controller_.OnEndProcessClicked(); });
+      if (!ExplainUnendableProcess())
+        controller_.HandleEvent([this] { controller_.OnEndProcessClicked(); });
       return true;
     default:
       return false;

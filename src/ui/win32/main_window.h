@@ -153,6 +153,7 @@ class MainWindow {
 
   void OnCommand(int id, int code);
   bool OnShortcut(int id);
+  bool ExplainUnendableProcess();
   bool RowCommand(int id);
   LRESULT OnNotify(NMHDR* header);
   void OnClose();
