@@ -122,6 +122,40 @@ struct BoxWatch {
   std::vector<std::wstring> texts;
 };
 
+// Opens the options menu and, once it shows, notes whether its item at `position` is checked
+// and chooses it or leaves the menu.
+struct OptionsMenuWatch {
+  static void Start(OptionsMenuWatch& watch) {
+    current = &watch;
+    watch.timer = SetTimer(nullptr, 0, 100, Tick);
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    OptionsMenuWatch& watch = *current;
+    const HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    if (menuWindow == nullptr || !IsWindowVisible(menuWindow))
+      return;
+    KillTimer(nullptr, timer);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    wchar_t caption[64] = {};
+    GetMenuStringW(menu, watch.position, caption, 64, MF_BYPOSITION);
+    watch.caption = caption;
+    watch.checked = (GetMenuState(menu, watch.position, MF_BYPOSITION) & MF_CHECKED) != 0;
+    if (!watch.choose) {
+      EndMenu();
+      return;
+    }
+    for (UINT step = 0; step <= watch.position; ++step)
+      PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+  }
+  static inline OptionsMenuWatch* current = nullptr;
+  UINT_PTR timer = 0;
+  UINT position = 0;
+  bool choose = false;
+  std::wstring caption;
+  bool checked = false;
+};
+
 class MainWindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -387,6 +421,32 @@ TEST_F(MainWindowInputTest, EndingTheSystemProcessSaysWhyItCannotBeEnded) {
     EXPECT_EQ(watch.texts[0], said);
   }
   EXPECT_EQ(Count(log_, "Terminate 4 "), 0);
+}
+
+// "显示文件详细信息" is in the options menu too: the item and the box change the same option and
+// always show it alike.
+TEST_F(MainWindowInputTest, TheOptionsMenuShowsFileDetailsInStepWithTheBox) {
+  const HWND box = window_.Control(W::kShowInfoBoxId);
+  const UINT kItem = 3;  // after IPv6, highlight and host names
+  const auto open = [&](bool choose) {
+    OptionsMenuWatch watch;
+    watch.position = kItem;
+    watch.choose = choose;
+    OptionsMenuWatch::Start(watch);
+    PostMessageW(window_.Handle(), WM_COMMAND, MAKEWPARAM(W::kOptionsButtonId, BN_CLICKED), 0);
+    Pump();
+    KillTimer(nullptr, watch.timer);
+    EXPECT_EQ(watch.caption, L"显示文件详细信息");
+    return watch.checked;
+  };
+  EXPECT_FALSE(open(/*choose=*/true));
+  EXPECT_TRUE(controller_.Options().Checked(OptionBox::ShowInfo));
+  EXPECT_EQ(Button_GetCheck(box), BST_CHECKED);
+  EXPECT_TRUE(open(/*choose=*/false));
+  SendMessageW(box, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_FALSE(controller_.Options().Checked(OptionBox::ShowInfo));
+  EXPECT_FALSE(open(/*choose=*/false));
 }
 
 TEST(WindowsExportTargetTest, ACsvFileStartsWithTheByteOrderMark) {

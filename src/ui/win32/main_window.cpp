@@ -387,6 +387,7 @@ void MainWindow::PopUpOptionsMenu() {
   constexpr UINT kExportItem = 3;
   constexpr UINT kResolveNamesItem = 4;
   constexpr UINT kRemoteHostItem = 5;
+  constexpr UINT kShowInfoItem = 6;
   constexpr UINT kFirstIntervalItem = 100;  // then the interval's seconds
   const HMENU menu = CreatePopupMenu();
   const bool ipv6 = controller_.Options().Checked(OptionBox::ShowIpv6);
@@ -398,6 +399,12 @@ void MainWindow::PopUpOptionsMenu() {
   const bool resolve = controller_.Options().Checked(OptionBox::ResolveNames);
   AppendMenuW(menu, MF_STRING | (resolve ? MF_CHECKED : MF_UNCHECKED), kResolveNamesItem,
               Utf8ToWide(Tr(kResolveNamesCaption)).c_str());
+  // The same option as the bottom panel's box, which stands beyond the window's first width: the
+  // controller keeps both in step.
+  const OptionBoxInfo& showInfoBox = *OptionBoxInfoOf(OptionBox::ShowInfo);
+  const bool showInfo = controller_.Options().Checked(OptionBox::ShowInfo);
+  AppendMenuW(menu, MF_STRING | (showInfo ? MF_CHECKED : MF_UNCHECKED), kShowInfoItem,
+              Utf8ToWide(Tr(showInfoBox.caption)).c_str());
   const HMENU intervals = CreatePopupMenu();
   for (const int seconds : WindowOptions::kRefreshChoices) {
     const std::string caption = std::to_string(seconds) + Tr(kSecondsSuffix);
@@ -424,6 +431,8 @@ void MainWindow::PopUpOptionsMenu() {
   else if (chosen == kResolveNamesItem)
     controller_.HandleEvent(
         [&] { controller_.OptionBoxClicked(OptionBox::ResolveNames, !resolve); });
+  else if (chosen == kShowInfoItem)
+    controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::ShowInfo, !showInfo); });
   else if (chosen == kExportItem)
     controller_.HandleEvent([&] { controller_.ExportClick(); });
   else if (chosen == kRemoteHostItem)
