@@ -423,6 +423,22 @@ TEST_F(MainWindowInputTest, EndingTheSystemProcessSaysWhyItCannotBeEnded) {
   EXPECT_EQ(Count(log_, "Terminate 4 "), 0);
 }
 
+// Tab goes through each panel's controls from left to right, as they stand.
+TEST_F(MainWindowInputTest, TabFollowsTheOrderTheControlsStandIn) {
+  const std::vector<int> top = {W::kFilterBoxId, W::kOptionsButtonId, W::kHelpButtonId,
+                                W::kUpdateButtonId, W::kHomePageButtonId};
+  const std::vector<int> bottom = {W::kShowLocalBoxId,  W::kAutoRefreshBoxId,   W::kAlwaysTopBoxId,
+                                   W::kRefreshButtonId, W::kEndProcessButtonId, W::kShowInfoBoxId};
+  for (const std::vector<int>* order : {&top, &bottom}) {
+    SetFocus(window_.Control(order->front()));
+    for (std::size_t i = 1; i < order->size(); ++i) {
+      Press(GetFocus(), VK_TAB);
+      EXPECT_EQ(GetDlgCtrlID(GetFocus()), (*order)[i]) << "after " << (*order)[i - 1];
+      SetFocus(window_.Control((*order)[i]));
+    }
+  }
+}
+
 // "显示文件详细信息" is in the options menu too: the item and the box change the same option and
 // always show it alike.
 TEST_F(MainWindowInputTest, TheOptionsMenuShowsFileDetailsInStepWithTheBox) {

@@ -136,7 +136,8 @@ void MainWindow::AddOptionBox(OptionBox box) {
   Button_SetCheck(control, info.checkedAtStart ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// Created in tab order: the view, then the top panel's buttons, then the bottom panel's.
+// Created in tab order: the view, then the top panel's controls and the bottom panel's, each
+// panel's from left to right as they stand.
 void MainWindow::CreateControls() {
   PanelWindow::RegisterClass(GetModuleHandleW(nullptr));
   vts_.Create(window_, kConnectionView);
@@ -152,13 +153,20 @@ void MainWindow::CreateControls() {
   CreateFilterBox();
   AddTextButton(top_, kOptionsButtonId, Tr(kOptionsButtonCaption));
   AddButton(top_, kHelpButtonId, Tr(kHelpButton.caption), kHelpButton.glyph);
-  AddButton(top_, kHomePageButtonId, Tr(kHomePageButton.caption), kHomePageButton.glyph);
   AddButton(top_, kUpdateButtonId, Tr(kUpdateButton.caption), kUpdateButton.glyph);
+  AddButton(top_, kHomePageButtonId, Tr(kHomePageButton.caption), kHomePageButton.glyph);
 
+  // The option boxes left of the command buttons, the buttons, then the boxes beyond them.
+  for (const OptionBoxInfo& box : kOptionBoxes) {
+    if (OptionBoxPlace(box).left < kRefreshButton.place.left)
+      AddOptionBox(box.box);
+  }
   AddButton(bottom_, kRefreshButtonId, Tr(kRefreshButton.caption), kRefreshButton.glyph);
   AddButton(bottom_, kEndProcessButtonId, Tr(kEndProButton.caption), kEndProButton.glyph);
-  for (const OptionBoxInfo& box : kOptionBoxes)
-    AddOptionBox(box.box);
+  for (const OptionBoxInfo& box : kOptionBoxes) {
+    if (OptionBoxPlace(box).left >= kRefreshButton.place.left)
+      AddOptionBox(box.box);
+  }
   AddLabel(bottom_, kEmailLabelId, kEmailCaption, fonts_.Normal());
   const std::wstring link = L"<a>" + Utf8ToWide(MailLinkText()) + L"</a>";
   const HWND mail = CreateWindowExW(0, WC_LINK, link.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
