@@ -164,6 +164,87 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
                     LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose
   --help            show this text
 </translation></message>
+<message><source>用法：halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter 表达式]
+                  [--watch 秒数 [--rounds N] [--events]] [--elevate] [--verbose] [--bom]
+      halvane-cli --stream [--interval 秒数] [--rounds N] [-4 | -6] [--hide-local]
+                  [--filter 表达式]
+      halvane-cli --help
+列出本机所有 TCP 和 UDP 端点（IPv4 与 IPv6）以及拥有它们的进程。
+没有管理员权限时，其他账户的进程只显示所属账户，不显示程序。在以“以管理员身份运行”
+打开的命令提示符或 PowerShell 中运行（用户账户控制会询问），即可看到所有程序。
+  --csv             每行输出一行 CSV，包含所有字段（按 RFC 4180 加引号）
+  --json            每行输出一个 JSON 对象，包含所有字段（JSON Lines）
+  -4, -6            只列出 IPv4 或只列出 IPv6 端点
+  --hide-local      不列出从 127.0.0.1 到 127.0.0.1（::1 到 ::1）的 TCP 连接
+  --filter 表达式   只输出符合表达式中每一项的行（各项以空格分隔，-项 表示排除）：
+                    表格某一列中的文字，或 字段:值，字段可为 pid、port、lport、rport
+                    （整数精确匹配），proc、ip、user、path（文字的一部分），state
+                    （listen、established、time_wait 等，或状态文字的一部分），proto
+                    （tcp、udp、tcp4、udp4、tcp6、udp6），或 CSV 字段名（Company:文字）。
+                    整个表达式放在双引号内（命令提示符不认单引号），例如
+                    --filter "port:443 -ip:127.0.0.1 proc:chrome"
+  --watch 秒数      每隔若干秒刷新一次，每次输出合并后的列表
+  --rounds N        与 --watch 或 --stream 一起使用：刷新 N 次后停止
+  --events          与 --watch 一起使用：每个变化输出一行 JSON，格式同 osquery 的差异
+                    结果（action 为 "added" 或 "removed"；TCP 状态改变时先输出一行
+                    removed，再输出一行 added）；第一次填充时每一行都作为 added 输出
+  --stream          输出供另一台机器上的 Halvane 读取的连接数据流：一行头部、一份完整
+                    快照，之后每次刷新输出一行变化（JSON Lines，协议版本 1）；输出被
+                    关闭时停止
+  --interval 秒数   与 --stream 一起使用：刷新周期（默认 10 秒）
+  --elevate         在 Windows 上不另外请求权限（没有管理员权限时程序总会提醒）：请在
+                    以“以管理员身份运行”打开的控制台中运行
+  --verbose         在 Windows 上不多输出什么：连接表总是来自 IP Helper，所属进程总是
+                    来自系统的进程快照，没有别的来源可以说明
+  --bom             输出以 UTF-8 字节顺序标记（EF BB BF）开头，Excel 需要它才能正确
+                    读取 UTF-8 的 CSV，例如
+                    halvane-cli --csv --bom > "%USERPROFILE%\Desktop\connections.csv"
+  --lang 语言       界面语言：zh（中文）或 en（英文）；不指定时按环境变量 LANGUAGE、
+                    LC_ALL、LC_MESSAGES、LANG，都没有设置时按 Windows 的界面语言选择
+  --help            显示本说明
+</source><translation>Usage: halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter EXPR]
+                   [--watch SECONDS [--rounds N] [--events]] [--elevate] [--verbose] [--bom]
+       halvane-cli --stream [--interval SECONDS] [--rounds N] [-4 | -6] [--hide-local]
+                   [--filter EXPR]
+       halvane-cli --help
+Lists every TCP and UDP endpoint, IPv4 and IPv6, with the process that owns it.
+Without administrator rights, other accounts' processes show their account but not their
+program. Run it in a Command Prompt or PowerShell opened with "Run as administrator" (User
+Account Control asks) to see every program.
+  --csv             one CSV line per row with every field (RFC 4180 quoting)
+  --json            one JSON object per row with every field (JSON Lines)
+  -4, -6            only IPv4 or only IPv6 endpoints
+  --hide-local      leave out TCP connections from 127.0.0.1 to 127.0.0.1 (::1 to ::1)
+  --filter EXPR     print only the rows that match every term of EXPR (blank-separated,
+                    -term excludes): a word found in a column of the table, or field:value
+                    with the field pid, port, lport, rport (exact numbers), proc, ip, user,
+                    path (part of the text), state (listen, established, time_wait, ... or
+                    part of the state text), proto (tcp, udp, tcp4, udp4, tcp6, udp6) or a
+                    CSV field name (Company:text). Put the whole expression in double
+                    quotes (Command Prompt takes no single quotes), e.g.
+                    --filter "port:443 -ip:127.0.0.1 proc:chrome"
+  --watch SECONDS   refresh every SECONDS and print the merged list each time
+  --rounds N        with --watch or --stream: stop after N refreshes
+  --events          with --watch: one JSON line per change in osquery's differential
+                    result shape (action "added" or "removed"; a changed TCP state is
+                    a removed line, then an added one); the first fill gives every row
+                    as added
+  --stream          the connection stream for another machine's Halvane: a header line,
+                    a full snapshot, then per refresh one line of what changed (JSON
+                    Lines, protocol 1); stops when its output is closed
+  --interval SECONDS  with --stream: the refresh period (default 10)
+  --elevate         asks for nothing on Windows (without administrator rights the program
+                    always says so): run it in a console opened with "Run as administrator"
+  --verbose         adds nothing on Windows: the tables always come from IP Helper and
+                    the owning processes from the system's process snapshot
+  --bom             start the output with a UTF-8 byte-order mark (EF BB BF), which Excel
+                    needs to read UTF-8 CSV, e.g.
+                    halvane-cli --csv --bom > "%USERPROFILE%\Desktop\connections.csv"
+  --lang LANGUAGE   the language of the texts: zh (Chinese) or en (English); without it,
+                    LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose, and where none is set
+                    the Windows display language
+  --help            show this text
+</translation></message>
 <message><source>--csv、--json、--stream 和 --events 不能同时使用</source><translation>--csv, --json, --stream and --events exclude each other</translation></message>
 <message><source>-4 和 -6 不能同时使用</source><translation>-4 and -6 exclude each other</translation></message>
 <message><source>--stream 会自行刷新：请用 --interval 指定刷新周期</source><translation>--stream refreshes by itself: give its period with --interval</translation></message>

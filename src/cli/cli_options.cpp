@@ -9,6 +9,48 @@
 
 namespace halvane {
 
+#ifdef _WIN32
+// On Windows: rights come from UAC, and the examples are quoted as cmd and PowerShell take them.
+const char* const kCliUsage =
+    "用法：halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter 表达式]\n"
+    "                  [--watch 秒数 [--rounds N] [--events]] [--elevate] [--verbose] [--bom]\n"
+    "      halvane-cli --stream [--interval 秒数] [--rounds N] [-4 | -6] [--hide-local]\n"
+    "                  [--filter 表达式]\n"
+    "      halvane-cli --help\n"
+    "列出本机所有 TCP 和 UDP 端点（IPv4 与 IPv6）以及拥有它们的进程。\n"
+    "没有管理员权限时，其他账户的进程只显示所属账户，不显示程序。在以“以管理员身份运行”\n"
+    "打开的命令提示符或 PowerShell 中运行（用户账户控制会询问），即可看到所有程序。\n"
+    "  --csv             每行输出一行 CSV，包含所有字段（按 RFC 4180 加引号）\n"
+    "  --json            每行输出一个 JSON 对象，包含所有字段（JSON Lines）\n"
+    "  -4, -6            只列出 IPv4 或只列出 IPv6 端点\n"
+    "  --hide-local      不列出从 127.0.0.1 到 127.0.0.1（::1 到 ::1）的 TCP 连接\n"
+    "  --filter 表达式   只输出符合表达式中每一项的行（各项以空格分隔，-项 表示排除）：\n"
+    "                    表格某一列中的文字，或 字段:值，字段可为 pid、port、lport、rport\n"
+    "                    （整数精确匹配），proc、ip、user、path（文字的一部分），state\n"
+    "                    （listen、established、time_wait 等，或状态文字的一部分），proto\n"
+    "                    （tcp、udp、tcp4、udp4、tcp6、udp6），或 CSV 字段名（Company:文字）。\n"
+    "                    整个表达式放在双引号内（命令提示符不认单引号），例如\n"
+    "                    --filter \"port:443 -ip:127.0.0.1 proc:chrome\"\n"
+    "  --watch 秒数      每隔若干秒刷新一次，每次输出合并后的列表\n"
+    "  --rounds N        与 --watch 或 --stream 一起使用：刷新 N 次后停止\n"
+    "  --events          与 --watch 一起使用：每个变化输出一行 JSON，格式同 osquery 的差异\n"
+    "                    结果（action 为 \"added\" 或 \"removed\"；TCP 状态改变时先输出一行\n"
+    "                    removed，再输出一行 added）；第一次填充时每一行都作为 added 输出\n"
+    "  --stream          输出供另一台机器上的 Halvane 读取的连接数据流：一行头部、一份完整\n"
+    "                    快照，之后每次刷新输出一行变化（JSON Lines，协议版本 1）；输出被\n"
+    "                    关闭时停止\n"
+    "  --interval 秒数   与 --stream 一起使用：刷新周期（默认 10 秒）\n"
+    "  --elevate         在 Windows 上不另外请求权限（没有管理员权限时程序总会提醒）：请在\n"
+    "                    以“以管理员身份运行”打开的控制台中运行\n"
+    "  --verbose         在 Windows 上不多输出什么：连接表总是来自 IP Helper，所属进程总是\n"
+    "                    来自系统的进程快照，没有别的来源可以说明\n"
+    "  --bom             输出以 UTF-8 字节顺序标记（EF BB BF）开头，Excel 需要它才能正确\n"
+    "                    读取 UTF-8 的 CSV，例如\n"
+    "                    halvane-cli --csv --bom > \"%USERPROFILE%\\Desktop\\connections.csv\"\n"
+    "  --lang 语言       界面语言：zh（中文）或 en（英文）；不指定时按环境变量 LANGUAGE、\n"
+    "                    LC_ALL、LC_MESSAGES、LANG，都没有设置时按 Windows 的界面语言选择\n"
+    "  --help            显示本说明\n";
+#else
 const char* const kCliUsage =
     "用法：halvane-cli [--csv | --json] [-4 | -6] [--hide-local] [--filter 表达式]\n"
     "                  [--watch 秒数 [--rounds N] [--events]] [--elevate] [--verbose] [--bom]\n"
@@ -49,6 +91,7 @@ const char* const kCliUsage =
     "  --lang 语言       界面语言：zh（中文）或 en（英文）；不指定时按环境变量 LANGUAGE、\n"
     "                    LC_ALL、LC_MESSAGES、LANG 选择\n"
     "  --help            显示本说明\n";
+#endif
 
 namespace {
 

@@ -103,6 +103,18 @@ TEST(ConsoleCompanionTest, SaysOnceWhenNotElevated) {
   }
 }
 
+// The usage speaks of Windows: rights through UAC, examples quoted as cmd and PowerShell take
+// them, and what --elevate and --verbose do here; none of the Linux ways.
+TEST(ConsoleCompanionTest, TheUsageIsWrittenForWindows) {
+  const Output output = RunConsoleProgram(L"--help");
+  EXPECT_EQ(output.exitCode, 0u);
+  for (const char* part : {"--filter \"port:443 -ip:127.0.0.1", "以管理员身份运行", "用户账户控制",
+                           "--elevate         在 Windows 上", "--verbose         在 Windows 上"})
+    EXPECT_NE(output.text.find(part), std::string::npos) << part << "\n" << output.text;
+  for (const char* part : {"'port:", "polkit", "pkexec", "sudo", "systemd", "halvane-helper"})
+    EXPECT_EQ(output.text.find(part), std::string::npos) << part << "\n" << output.text;
+}
+
 TEST(ConsoleCompanionTest, AWrongOptionEndsWithStatusTwo) {
   const Output output = RunConsoleProgram(L"--no-such-option");
   EXPECT_EQ(output.exitCode, 2u);
