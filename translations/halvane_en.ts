@@ -37,6 +37,11 @@
 <message><source>找不到 pkexec 或特权助手程序，无法请求权限。</source><translation>pkexec or the privileged helper is missing, so the rights cannot be asked for.</translation></message>
 <message><source>polkit 没有运行，无法请求权限。</source><translation>polkit is not running, so the rights cannot be asked for.</translation></message>
 <message><source>polkit 没有给出权限：请求被拒绝或取消，或没有运行身份验证代理。</source><translation>polkit gave no rights: the request was refused or cancelled, or no authentication agent is running.</translation></message>
+<message><source>没有可以打开“%1”的程序。请安装 xdg-utils（提供 xdg-open）。</source><translation>No program can open “%1”. Install xdg-utils (it provides xdg-open).</translation></message>
+<message><source>Halvane 的更新由系统的软件包管理器提供：请用软件中心或软件包管理器更新系统。</source><translation>Halvane's updates come through the system's package manager: update the system with the software centre or the package manager.</translation></message>
+<message><source>这个版本没有更新页面：请向提供它的一方获取新版本。</source><translation>This build has no update page: get a newer version from whoever provided it.</translation></message>
+<message><source>已导出 %1 行到 %2</source><translation>Exported %1 rows to %2</translation></message>
+<message><source>连接</source><translation>Connection</translation></message>
 <message><source>CSV 文件</source><translation>CSV files</translation></message>
 <message><source>JSON Lines 文件</source><translation>JSON Lines files</translation></message>
 <message><source>导出…</source><translation>Export…</translation></message>
@@ -102,6 +107,9 @@
                     状态文字的一部分），proto（tcp、udp、tcp4、udp4、tcp6、udp6），
                     或 CSV 字段名（Company:文字）；例如
                     --filter 'port:443 -ip:127.0.0.1 proc:fire'
+                    引号内用 \" 表示双引号本身；--x 或 :7001 这样不完整的项会报错
+  IPv4 映射的 IPv6 套接字（[::ffff:127.0.0.1]）说的是 IPv4，按 IPv4 列出，属于 -4 和
+  proto:tcp4，ip:::ffff:127.0.0.1 也能找到它们；双栈监听 [::] 列为两行，每个协议族一行
   --watch 秒数      每隔若干秒刷新一次，每次输出合并后的列表
   --rounds N        与 --watch 或 --stream 一起使用：刷新 N 次后停止
   --events          与 --watch 一起使用：每个变化输出一行 JSON，格式同 osquery 的差异
@@ -141,6 +149,11 @@ program. Run it as root (sudo halvane-cli) or with --elevate to see every progra
                     state (listen, established, time_wait, ... or part of the state
                     text), proto (tcp, udp, tcp4, udp4, tcp6, udp6) or a CSV field name
                     (Company:text); e.g. --filter 'port:443 -ip:127.0.0.1 proc:fire'
+                    \" inside quotes is a quote itself; an unfinished term such as --x
+                    or :7001 is an error
+  IPv4-mapped IPv6 sockets ([::ffff:127.0.0.1]) speak IPv4: they are listed as IPv4, fall
+  under -4 and proto:tcp4, and ip:::ffff:127.0.0.1 finds them too; a dual-stack [::]
+  listener is two rows, one per family
   --watch SECONDS   refresh every SECONDS and print the merged list each time
   --rounds N        with --watch or --stream: stop after N refreshes
   --events          with --watch: one JSON line per change in osquery's differential
@@ -292,6 +305,8 @@ Account Control asks) to see every program.
 <message><source>个连接。</source><translation>.</translation></message>
 <message><source>（筛出</source><translation> (</translation></message>
 <message><source>个）</source><translation> shown)</translation></message>
+<message><source>个，另有</source><translation> shown, </translation></message>
+<message><source>个已关闭）</source><translation> more closed)</translation></message>
 <message><source>PID 4 是 System 进程，即 Windows 内核本身，不能结束。</source><translation>PID 4 is the System process, the Windows kernel itself: it cannot be ended.</translation></message>
 <message><source>未知字段：</source><translation>unknown field: </translation></message>
 <message><source>缺少字段值：</source><translation>missing value: </translation></message>

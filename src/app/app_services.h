@@ -61,6 +61,13 @@ class IDesktopActions {
   virtual ~IDesktopActions() = default;
   // Opens a file with its default handler.
   virtual void OpenDocument(const std::string& path) = 0;
+  // Opens a help page at one of its sections (an anchor); where a platform cannot, at its top.
+  virtual void OpenDocumentAt(const std::string& path, const std::string& section) {
+    OpenDocument(path);
+  }
+  // Whether the system's package manager brings the program's updates (Linux), so the update
+  // button says so where the build names no page.
+  virtual bool UpdatesComeFromPackages() { return false; }
   // Opens an address in the default browser.
   virtual void OpenUrl(const std::string& url) = 0;
   // Replaces the clipboard's content with the text (UTF-8).

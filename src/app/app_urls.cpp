@@ -8,5 +8,8 @@ std::string DefaultHomeUrl() {
 std::string DefaultUpdateUrl() {
   return HALVANE_UPDATE_URL;
 }
+std::string DefaultMailAddress() {
+  return HALVANE_MAIL_ADDRESS;
+}
 
 }  // namespace halvane

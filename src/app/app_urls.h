@@ -3,8 +3,10 @@
 
 namespace halvane {
 
-// The product's home page and its page with updates, as the build was configured.
+// The product's home page, its page with updates and its support mail address (without
+// "mailto:"), as the build was configured; each may be empty.
 std::string DefaultHomeUrl();
 std::string DefaultUpdateUrl();
+std::string DefaultMailAddress();
 
 }  // namespace halvane

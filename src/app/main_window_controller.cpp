@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kLargeIconSize = 32;
 constexpr const char* kHelpFileName = "NetrovaHelp.html";
+// The help's section about the program, which the home-page button opens without a home page.
+constexpr const char* kAboutSection = "about";
+constexpr const char* kUpdatesFromPackagesText =
+    "Halvane 的更新由系统的软件包管理器提供：请用软件中心或软件包管理器更新系统。";
+constexpr const char* kNoUpdatePageText = "这个版本没有更新页面：请向提供它的一方获取新版本。";
 constexpr const char* kEnglishHelpFileName = "NetrovaHelp.en.html";
 constexpr const char* kUnknownError = "Unknown error";
 
@@ -210,19 +215,29 @@ void MainWindowController::OnLinkClicked(LinkButton button) {
   }
 }
 
-void MainWindowController::OnHelpClicked() {
-  // The program's directory is taken again from its own file name.
+// The program's directory is taken again from its own file name.
+std::string MainWindowController::HelpPath() const {
   const char* help =
       CurrentUiLanguage() == UiLanguage::English ? kEnglishHelpFileName : kHelpFileName;
-  services_.OpenDocument(ProgramDirectory(services_.ProgramFilePath()) + help);
+  return ProgramDirectory(services_.ProgramFilePath()) + help;
 }
 
+void MainWindowController::OnHelpClicked() {
+  services_.OpenDocument(HelpPath());
+}
+
+// A build without a home page leads to the help's page about the program, never to nowhere.
 void MainWindowController::OnHomePageClicked() {
+  if (texts_.homeUrl.empty())
+    return services_.OpenDocumentAt(HelpPath(), kAboutSection);
   services_.OpenUrl(texts_.homeUrl);
 }
 
 void MainWindowController::OnUpdateClicked() {
-  services_.OpenUrl(texts_.updateUrl);
+  if (!texts_.updateUrl.empty())
+    return services_.OpenUrl(texts_.updateUrl);
+  surface_.ShowMessage(
+      Tr(services_.UpdatesComeFromPackages() ? kUpdatesFromPackagesText : kNoUpdatePageText));
 }
 
 // ---- State the front end draws from

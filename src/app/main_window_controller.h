@@ -128,6 +128,7 @@ class MainWindowController : private IListWindow, private IRefreshHost {
   bool Creating() const { return creating_; }
 
  private:
+  std::string HelpPath() const;
   void OnHelpClicked();
   void OnHomePageClicked();
   void OnUpdateClicked();

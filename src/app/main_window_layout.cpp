@@ -1,5 +1,7 @@
 #include "app/main_window_layout.h"
 
+#include "app/app_urls.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -70,8 +72,12 @@ const LayoutRect& OptionBoxPlace(const OptionBoxInfo& info) {
 }
 
 std::string MailLinkText() {
-  constexpr std::string_view kScheme = "mailto:";
-  return std::string(std::string_view(kMailAddress).substr(kScheme.size()));
+  return DefaultMailAddress();
+}
+
+std::string MailUrl() {
+  const std::string address = DefaultMailAddress();
+  return address.empty() ? std::string() : "mailto:" + address;
 }
 
 }  // namespace halvane

@@ -130,9 +130,11 @@ inline constexpr CommandButtonInfo kEndProButton{
 
 inline constexpr const char* kEmailCaption = "Email:";
 inline constexpr LayoutRect kEmailPlace{930, 6, 34, 17};
-inline constexpr const char* kMailAddress = "mailto:support@halvane.example";
 inline constexpr LayoutRect kMailLinkPlace{966, 6, 180, 17};
-// What the mail link shows: the address without its scheme.
+// What the mail link shows: the build's support address (DefaultMailAddress); empty where the
+// build names none, and then neither the caption nor the link shows.
 std::string MailLinkText();
+// The address the link opens: "mailto:" and the address, or empty.
+std::string MailUrl();
 
 }  // namespace halvane

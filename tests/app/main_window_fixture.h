@@ -97,12 +97,15 @@ class FormTest : public ::testing::Test {
         runner = static_cast<fakes::FakeBackgroundRunner*>(ownRunner.get());
       }
       controller_ = std::make_unique<MainWindowController>(
-          surface, services, IconBackends{systemIcons, smallImages, largeImages}, kHomeUrl,
-          kUpdateUrl, std::move(ownRunner), origin);
+          surface, services, IconBackends{systemIcons, smallImages, largeImages}, homeUrl,
+          updateUrl, std::move(ownRunner), origin);
     }
     return *controller_;
   }
   void UseThreads() { useThreads_ = true; }
+  // The addresses the window is made with; a test may clear them before Form().
+  std::string homeUrl = kHomeUrl;
+  std::string updateUrl = kUpdateUrl;
 
   // Gone with its runner; posted completions may still wait in the surface.
   void DestroyForm() {

@@ -1,4 +1,5 @@
 #include "app/main_window_layout.h"
+#include "app/app_urls.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ TEST(MainWindowLayoutTest, TheOptionBoxesHaveTheirCaptionsAndStartStates) {
 }
 
 TEST(MainWindowLayoutTest, TheMailLinkShowsTheAddressWithoutItsScheme) {
-  EXPECT_STREQ(kMailAddress, "mailto:support@halvane.example");
-  EXPECT_EQ(MailLinkText(), "support@halvane.example");
+  EXPECT_EQ(MailLinkText(), DefaultMailAddress());
+  EXPECT_EQ(MailUrl(), MailLinkText().empty() ? "" : "mailto:" + MailLinkText());
 }
 
 TEST(MainWindowLayoutTest, AnOptionOfTheMenuHasNoBox) {

@@ -70,10 +70,29 @@ TEST_F(LinksTest, HomePageAndUpdateOpenTheirAddresses) {
   EXPECT_TRUE(services.openedDocuments.empty());
 }
 
-TEST(AppUrlsTest, DefaultAddressesLieUnderTheExampleDomain) {
-  EXPECT_THAT(DefaultHomeUrl(), HasSubstr("://"));
-  EXPECT_THAT(DefaultUpdateUrl(), HasSubstr("://"));
-  EXPECT_NE(DefaultHomeUrl(), DefaultUpdateUrl());
+// Without addresses the buttons lead to what is there, never to a placeholder.
+TEST_F(LinksTest, WithoutAddressesHomeOpensTheHelpsAboutPageAndUpdateSaysWhereUpdatesComeFrom) {
+  homeUrl.clear();
+  updateUrl.clear();
+  Created();
+  Form().OnLinkClicked(LinkButton::HomePage);
+  EXPECT_THAT(services.openedDocuments, ElementsAre(ExeDir() + "NetrovaHelp.html#about"));
+  for (const bool packages : {true, false}) {
+    services.updatesFromPackages = packages;
+    Form().OnLinkClicked(LinkButton::Update);
+  }
+  EXPECT_TRUE(services.openedUrls.empty());
+  EXPECT_THAT(
+      log, ElementsAre(HasSubstr("#about"), HasSubstr("软件包管理器"), HasSubstr("没有更新页面")));
+}
+
+TEST(AppUrlsTest, ABuildsAddressesAreEmptyOrWhole) {
+  for (const std::string& address : {DefaultHomeUrl(), DefaultUpdateUrl()}) {
+    if (!address.empty()) {
+      EXPECT_THAT(address, HasSubstr("://"));
+    }
+  }
+  EXPECT_EQ(DefaultMailAddress().find("mailto:"), std::string::npos);
 }
 
 TEST(HelpFileTest, ExplainsTheWindowItsOptionsCommandsAndTheConsoleCompanion) {

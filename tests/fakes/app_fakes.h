@@ -147,9 +147,19 @@ class FakeWindowSurface : public IMainWindowSurface {
     log_.push_back("AskExportTarget");
     return exportTarget;
   }
-  std::optional<std::string> AskRemoteDestination() override {
-    log_.push_back("AskRemoteDestination");
-    return remoteDestination;
+  // Answers with `remoteDestination`, then with the next of `laterDestinations` each time the
+  // window asks again; logs what it was asked with.
+  std::optional<std::string> AskRemoteDestination(const std::string& typed,
+                                                  const std::string& problem) override {
+    log_.push_back("AskRemoteDestination" +
+                   (typed.empty() && problem.empty() ? "" : " " + typed + " | " + problem));
+    if (typed.empty() && problem.empty())
+      return remoteDestination;
+    if (laterDestinations.empty())
+      return std::nullopt;
+    std::optional<std::string> next = laterDestinations.front();
+    laterDestinations.erase(laterDestinations.begin());
+    return next;
   }
   void OpenRemoteWindow(const std::string& destination) override {
     log_.push_back("OpenRemoteWindow " + destination);
@@ -194,6 +204,7 @@ class FakeWindowSurface : public IMainWindowSurface {
   std::vector<FilterProblem> filterProblems;
   std::optional<ExportTarget> exportTarget;      // the save dialog's answer
   std::optional<std::string> remoteDestination;  // what the user types for "远程主机…"
+  std::vector<std::optional<std::string>> laterDestinations;  // and when asked again
 
  private:
   static std::string Bit(bool on) { return on ? "1" : "0"; }
@@ -245,6 +256,11 @@ class FakeAppServices : public IAppServices {
     log_.push_back("OpenDocument " + path);
     openedDocuments.push_back(path);
   }
+  void OpenDocumentAt(const std::string& path, const std::string& section) override {
+    log_.push_back("OpenDocument " + path + "#" + section);
+    openedDocuments.push_back(path + "#" + section);
+  }
+  bool UpdatesComeFromPackages() override { return updatesFromPackages; }
   void OpenUrl(const std::string& url) override {
     log_.push_back("OpenUrl " + url);
     openedUrls.push_back(url);
@@ -317,6 +333,7 @@ class FakeAppServices : public IAppServices {
   std::string systemDirectory = "/usr/lib";
   std::string userConfigDirectory = "/nonexistent/config";
   std::vector<std::string> openedDocuments;
+  bool updatesFromPackages = false;
   std::vector<std::string> openedUrls;
   std::string clipboard;
   TerminateResult terminateResult = TerminateResult::Ended;

@@ -111,7 +111,7 @@ class DarkPaletteTest : public WindowTest {
   std::vector<Caption> Captions() const {
     TopPanel* top = window->topPanel;
     BottomPanel* bottom = window->bottomPanel;
-    return {
+    std::vector<Caption> captions{
         {"sentenceStart", top, LabelArea(top->sentenceStart)},
         {"sentenceMiddle", top, LabelArea(top->sentenceMiddle)},
         {"sentenceEnd", top, LabelArea(top->sentenceEnd)},
@@ -123,9 +123,13 @@ class DarkPaletteTest : public WindowTest {
         {"autoRefreshBox", bottom, LabelArea(bottom->autoRefreshBox)},
         {"refreshButton", bottom, CaptionHalf(bottom->refreshButton)},
         {"endProcessButton", bottom, CaptionHalf(bottom->endProcessButton)},
-        {"emailLabel", bottom, LabelArea(bottom->emailLabel)},
-        {"mailLink", bottom, LabelArea(bottom->mailLink)},
     };
+    // The mail link shows only where the build names an address.
+    if (!MailLinkText().empty()) {
+      captions.push_back({"emailLabel", bottom, LabelArea(bottom->emailLabel)});
+      captions.push_back({"mailLink", bottom, LabelArea(bottom->mailLink)});
+    }
+    return captions;
   }
 
   // The parts of the window that paint fixed colours.

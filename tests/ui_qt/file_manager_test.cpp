@@ -1,5 +1,7 @@
 #include "ui/qt/file_manager.h"
 
+#include <QMessageBox>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,20 @@ TEST_F(FileManagerBusTest, TheLinuxServicesLocateAndShowPropertiesThroughTheFile
   ASSERT_TRUE(WaitFor([&] { return fileManager_.calls.size() == 2; }));
   EXPECT_EQ(fileManager_.calls, (QStringList{"ShowItems [file:///usr/bin/env] []",
                                              "ShowItemProperties [file:///usr/bin/env] []"}));
+}
+
+// The offscreen platform, like a desktop without xdg-open, opens no address.
+TEST_F(FileManagerBusTest, AnAddressNothingCanOpenIsSaidInAMessageBox) {
+  LinuxAppServices services(Manager());
+  services.OpenUrl("https://example.invalid/help");
+  EXPECT_NE(services.LastOpenerProblem().find("xdg-utils"), std::string::npos);
+  QMessageBox* box = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+      box = found;
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  box->close();
 }
 
 TEST_F(FileManagerBusTest, WithoutAFileManagerOnTheBusTheFolderOpens) {

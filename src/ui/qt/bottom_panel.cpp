@@ -45,7 +45,7 @@ BottomPanel::BottomPanel(QWidget* parent) : QWidget(parent) {
   emailLabel->setGeometry(ToQRect(kEmailPlace));
   mailLink = new QLabel(
       QStringLiteral("<a href=\"%1\">%2</a>")
-          .arg(QString::fromLatin1(kMailAddress), QString::fromStdString(MailLinkText())),
+          .arg(QString::fromStdString(MailUrl()), QString::fromStdString(MailLinkText())),
       this);
   mailLink->setFont(WindowFont());
   mailLink->setTextFormat(Qt::RichText);
@@ -53,6 +53,9 @@ BottomPanel::BottomPanel(QWidget* parent) : QWidget(parent) {
   mailLink->setOpenExternalLinks(false);
   mailLink->setCursor(Qt::PointingHandCursor);
   mailLink->setGeometry(ToQRect(kMailLinkPlace));
+  // A build without a support address shows no link that leads nowhere.
+  emailLabel->setVisible(!MailLinkText().empty());
+  mailLink->setVisible(!MailLinkText().empty());
 }
 
 // Tab stops only at controls the user can see: the last box lies beyond a narrow window's edge.

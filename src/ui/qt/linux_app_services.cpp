@@ -1,16 +1,19 @@
 #include "ui/qt/linux_app_services.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
 #include <filesystem>
 
 #include "app/access_note_texts.h"
+#include "app/window_surface.h"
 #include "platform/linux/capabilities.h"
 #include "platform/linux/close_request.h"
 #include "platform/linux/free_memory.h"
@@ -22,6 +25,10 @@
 #include "ui/qt/installed_document.h"
 
 namespace halvane {
+
+namespace {
+constexpr const char* kNoOpenerText = "没有可以打开“%1”的程序。请安装 xdg-utils（提供 xdg-open）。";
+}  // namespace
 
 LinuxAppServices::LinuxAppServices() : LinuxAppServices(DesktopFileManager()) {}
 
@@ -52,11 +59,33 @@ std::string LinuxAppServices::UserConfigDirectory() {
 
 void LinuxAppServices::OpenDocument(const std::string& path) {
   const std::string document = DocumentBesideOrInstalled(path);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document)));
+  OpenOrSayWhy(QUrl::fromLocalFile(QString::fromStdString(document)));
+}
+
+void LinuxAppServices::OpenDocumentAt(const std::string& path, const std::string& section) {
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(DocumentBesideOrInstalled(path)));
+  url.setFragment(QString::fromStdString(section));
+  OpenOrSayWhy(url);
 }
 
 void LinuxAppServices::OpenUrl(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  OpenOrSayWhy(QUrl(QString::fromStdString(url)));
+}
+
+// Without xdg-open the desktop opens nothing, and a click that does nothing looks broken.
+void LinuxAppServices::OpenOrSayWhy(const QUrl& url) {
+  if (QDesktopServices::openUrl(url))
+    return;
+  const std::string shown = url.toDisplayString().toStdString();
+  const std::string text = TrFormat(kNoOpenerText, {shown});
+  auto* box =
+      new QMessageBox(QMessageBox::Information, QString::fromLatin1(kMessageCaption),
+                      QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // The main window may stay on top of others; the box must show above it.
+  box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box->open();
+  lastOpenerProblem_ = text;
 }
 
 void LinuxAppServices::CopyTextToClipboard(const std::string& utf8) {

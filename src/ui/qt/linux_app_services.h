@@ -1,4 +1,5 @@
 #pragma once
+#include <QUrl>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ class LinuxAppServices : public IAppServices {
   IFileStore& FileStore() override { return files_; }
   // Both hand the file or address to the desktop's default handler, never to a shell.
   void OpenDocument(const std::string& path) override;
+  void OpenDocumentAt(const std::string& path, const std::string& section) override;
+  bool UpdatesComeFromPackages() override { return true; }
   void OpenUrl(const std::string& url) override;
 
   void CopyTextToClipboard(const std::string& utf8) override;
@@ -60,8 +63,12 @@ class LinuxAppServices : public IAppServices {
     lookupSettings_ = std::move(settings);
   }
 
+  // What the last open that found no program said; for tests.
+  const std::string& LastOpenerProblem() const { return lastOpenerProblem_; }
+
  private:
   void SetFullViewProblem(std::string problem);
+  void OpenOrSayWhy(const QUrl& url);
 
   std::shared_ptr<PrivilegedAccess> privileged_;
   // Before launch_, which may set them from its thread until it is gone.
@@ -73,6 +80,7 @@ class LinuxAppServices : public IAppServices {
   DesktopFileManager fileManager_;
   LinuxFileStore files_;
   std::optional<AresLookupSettings> lookupSettings_ = AresLookupSettings{};
+  std::string lastOpenerProblem_;
 };
 
 }  // namespace halvane

@@ -368,7 +368,7 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
       return result;
   }
   if (header->idFrom == kMailLinkId && (header->code == NM_CLICK || header->code == NM_RETURN)) {
-    controller_.HandleEvent([this] { services_.OpenUrl(kMailAddress); });
+    controller_.HandleEvent([this] { services_.OpenUrl(MailUrl()); });
     return 0;
   }
   return DefWindowProcW(window_, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));

@@ -173,6 +173,11 @@ void MainWindow::CreateControls() {
                                     bottom_, reinterpret_cast<HMENU>(INT_PTR{kMailLinkId}),
                                     GetModuleHandleW(nullptr), nullptr);
   SendMessageW(mail, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
+  // A build without a support address shows no link that leads nowhere.
+  if (MailLinkText().empty()) {
+    ShowWindow(Control(kEmailLabelId), SW_HIDE);
+    ShowWindow(mail, SW_HIDE);
+  }
   Layout();
 }
 
