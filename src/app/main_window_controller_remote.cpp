@@ -7,15 +7,20 @@ namespace halvane {
 
 // A remote host's window: the same window over the rows of the host's connection stream.
 
+// A destination that could be misread asks again, with what was typed and why it was refused,
+// so the typing is not lost.
 void MainWindowController::RemoteHostClick() {
-  const std::optional<std::string> destination = surface_.AskRemoteDestination();
-  if (!destination)
-    return;
-  if (const std::optional<std::string> problem = DestinationProblem(*destination)) {
-    surface_.ShowMessage(*problem);
-    return;
+  std::string typed;
+  std::string problem;
+  while (const std::optional<std::string> destination =
+             surface_.AskRemoteDestination(typed, problem)) {
+    if (const std::optional<std::string> refused = DestinationProblem(*destination)) {
+      typed = *destination;
+      problem = *refused;
+      continue;
+    }
+    return surface_.OpenRemoteWindow(*destination);
   }
-  surface_.OpenRemoteWindow(*destination);
 }
 
 void MainWindowController::LinkChanged(LinkState state, const std::string& detail) {

@@ -85,7 +85,10 @@ class IMainWindowSurface {
   // The platform's save dialog for "导出…": the file and the format chosen, or none.
   virtual std::optional<ExportTarget> AskExportTarget() { return std::nullopt; }
   // "远程主机…": the SSH destination the user typed, or none when the user gave up.
-  virtual std::optional<std::string> AskRemoteDestination() { return std::nullopt; }
+  virtual std::optional<std::string> AskRemoteDestination(const std::string& typed,
+                                                          const std::string& problem) {
+    return std::nullopt;
+  }
   // Opens a window of its own for the remote host at `destination` (already checked).
   virtual void OpenRemoteWindow(const std::string& destination) {}
   // The line of a remote host's window about its link; an empty text hides it, and with it the

@@ -149,18 +149,31 @@ TEST_F(RemoteFormTest, StartsFromThisMachinesSettingsAndLeavesTheirFileAlone) {
 
 TEST_F(FormTest, RemoteHostOpensAWindowOnlyForADestinationThatCannotBeMisread) {
   Created();
+  // A refused destination is asked for again with what was typed and why; here the user gives up.
   const std::vector<AskCase> cases = {
       {std::nullopt, "AskRemoteDestination"},
       {"admin@web-3", "OpenRemoteWindow admin@web-3"},
-      {"-oProxyCommand=touch /tmp/x", std::string("Message ") + kDestinationOption},
-      {"web 3", std::string("Message ") + kDestinationSpace},
-      {"", std::string("Message ") + kDestinationEmpty},
+      {"-oProxyCommand=touch /tmp/x",
+       std::string("AskRemoteDestination -oProxyCommand=touch /tmp/x | ") + kDestinationOption},
+      {"web 3", std::string("AskRemoteDestination web 3 | ") + kDestinationSpace},
   };
   for (const AskCase& c : cases) {
     surface.remoteDestination = c.typed;
     Form().HandleEvent([&] { Form().RemoteHostClick(); });
     EXPECT_EQ(log.back(), c.logged) << c.typed.value_or("(gave up)");
   }
+}
+
+TEST_F(FormTest, ARefusedDestinationKeepsItsTextUntilTheUserMendsIt) {
+  Created();
+  surface.remoteDestination = "";
+  surface.laterDestinations = {"web 3", "admin@web-3"};
+  Form().HandleEvent([&] { Form().RemoteHostClick(); });
+  EXPECT_THAT(
+      log, ::testing::ElementsAre("AskRemoteDestination",
+                                  std::string("AskRemoteDestination  | ") + kDestinationEmpty,
+                                  std::string("AskRemoteDestination web 3 | ") + kDestinationSpace,
+                                  "OpenRemoteWindow admin@web-3"));
 }
 
 }  // namespace

@@ -177,14 +177,18 @@ std::unique_ptr<IDetailsDialogSurface> QtWindowSurface::CreateDetailsDialogSurfa
   return std::make_unique<DetailsDialog>(dialog, largeImages_, window_);
 }
 
-std::optional<std::string> QtWindowSurface::AskRemoteDestination() {
+std::optional<std::string> QtWindowSurface::AskRemoteDestination(const std::string& typed,
+                                                                 const std::string& problem) {
+  QString prompt = QString::fromUtf8(Tr(kRemoteHostPrompt));
+  if (!problem.empty())
+    prompt += QStringLiteral("\n\n") + ToQString(problem);
   bool accepted = false;
-  const QString typed = QInputDialog::getText(window_, QString::fromLatin1(kMessageCaption),
-                                              QString::fromUtf8(Tr(kRemoteHostPrompt)),
-                                              QLineEdit::Normal, QString(), &accepted);
+  const QString destination =
+      QInputDialog::getText(window_, QString::fromLatin1(kMessageCaption), prompt,
+                            QLineEdit::Normal, ToQString(typed), &accepted);
   if (!accepted)
     return std::nullopt;
-  return typed.toStdString();
+  return destination.toStdString();
 }
 
 void QtWindowSurface::OpenRemoteWindow(const std::string& destination) {

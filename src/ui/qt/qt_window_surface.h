@@ -38,7 +38,8 @@ class QtWindowSurface : public IMainWindowSurface {
   void ShowFilterProblems(const std::vector<FilterProblem>& problems) override;
   void FocusFilter() override;
   std::optional<ExportTarget> AskExportTarget() override;
-  std::optional<std::string> AskRemoteDestination() override;
+  std::optional<std::string> AskRemoteDestination(const std::string& typed,
+                                                  const std::string& problem) override;
   // Through the opener the program gave (none: nothing opens).
   void OpenRemoteWindow(const std::string& destination) override;
   void ShowLinkNote(const std::string& text, bool offerReconnect) override;

@@ -91,20 +91,22 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::optional<std::string> AskDestination(HWND owner) {
+std::optional<std::string> AskDestination(HWND owner, const std::string& typed,
+                                          const std::string& problem) {
   DialogTemplate dialog(Utf8ToWide(kMessageCaption), kWidth, kHeight);
-  dialog.AddItem(kStaticClass, kPromptId, SS_NOPREFIX, Utf8ToWide(Tr(kRemoteHostPrompt)),
+  dialog.AddItem(kStaticClass, kPromptId, SS_NOPREFIX,
+                 Utf8ToWide(problem.empty() ? Tr(kRemoteHostPrompt) : problem),
                  RECT{7, 7, kWidth - 14, 10});
-  dialog.AddItem(kEditClass, kEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L"",
+  dialog.AddItem(kEditClass, kEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, Utf8ToWide(typed),
                  RECT{7, 21, kWidth - 14, 13});
   dialog.AddItem(kButtonClass, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, Utf8ToWide(Tr(kOkCaption)),
                  RECT{kWidth - 110, kHeight - 21, 50, 14});
   dialog.AddItem(kButtonClass, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, Utf8ToWide(Tr(kCancelCaption)),
                  RECT{kWidth - 57, kHeight - 21, 50, 14});
-  std::optional<std::string> typed;
+  std::optional<std::string> answer;
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, DialogProc,
-                          reinterpret_cast<LPARAM>(&typed));
-  return typed;
+                          reinterpret_cast<LPARAM>(&answer));
+  return answer;
 }
 
 }  // namespace halvane

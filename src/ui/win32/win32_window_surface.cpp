@@ -62,8 +62,9 @@ std::optional<ExportTarget> Win32WindowSurface::AskExportTarget() {
   return window_ ? window_->AskExportTarget() : std::nullopt;
 }
 
-std::optional<std::string> Win32WindowSurface::AskRemoteDestination() {
-  return AskDestination(window_ != nullptr ? window_->Handle() : nullptr);
+std::optional<std::string> Win32WindowSurface::AskRemoteDestination(const std::string& typed,
+                                                                    const std::string& problem) {
+  return AskDestination(window_ != nullptr ? window_->Handle() : nullptr, typed, problem);
 }
 
 void Win32WindowSurface::OpenRemoteWindow(const std::string& destination) {

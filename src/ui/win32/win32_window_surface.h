@@ -40,7 +40,8 @@ class Win32WindowSurface : public IMainWindowSurface {
   void FocusFilter() override;
   std::optional<ExportTarget> AskExportTarget() override;
   // A small modal dialog owned by the window (destination_dialog.h).
-  std::optional<std::string> AskRemoteDestination() override;
+  std::optional<std::string> AskRemoteDestination(const std::string& typed,
+                                                  const std::string& problem) override;
   // Hands the destination to the opener of the program's remote windows, if one was given.
   void OpenRemoteWindow(const std::string& destination) override;
   using RemoteOpener = std::function<void(const std::string& destination)>;
