@@ -33,6 +33,8 @@ inline constexpr const char* kExportDialogTitle = "导出连接列表";
 inline constexpr const char* kExportDefaultName = "halvane-connections";
 // The message when the file cannot be written; the path follows it.
 inline constexpr const char* kMsgCannotExport = "无法写入文件：";
+// The message after a written file: the count of rows and the file.
+inline constexpr const char* kMsgExported = "已导出 %1 行到 %2";
 
 // The file's bytes: a header and a line per row for CSV, after the byte order mark when asked,
 // an object per line for JSON.

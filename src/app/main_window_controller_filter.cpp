@@ -47,7 +47,9 @@ void MainWindowController::KeepSelectionShown() {
 }
 
 void MainWindowController::ShowFilterCount() {
-  std::string text = shown_.Filtered() ? FilteredCountText(shown_.ConnectionCount()) : "";
+  const std::size_t connections = shown_.ConnectionCount();
+  std::string text =
+      shown_.Filtered() ? FilteredCountText(connections, shown_.RowCount() - connections) : "";
   if (text == filterCountText_)
     return;
   filterCountText_ = std::move(text);
@@ -72,7 +74,9 @@ void MainWindowController::ExportClick() {
   // Written beside the file and renamed over it: a failed write leaves no partial file.
   if (!services_.FileStore().Replace(target->path,
                                      ExportBytes(rows, target->format, target->byteOrderMark)))
-    surface_.ShowMessage(Tr(kMsgCannotExport) + target->path);
+    return surface_.ShowMessage(Tr(kMsgCannotExport) + target->path);
+  // Say what went where: the rows shown, closed ones left out.
+  surface_.ShowMessage(TrFormat(kMsgExported, {std::to_string(rows.size()), target->path}));
 }
 
 }  // namespace halvane

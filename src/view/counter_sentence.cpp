@@ -8,8 +8,11 @@ std::string CounterSentence(const std::string& appCount, const std::string& netC
          Tr(kSentenceEnd);
 }
 
-std::string FilteredCountText(std::size_t shown) {
-  return Tr(kFilteredBefore) + std::to_string(shown) + Tr(kFilteredAfter);
+std::string FilteredCountText(std::size_t shown, std::size_t closed) {
+  if (closed == 0)
+    return Tr(kFilteredBefore) + std::to_string(shown) + Tr(kFilteredAfter);
+  return Tr(kFilteredBefore) + std::to_string(shown) + Tr(kFilteredClosedMiddle) +
+         std::to_string(closed) + Tr(kFilteredClosedAfter);
 }
 
 }  // namespace halvane

@@ -17,6 +17,10 @@ std::string CounterSentence(const std::string& appCount, const std::string& netC
 // filter keeps: "（筛出" N "个）", short enough to leave the filter box room beside it.
 inline constexpr const char* kFilteredBefore = "（筛出";
 inline constexpr const char* kFilteredAfter = "个）";
-std::string FilteredCountText(std::size_t shown);
+inline constexpr const char* kFilteredClosedMiddle = "个，另有";
+inline constexpr const char* kFilteredClosedAfter = "个已关闭）";
+// The filter's count of the connections it shows; `closed` rows of closed connections shown
+// beside them are named apart, so the count matches the rows the list shows.
+std::string FilteredCountText(std::size_t shown, std::size_t closed = 0);
 
 }  // namespace halvane

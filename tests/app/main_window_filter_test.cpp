@@ -84,6 +84,7 @@ TEST_F(FormFilterTest, ExportWritesTheRowsShownAsTheConsoleDoes) {
   EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '\n'), 2);  // header and one row
   EXPECT_NE(bytes->find("sshd"), std::string::npos);
   EXPECT_EQ(bytes->find("firefox"), std::string::npos);
+  EXPECT_EQ(log.back(), "Message 已导出 1 行到 " + file.string());
 
   surface.exportTarget = ExportTarget{(Root() / "out.json").string(), ExportFormat::Json};
   Form().ExportClick();

@@ -25,6 +25,13 @@ TEST(CounterSentenceTest, SpeaksEnglishInAnEnglishProgram) {
   // Shown right after the sentence's full stop: the space keeps them apart.
   EXPECT_EQ(CounterSentence("12", "19") + FilteredCountText(6),
             "Programs on the network: 12, connections: 19. (6 shown)");
+  EXPECT_EQ(FilteredCountText(6, 2), " (6 shown, 2 more closed)");
+}
+
+// Closed rows the highlight keeps are rows the list shows: the count names them apart.
+TEST(CounterSentenceTest, ClosedRowsShownAreCountedApart) {
+  EXPECT_EQ(FilteredCountText(1), "（筛出1个）");
+  EXPECT_EQ(FilteredCountText(1, 3), "（筛出1个，另有3个已关闭）");
 }
 
 }  // namespace
