@@ -6,6 +6,7 @@
 #include "app/row_report.h"
 #include "app/system_program.h"
 #include "connlist/protocol_text.h"
+#include "connlist/tcp_state_text.h"
 #include "text/ui_text.h"
 #include "view/columns.h"
 #include "view/visible_text.h"
@@ -25,7 +26,31 @@ std::string CaptionOf(Column column) {
   return Tr(InfoOf(column).caption);
 }
 
-// The owner's details for the dialog's further part, captioned as their columns are.
+constexpr const char* kConnectionCaption = "连接";
+
+// An end as "address:port", an IPv6 address in brackets; the address alone without a port.
+std::string EndText(const ConnectionRow& rec, const RecText& address, PortNumber port) {
+  std::string text = address.str();
+  if (!port)
+    return text;
+  if (IsIpv6Protocol(rec.Protocol.view()))
+    text = "[" + text + "]";
+  return text + ":" + NumberText(port);
+}
+
+// The row's connection, so the dialog says which of the process's connections it came from:
+// "TCP 192.168.1.5:40000 → 93.184.216.34:443 已建立".
+std::string ConnectionLine(const ConnectionRow& rec) {
+  std::string line = rec.Protocol.str() + " " + EndText(rec, rec.LocalIP, rec.LocalPort);
+  if (!rec.RemoteIP.empty())
+    line += " → " + EndText(rec, rec.RemoteIP, rec.RemotePort);
+  if (const std::string_view state = StateTextOf(rec); !state.empty())
+    line += " " + std::string(state);
+  return line;
+}
+
+// The owner's details for the dialog's further part, captioned as their columns are, after the
+// row's connection.
 std::vector<DetailsLine> MoreDetailsOf(const ConnectionRow& rec) {
   static const OwnerDetails kUnknown;
   const OwnerDetails& owner = rec.Process->Owner ? *rec.Process->Owner : kUnknown;
@@ -34,7 +59,8 @@ std::vector<DetailsLine> MoreDetailsOf(const ConnectionRow& rec) {
     parent += (parent.empty() ? "" : " ") + std::string("(") + NumberText(owner.ParentPID) + ")";
   std::string path =
       rec.Process->ProgramDeleted ? rec.Process->ProcessPath.str() + Tr(kDeletedProgramMark) : "";
-  std::vector<DetailsLine> lines = {{CaptionOf(Column::User), owner.User.str()},
+  std::vector<DetailsLine> lines = {{Tr(kConnectionCaption), ConnectionLine(rec)},
+                                    {CaptionOf(Column::User), owner.User.str()},
                                     {CaptionOf(Column::CommandLine), owner.CommandLine.str()},
                                     {CaptionOf(Column::ParentName), parent},
                                     {CaptionOf(Column::Started), TimeText(owner.Started)},

@@ -171,6 +171,8 @@ TEST_F(RowCommandsTest, DetailsFillTheDialogInOrderThenShowItAndFreeItOnClose) {
                        "DetailsDialog ProgramDescription [Firefox  ]",
                        "DetailsDialog ProcessId [PID:1400]", "DetailsDialog CompanyName [Mozilla ]",
                        "DetailsDialog ProgramPath [/usr/lib/firefox/firefox]",
+                       "DetailsDialog More [连接=TCP 192.168.1.5:50000 → 93.184.216.34:443 "
+                       "已建立|用户=|命令行=|父进程=|启动时间=|服务/容器=]",
                        "DetailsDialog Icon 0 at 1,1", "DetailsDialog#1 ShowModal",
                        "DetailsDialog#1 closed, action 2", "DetailsDialog#1 freed"));
   // The icon came from the 32 x 32 list, copied out of the large system list.
@@ -213,7 +215,8 @@ TEST_F(RowCommandsTest, DetailsOfAKnownOwnerOpenAPartWithTheFurtherDetails) {
   // traffic totals follow.
   EXPECT_THAT(
       Entries("DetailsDialog More"),
-      ElementsAre("DetailsDialog More [用户=alice|命令行=firefox -P \\x1b[31mwork|父进程=(1)|"
+      ElementsAre("DetailsDialog More [连接=TCP 192.168.1.5:50000 → 93.184.216.34:443 已建立|"
+                  "用户=alice|命令行=firefox -P \\x1b[31mwork|父进程=(1)|"
                   "启动时间=2026-12-13 05:00:01|服务/容器=app-firefox-2841.scope|"
                   "文件路径=/usr/lib/firefox/firefox (已删除)|发送字节合计=2.0 KB|"
                   "接收字节合计=1.5 MB]"));
@@ -237,7 +240,8 @@ TEST_F(RowCommandsTest, TheFurtherDetailsOfAnEnglishWindowAreCaptionedInEnglish)
 
   const std::vector<std::string> more = Entries("DetailsDialog More");
   ASSERT_EQ(more.size(), 1u);
-  for (const char* chinese : {"用户", "命令行", "父进程", "启动时间", "服务", "文件路径", "已删除"})
+  for (const char* chinese :
+       {"连接", "用户", "命令行", "父进程", "启动时间", "服务", "文件路径", "已删除", "已建立"})
     EXPECT_EQ(more[0].find(chinese), std::string::npos) << more[0];
   EXPECT_NE(more[0].find(std::string(Tr("用户")) + "=alice"), std::string::npos) << more[0];
 }

@@ -163,10 +163,12 @@ TEST_F(RowCommandsWindowTest, TheDetailsDialogHasItsLayout) {
     EXPECT_EQ(dialog.okButton->Colours().face, QColor(209, 218, 238));
     EXPECT_EQ(dialog.okButton->Colours().highlight, QColor(106, 141, 244));
     EXPECT_EQ(dialog.okButton->Colours().hotTrack, QColor(255, 199, 60));
-    // Tab order: okButton first, then the path.
+    // Tab order: okButton first, then the path, then the toggle of the further details.
     EXPECT_EQ(dialog.focusWidget(), dialog.okButton);
     EXPECT_EQ(NextTabStop(dialog.okButton), dialog.ProgramPath);
-    EXPECT_EQ(NextTabStop(dialog.ProgramPath), dialog.okButton);
+    ASSERT_NE(dialog.moreButton, nullptr);  // the row's connection is always there
+    EXPECT_EQ(NextTabStop(dialog.ProgramPath), dialog.moreButton);
+    EXPECT_EQ(NextTabStop(dialog.moreButton), dialog.okButton);
     // The program icon lies at (1, 1) of the otherwise transparent picture.
     const QImage picture = dialog.Picture().toImage();
     EXPECT_EQ(picture.size(), QSize(32, 32));

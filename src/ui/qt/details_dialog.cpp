@@ -73,11 +73,13 @@ DetailsDialog::DetailsDialog(DetailsDialogController& form, const PixmapImageSto
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       controller_(form),
       largeImages_(largeImages),
-      picture_(kDetailsPictureSize, kDetailsPictureSize) {
+      picture_(qRound(kDetailsPictureSize * ScreenPixelRatio()),
+               qRound(kDetailsPictureSize * ScreenPixelRatio())) {
   setWindowTitle(QString::fromUtf8(Tr(DetailsDialogController::kCaption)));
   setFont(WindowFont());
   setFixedSize(DetailsDialogController::kClientWidth, DetailsDialogController::kClientHeight);
   setModal(true);
+  picture_.setDevicePixelRatio(ScreenPixelRatio());  // sharp at 150 % and 200 %
   picture_.fill(Qt::transparent);
   BuildControls();
   setTabOrder(okButton, ProgramPath);
@@ -158,6 +160,7 @@ void DetailsDialog::SetMoreDetails(const std::vector<DetailsLine>& lines) {
     moreButton->setCheckable(true);
     moreButton->setFont(WindowFont());
     connect(moreButton, &QToolButton::toggled, this, [this](bool open) { ShowMore(open); });
+    setTabOrder(ProgramPath, moreButton);  // after the dialog's own controls
   }
   ShowMore(moreButton->isChecked());
 }
