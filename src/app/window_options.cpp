@@ -1,7 +1,6 @@
 #include "app/window_options.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "app/column_choice.h"
@@ -126,8 +125,11 @@ std::optional<WindowPlace> WindowOptions::LoadPlace() const {
   const std::optional<int> top = number(kWindowTopKey);
   const std::optional<int> width = number(kWindowWidthKey);
   const std::optional<int> height = number(kWindowHeightKey);
-  if (!left || !top || !width || !height || *width <= 0 || *height <= 0 || *width > kLargestSide ||
-      *height > kLargestSide || std::abs(*left) > kLargestSide || std::abs(*top) > kLargestSide)
+  const auto within = [](std::optional<int> value, int lowest) {
+    return value && *value >= lowest && *value <= kLargestSide;
+  };
+  if (!within(left, -kLargestSide) || !within(top, -kLargestSide) || !within(width, 1) ||
+      !within(height, 1))
     return std::nullopt;
   const std::string maximised = file.ReadString(kSettingsSection, kWindowMaximisedKey).value_or("");
   return WindowPlace{{*left, *top, *width, *height}, SettingIsOn(maximised, false)};

@@ -211,7 +211,8 @@ TEST_F(WindowPlaceSettingTest, APlaceWithGarbageOrNoSizeIsNotRestored) {
        {"[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=0\nWindowHeight=400\n",
         "[Set]\nWindowLeft=1\nWindowTop=x\nWindowWidth=700\nWindowHeight=400\n",
         "[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=700\n",
-        "[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=99999999\nWindowHeight=400\n"}) {
+        "[Set]\nWindowLeft=1\nWindowTop=2\nWindowWidth=99999999\nWindowHeight=400\n",
+        "[Set]\nWindowLeft=-99999999999\nWindowTop=2\nWindowWidth=700\nWindowHeight=400\n"}) {
     WriteFileBytes(IniBeside(), stored);
     surface.place.reset();
     Created();

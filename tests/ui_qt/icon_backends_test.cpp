@@ -108,6 +108,22 @@ TEST(PixmapImageStore, CopiesAtTheListsSize) {
   EXPECT_TRUE(small.Pixmap(5).isNull());
 }
 
+// At 200 % a 16-pixel icon is a 32-pixel picture for two device pixels a layout pixel.
+TEST(PixmapImageStore, DrawsForTheScreensPixels) {
+  IconNameRegistry registry;
+  const int executable = registry.IndexOf(DesktopSystemIcons::kExecutableIcon);
+  const int missing = registry.IndexOf("no-such-icon-anywhere");
+  for (const qreal ratio : {1.5, 2.0}) {
+    PixmapImageStore small(registry, ratio);
+    for (const int icon : {executable, missing}) {
+      const QPixmap pixmap = small.Pixmap(small.AddSystemIcon(icon, true));
+      EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(16, 16)) << ratio;
+      EXPECT_EQ(pixmap.width(), qRound(16 * ratio)) << ratio;
+      EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+    }
+  }
+}
+
 TEST(IconListOverTheDesktop, CopiesEachDistinctIconOnce) {
   IconNameRegistry registry;
   DesktopSystemIcons systemIcons(registry, DesktopIconIndex());

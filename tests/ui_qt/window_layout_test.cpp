@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
@@ -153,6 +154,25 @@ TEST_F(WindowTest, AKeptPlaceComesBackOnAScreenAndIsKeptAgain) {
 
   window->RestorePlace({{screen.right() + 5000, screen.bottom() + 5000, 746, 433}, false});
   EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x();
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
+
+namespace halvane::testing_qt {
+namespace {
+
+// A remote host's window opens a step below and right of the centre, not over the first window.
+TEST_F(WindowTest, ACascadedWindowMovesOffTheCentreAndStaysOnTheScreen) {
+  Open(/*show=*/false);
+  window->CentreOnScreen();
+  const QPoint centred = window->pos();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window->Cascade(1);
+  const int rightmost = screen.x() + screen.width() - window->width();
+  EXPECT_EQ(window->pos(), QPoint(std::min(centred.x() + 32, rightmost), centred.y() + 32));
+  window->Cascade(1000);
+  EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())));
 }
 
 }  // namespace

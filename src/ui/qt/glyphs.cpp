@@ -146,8 +146,10 @@ QPixmap ManagePicture() {
   return pixmap;
 }
 
-QPixmap GenericProgramPicture(int size) {
-  QPixmap pixmap = TransparentPixmap(size, size);
+QPixmap GenericProgramPicture(int size, qreal pixelRatio) {
+  const int pixels = qRound(size * pixelRatio);
+  QPixmap pixmap = TransparentPixmap(pixels, pixels);
+  pixmap.setDevicePixelRatio(pixelRatio);
   QPainter painter(&pixmap);
   painter.scale(size / 16.0, size / 16.0);
   painter.setPen(QColor(70, 90, 130));

@@ -18,6 +18,7 @@ QPixmap GreyForm(const QPixmap& glyph);
 QPixmap ManagePicture();
 
 // A generic program file icon of the given size, for when the icon theme has none.
-QPixmap GenericProgramPicture(int size);
+// `size` layout pixels, drawn for `pixelRatio` device pixels to each.
+QPixmap GenericProgramPicture(int size, qreal pixelRatio = 1);
 
 }  // namespace halvane

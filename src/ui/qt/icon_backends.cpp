@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "ui/qt/glyphs.h"
+#include "ui/qt/window_style.h"
 
 namespace halvane {
 
@@ -59,17 +60,24 @@ std::string DesktopSystemIcons::IconNameFor(const std::string& path) const {
   return kExecutableIcon;
 }
 
+PixmapImageStore::PixmapImageStore(const IconNameRegistry& registry, qreal pixelRatio)
+    : registry_(registry), pixelRatio_(pixelRatio > 0 ? pixelRatio : ScreenPixelRatio()) {}
+
 int PixmapImageStore::AddSystemIcon(int systemIndex, bool smallSystemList) {
   const std::string* name = registry_.NameAt(systemIndex);
   if (name == nullptr)
     return -1;
   const int size = smallSystemList ? 16 : 32;
   const QIcon icon = IconNamed(*name);
-  QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(size, size);
-  if (pixmap.isNull())
-    pixmap = GenericProgramPicture(size);
-  else if (pixmap.width() != size || pixmap.height() != size)
-    pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  // The theme's larger sizes, drawn for the screen's pixels.
+  QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size), pixelRatio_);
+  if (pixmap.isNull()) {
+    pixmap = GenericProgramPicture(size, pixelRatio_);
+  } else if (pixmap.deviceIndependentSize() != QSizeF(size, size)) {
+    const int pixels = qRound(size * pixelRatio_);
+    pixmap = pixmap.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(pixelRatio_);
+  }
   images_.push_back(pixmap);
   return static_cast<int>(images_.size()) - 1;
 }

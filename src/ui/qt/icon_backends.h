@@ -42,7 +42,9 @@ class DesktopSystemIcons : public ISystemIcons {
 // The images of one IconList: pixmaps at 16 x 16 (small system list) or 32 x 32.
 class PixmapImageStore : public IImageStore {
  public:
-  explicit PixmapImageStore(const IconNameRegistry& registry) : registry_(registry) {}
+  // Icons are drawn for `pixelRatio` device pixels to a pixel of the layout; 0 takes the
+  // screens' highest, so a 16-pixel icon at 200 % is a 32-pixel picture, not a scaled one.
+  explicit PixmapImageStore(const IconNameRegistry& registry, qreal pixelRatio = 0);
   int ImageCount() const override { return static_cast<int>(images_.size()); }
   int AddSystemIcon(int systemIndex, bool smallSystemList) override;
   // A null pixmap for an index that holds no image.
@@ -50,6 +52,7 @@ class PixmapImageStore : public IImageStore {
 
  private:
   const IconNameRegistry& registry_;
+  qreal pixelRatio_;
   std::vector<QPixmap> images_;
 };
 

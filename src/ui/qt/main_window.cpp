@@ -163,6 +163,18 @@ void MainWindow::CentreOnScreen() {
   move(place.topLeft());
 }
 
+void MainWindow::Cascade(int steps) {
+  constexpr int kCascadeStep = 32;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr || steps <= 0)
+    return;
+  const QRect area = screen->availableGeometry();
+  const int offset = kCascadeStep * steps;
+  const LayoutRect place = PlaceOnScreens({x() + offset, y() + offset, width(), height()},
+                                          {{area.x(), area.y(), area.width(), area.height()}});
+  move(place.left, place.top);
+}
+
 void MainWindow::RestorePlace(const WindowPlace& place) {
   std::vector<LayoutRect> workAreas;
   for (const QScreen* screen : QGuiApplication::screens()) {

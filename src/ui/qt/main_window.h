@@ -28,6 +28,8 @@ class MainWindow : public QWidget {
   bool IsTopmost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
   // Centres the window on the primary screen, unless RestorePlace put it somewhere.
   void CentreOnScreen();
+  // Moves the window `steps` cascade steps down and right, kept on its screen.
+  void Cascade(int steps);
   // Puts the window at a kept place on the screens as they are now.
   void RestorePlace(const WindowPlace& place);
   WindowPlace CurrentPlace() const;

@@ -32,10 +32,11 @@ void RemoteWindow::DisableLocalCommands() {
   endProcess->setToolTip(QString::fromUtf8(Tr(kRemoteRowCommandNote)));
 }
 
-void RemoteWindow::Open() {
+void RemoteWindow::Open(int cascade) {
   assembly_.Form().OnCreate();
   MainWindow& window = assembly_.Window();
   window.CentreOnScreen();
+  window.Cascade(cascade);
   window.show();
   link_.Start();
 }
@@ -49,7 +50,7 @@ bool RemoteWindows::Open(const std::string& destination) {
     // Not while the window's own close event runs: from the message loop.
     QTimer::singleShot(0, this, [this, window] { Forget(window); });
   });
-  window->Open();
+  window->Open(static_cast<int>(windows_.size()));
   return true;
 }
 

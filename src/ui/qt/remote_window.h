@@ -20,7 +20,9 @@ class RemoteWindow : public QObject {
   ~RemoteWindow() override;
 
   // Fills the empty list, shows the window and starts ssh.
-  void Open();
+  // Opens the window `cascade` steps below and right of the screen's centre, so that it never
+  // hides the window it was opened from.
+  void Open(int cascade);
   MainWindowController& Form() { return assembly_.Form(); }
   MainWindow& Window() { return assembly_.Window(); }
   RemoteLink& Link() { return link_; }

@@ -17,6 +17,10 @@ QFont WindowFont(int pixelSize, bool bold) {
   return font;
 }
 
+qreal ScreenPixelRatio() {
+  return qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+}
+
 QPalette LightPalette() {
   struct RoleColour {
     QPalette::ColorRole role;

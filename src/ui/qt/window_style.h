@@ -44,6 +44,9 @@ inline const QColor kHeaderLineColor(213, 213, 213);
 inline constexpr int kWindowFontPixels = 11;  // Arial 8 pt
 inline constexpr int kHeaderFontPixels = 13;  // the header's 10 pt caption font
 
+// Device pixels to a layout pixel on the screen with the most: pictures drawn for it stay sharp.
+qreal ScreenPixelRatio();
+
 // Arial where it exists, else a look-alike, with the CJK font for the Chinese captions.
 QFont WindowFont(int pixelSize = kWindowFontPixels, bool bold = false);
 
