@@ -50,6 +50,7 @@ class ConnectionListView {
   void Rescale();
   void PopUpColumnMenu();
   static std::optional<ViewKey> CommandKeyOf(UINT virtualKey);
+  static int SortKeyNumber(UINT virtualKey);
   int ShownColumn(int position) const { return columns_.ColumnAt(position); }
 
   // WM_NOTIFY from the list view, sent to its parent. Sets `handled` when it answered.

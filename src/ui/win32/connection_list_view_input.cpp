@@ -101,6 +101,13 @@ std::optional<ViewKey> ConnectionListView::CommandKeyOf(UINT virtualKey) {
   }
 }
 
+// Ctrl+1 to Ctrl+9: the sortable column shown to sort by, as MainWindowController::OnSortKey
+// counts them; 0 for any other key.
+int ConnectionListView::SortKeyNumber(UINT virtualKey) {
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  return control && virtualKey >= '1' && virtualKey <= '9' ? static_cast<int>(virtualKey - '0') : 0;
+}
+
 // ---- Subclassed messages
 
 LRESULT CALLBACK ConnectionListView::ListProc(HWND window, UINT message, WPARAM wParam,
@@ -141,6 +148,12 @@ LRESULT ConnectionListView::OnListMessage(HWND window, UINT message, WPARAM wPar
         // Not every system turns the menu key into WM_CONTEXTMENU for a list view.
         handled = true;
         OnContextMenu(static_cast<LPARAM>(-1));
+        return 0;
+      }
+      if (const int number = SortKeyNumber(static_cast<UINT>(wParam)); number > 0) {
+        handled = true;
+        controller_.HandleEvent([&] { controller_.OnSortKey(number); });
+        SyncFromModel();
         return 0;
       }
       if (const std::optional<ViewKey> key = CommandKeyOf(static_cast<UINT>(wParam))) {

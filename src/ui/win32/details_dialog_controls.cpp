@@ -1,6 +1,8 @@
 // The controls of the process details dialog, their places and their looks.
 #include "ui/win32/details_dialog.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include "app/details_dialog_layout.h"
@@ -67,15 +69,20 @@ void DetailsDialog::CreateMoreDetails() {
   const RECT part = area(MoreDetailsPartPlace(lines));
   MoveWindow(panelMore_, part.left, part.top, part.right - part.left, part.bottom - part.top,
              FALSE);
+  // The captions' column widens to the longest caption, as English ones need.
+  int captionWidth = kMoreCaptionWidth;
+  for (const auto& detail : more_)
+    captionWidth =
+        std::max(captionWidth, scale_.Unscaled(TextWidth(fonts_.Normal(), detail.first.c_str())));
   for (int line = 0; line < lines; ++line) {
-    const RECT at = area(MoreDetailCaptionPlace(line));
+    const RECT at = area(MoreDetailCaptionPlace(line, captionWidth));
     const HWND label =
         CreateWindowExW(0, L"STATIC", more_[static_cast<std::size_t>(line)].first.c_str(),
                         kLabelStyle, at.left, at.top, at.right - at.left, at.bottom - at.top,
                         panelMore_, reinterpret_cast<HMENU>(INT_PTR{kFirstMoreLine + 2 * line}),
                         GetModuleHandleW(nullptr), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
-    const RECT field = area(MoreDetailTextPlace(line));
+    const RECT field = area(MoreDetailTextPlace(line, captionWidth));
     const HWND edit = CreateWindowExW(
         0, L"EDIT", more_[static_cast<std::size_t>(line)].second.c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, field.left,
@@ -166,8 +173,10 @@ void DetailsDialog::CreateControls() {
       reinterpret_cast<HMENU>(INT_PTR{kProgramPathId}), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
 
-  AddStatic(kLocateLinkId, Utf8ToWide(Tr(kLocateCaption)).c_str(), kLabelStyle | SS_NOTIFY,
-            fonts_.Underlined(), area(kLocateLinkPlace));
+  const std::wstring locate = Utf8ToWide(Tr(kLocateCaption));
+  AddStatic(kLocateLinkId, locate.c_str(), kLabelStyle | SS_NOTIFY, fonts_.Underlined(),
+            area(WidenedFor(kLocateLinkPlace,
+                            scale_.Unscaled(TextWidth(fonts_.Underlined(), locate.c_str())))));
   AddStatic(kLowerRuleId, L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, nullptr, area(kShape2Place));
   CreateMoreDetails();
 }
