@@ -42,6 +42,8 @@
 <message><source>这个版本没有更新页面：请向提供它的一方获取新版本。</source><translation>This build has no update page: get a newer version from whoever provided it.</translation></message>
 <message><source>已导出 %1 行到 %2</source><translation>Exported %1 rows to %2</translation></message>
 <message><source>连接</source><translation>Connection</translation></message>
+<message><source>(内核)</source><translation>(kernel)</translation></message>
+<message><source>(等待接受)</source><translation>(awaiting accept)</translation></message>
 <message><source>CSV 文件</source><translation>CSV files</translation></message>
 <message><source>JSON Lines 文件</source><translation>JSON Lines files</translation></message>
 <message><source>导出…</source><translation>Export…</translation></message>

@@ -42,7 +42,8 @@ std::string EndText(const ConnectionRow& rec, const RecText& address, PortNumber
 // "TCP 192.168.1.5:40000 → 93.184.216.34:443 已建立".
 std::string ConnectionLine(const ConnectionRow& rec) {
   std::string line = rec.Protocol.str() + " " + EndText(rec, rec.LocalIP, rec.LocalPort);
-  if (!rec.RemoteIP.empty())
+  // A listener's remote end, the unspecified address and port 0, says nothing.
+  if (!rec.RemoteIP.empty() && rec.RemotePort && *rec.RemotePort != 0)
     line += " → " + EndText(rec, rec.RemoteIP, rec.RemotePort);
   if (const std::string_view state = StateTextOf(rec); !state.empty())
     line += " " + std::string(state);

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "app/access_note_texts.h"
+#include "text/ui_text.h"
 #include "ui/qt/window_style.h"
 #include "ui/qt/window_translations.h"
 #include "ui_qt/window_fixture.h"
@@ -58,15 +59,15 @@ TEST_P(ScreenshotTest, MainWindowAndDetails) {
   }
   UseLightPalette();
   Open();
-  surface.ShowAccessNote(kOwnViewNote, kOwnViewExplanation);
-  window->filterBar->filterBox->setText(QStringLiteral("t:10.0.0.2"));
+  surface.ShowAccessNote(Tr(kOwnViewNote), Tr(kOwnViewExplanation));
+  window->filterBar->filterBox->setText(QStringLiteral("ip:10.0.0.2"));
   QTest::qWait(50);
   Save(window.get(), QStringLiteral("main"));
 
   const int row = RowOfProcess("sshd");
   QTest::mouseClick(window->connectionView->viewport(), Qt::RightButton, {},
                     CellCentre(row, Index(Column::LocalIp)));
-  Save(window.get(), QStringLiteral("menu"));
+  Save(window->rowMenu, QStringLiteral("menu"));
   window->rowMenu->hide();
   surface.whileDetailsOpen = [&](DetailsDialog& dialog) {
     if (dialog.moreButton != nullptr)

@@ -31,6 +31,13 @@ TEST(CellHintTest, OnlyAnUnreadProcessCellNamesItsAccount) {
   const ConnectionRow noAccount = Row(std::nullopt, "", "");
   EXPECT_EQ(CellHint(&noAccount, process), "");
   EXPECT_EQ(CellHint(nullptr, process), "");
+
+  ConnectionRow kernel = Row(std::nullopt, "", "");
+  kernel.Process.Edit().Holder = HolderKind::kKernel;
+  EXPECT_EQ(CellHint(&kernel, process), "(内核)");
+  ConnectionRow queued = Row(std::nullopt, "", "alice");
+  queued.Process.Edit().Holder = HolderKind::kAcceptQueue;
+  EXPECT_EQ(CellHint(&queued, process), "(等待接受)");
 }
 
 }  // namespace
