@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -29,6 +30,23 @@ TEST_F(WindowMenusTest, TheOptionsMenuLeavesIpv6OutAndKeepsTheChoice) {
   EXPECT_FALSE(form->Options().Checked(OptionBox::ShowIpv6));
   EXPECT_EQ(window->connectionView->model()->rowCount(), 5);
   EXPECT_NE(ReadText(SettingsFile()).find("ShowIPv6=0"), std::string::npos);
+}
+
+// The last option box lies beyond the window's edge at its usual size: the menu offers it too.
+TEST_F(WindowMenusTest, TheOptionsMenuAndTheBoxShowTheFileDetailsTogether) {
+  Open();
+  QAction* item = window->topPanel->optionsButton->showInfoItem;
+  QCheckBox* box = window->bottomPanel->showInfoBox;
+  ASSERT_TRUE(item->isCheckable());
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(form->Options().Checked(OptionBox::ShowInfo));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_FALSE(window->connectionView->isColumnHidden(Index(Column::FilePath)));
+  box->click();
+  EXPECT_FALSE(form->Options().Checked(OptionBox::ShowInfo));
+  emit window->topPanel->optionsButton->menu()->aboutToShow();
+  EXPECT_FALSE(item->isChecked());
 }
 
 TEST_F(WindowMenusTest, TheColumnMenuOffersTheChoosableColumnsAndShowsTheOneChosen) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -83,6 +84,8 @@ void MainWindow::ConnectControls(IAppServices& services) {
     });
   }
   connect(topPanel->optionsButton->menu(), &QMenu::aboutToShow, this, [this] {
+    topPanel->optionsButton->showInfoItem->setChecked(
+        controller_.Options().Checked(OptionBox::ShowInfo));
     for (QAction* item : topPanel->optionsButton->RefreshIntervals->actions())
       item->setChecked(item->data().toInt() == controller_.Options().RefreshSeconds());
   });
@@ -99,6 +102,11 @@ void MainWindow::ConnectControls(IAppServices& services) {
             controller_.HandleEvent(
                 [&] { controller_.OptionBoxClicked(OptionBox::ResolveNames, checked); });
           });
+  connect(topPanel->optionsButton->showInfoItem, &QAction::triggered, this, [this](bool checked) {
+    controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::ShowInfo, checked); });
+    const QSignalBlocker quiet(bottomPanel->showInfoBox);
+    bottomPanel->showInfoBox->setChecked(controller_.Options().Checked(OptionBox::ShowInfo));
+  });
   connect(topPanel->optionsButton->showIpv6Item, &QAction::triggered, this, [this](bool checked) {
     controller_.HandleEvent([&] { controller_.OptionBoxClicked(OptionBox::ShowIpv6, checked); });
   });

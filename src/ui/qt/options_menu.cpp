@@ -28,6 +28,10 @@ OptionsMenuButton::OptionsMenuButton(QWidget* parent) : QToolButton(parent) {
   resolveNamesItem = menu->addAction(QString::fromUtf8(Tr(kResolveNamesCaption)));
   resolveNamesItem->setCheckable(true);
   resolveNamesItem->setChecked(true);
+  showInfoItem =
+      menu->addAction(QString::fromUtf8(Tr(OptionBoxInfoOf(OptionBox::ShowInfo)->caption)));
+  showInfoItem->setCheckable(true);
+  showInfoItem->setChecked(OptionBoxInfoOf(OptionBox::ShowInfo)->checkedAtStart);
   QMenu* intervals = menu->addMenu(QString::fromUtf8(Tr(kRefreshIntervalCaption)));
   RefreshIntervals = new QActionGroup(this);
   RefreshIntervals->setExclusive(true);
@@ -53,6 +57,8 @@ QAction* OptionsMenuButton::Item(OptionBox box) const {
       return highlightItem;
     case OptionBox::ResolveNames:
       return resolveNamesItem;
+    case OptionBox::ShowInfo:
+      return showInfoItem;
     default:
       return nullptr;
   }

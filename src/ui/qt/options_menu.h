@@ -20,6 +20,8 @@ class OptionsMenuButton : public QToolButton {
   QAction* showIpv6Item;
   QAction* highlightItem;
   QAction* resolveNamesItem;
+  // The same option as the bottom panel's last box, which a narrow window leaves out of sight.
+  QAction* showInfoItem;
   // The interval items, each with its seconds as data; one checked at a time.
   QActionGroup* RefreshIntervals;
   QAction* exportItem;      // "导出…"

@@ -93,14 +93,15 @@ void QtWindowSurface::SetNetCountText(const std::string& text) {
 void QtWindowSurface::ShowChecked(OptionBox box, bool checked) {
   if (window_ == nullptr)
     return;
+  // An option may have both a menu item and a box: both show its state.
   if (QAction* item = window_->topPanel->optionsButton->Item(box)) {
     const QSignalBlocker quiet(item);
     item->setChecked(checked);
-    return;
   }
-  QCheckBox* control = window_->bottomPanel->Box(box);
-  const QSignalBlocker quiet(control);
-  control->setChecked(checked);
+  if (QCheckBox* control = window_->bottomPanel->Box(box)) {
+    const QSignalBlocker quiet(control);
+    control->setChecked(checked);
+  }
 }
 
 void QtWindowSurface::SetRefreshEnabled(bool enabled) {
