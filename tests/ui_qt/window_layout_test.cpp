@@ -1,9 +1,13 @@
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <algorithm>
 
+#include "app/access_note_texts.h"
+#include "text/ui_text.h"
+#include "ui/qt/window_translations.h"
 #include "ui_qt/window_fixture.h"
 #include "view/column_table.h"
 #include "view/columns.h"
@@ -173,6 +177,66 @@ TEST_F(WindowTest, ACascadedWindowMovesOffTheCentreAndStaysOnTheScreen) {
   EXPECT_EQ(window->pos(), QPoint(std::min(centred.x() + 32, rightmost), centred.y() + 32));
   window->Cascade(1000);
   EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())));
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
+
+namespace halvane::testing_qt {
+namespace {
+
+// The widgets of a panel the user sees, and where each needs more room than it has.
+struct Crowding {
+  QStringList overlaps;
+  QStringList cut;
+};
+
+Crowding CrowdingOf(const QWidget& panel) {
+  Crowding found;
+  std::vector<const QWidget*> shown;
+  for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible() || child->geometry().isEmpty())
+      continue;
+    shown.push_back(child);
+    const bool text =
+        qobject_cast<const QLabel*>(child) || qobject_cast<const QAbstractButton*>(child);
+    const bool outside = !panel.rect().contains(child->geometry());
+    if ((text && child->width() < child->sizeHint().width()) || outside)
+      found.cut << child->objectName() + QStringLiteral("/") + child->metaObject()->className();
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      if (shown[i]->geometry().intersects(shown[j]->geometry()))
+        found.overlaps << QStringLiteral("%1 over %2")
+                              .arg(shown[i]->metaObject()->className(),
+                                   shown[j]->metaObject()->className());
+  return found;
+}
+
+// With a filter and the access note, in either language, at the usual width and wider, nothing
+// in the top panel or the filter bar covers another control or is cut.
+TEST_F(WindowTest, NothingAtTheTopIsCutOrCoveredInEitherLanguage) {
+  for (const UiLanguage language : {UiLanguage::Chinese, UiLanguage::English}) {
+    const WindowTranslations translations(language);
+    Open();
+    surface.SetNetCountText("46485");
+    surface.ShowAccessNote(Tr(kOwnViewNote), Tr(kOwnViewExplanation));
+    window->filterBar->filterBox->setText(QStringLiteral("port:22 proc:sshd"));
+    for (const int width : {746, 1280, 2560}) {
+      window->resize(width, window->height());
+      QCoreApplication::processEvents();
+      for (const QWidget* panel :
+           {static_cast<QWidget*>(window->topPanel), static_cast<QWidget*>(window->filterBar)}) {
+        const Crowding crowding = CrowdingOf(*panel);
+        EXPECT_TRUE(crowding.overlaps.isEmpty())
+            << width << " " << crowding.overlaps.join(", ").toStdString();
+        EXPECT_TRUE(crowding.cut.isEmpty())
+            << width << " " << crowding.cut.join(", ").toStdString();
+      }
+    }
+    window.reset();
+    form.reset();
+  }
 }
 
 }  // namespace
