@@ -1,6 +1,9 @@
 #include <algorithm>
 
+#include "ui/qt/window_style.h"
 #include "ui_qt/window_fixture.h"
+#include "view/column_table.h"
+#include "view/row_tint.h"
 
 namespace halvane::testing_qt {
 namespace {
@@ -53,6 +56,39 @@ TEST_F(WindowRefreshTest, ClosingTheWindowDuringAReadLeavesTheReadToEndUnseen) {
   form.reset();  // joins the read; its completion finds the form gone
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   EXPECT_TRUE(surface.errors.empty());
+}
+
+}  // namespace
+}  // namespace halvane::testing_qt
+
+namespace halvane::testing_qt {
+namespace {
+
+// A closed connection kept by the highlight stays told apart from a live one when selected.
+TEST_F(WindowRefreshTest, ASelectedClosedRowLooksUnlikeASelectedLiveRow) {
+  Open();
+  services->tables.tcp.pop_back();  // the loopback connection has gone, its row stays closed
+  window->bottomPanel->refreshButton->click();
+  SettleRefresh();
+  ConnectionView& view = *window->connectionView;
+  int closed = -1;
+  for (int row = 0; row < view.model()->rowCount(); ++row) {
+    if (static_cast<RowTint>(
+            view.model()->index(row, 0).data(ConnectionTableModel::TintRole).toInt()) ==
+        RowTint::Closed)
+      closed = row;
+  }
+  ASSERT_GE(closed, 0);
+  const auto backgroundWhenSelected = [&](int row) {
+    form->ViewModel().SelectRow(form->Shown().RowAt(static_cast<std::size_t>(row)));
+    view.SyncFromModel();
+    const QRect cell = view.visualRect(view.model()->index(row, Index(Column::Protocol)));
+    return view.viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.top() + 2);
+  };
+  const QColor closedColour = backgroundWhenSelected(closed);
+  const QColor liveColour = backgroundWhenSelected(closed == 0 ? 1 : 0);
+  EXPECT_EQ(liveColour, kSelectionColor);
+  EXPECT_NE(closedColour, liveColour);
 }
 
 }  // namespace

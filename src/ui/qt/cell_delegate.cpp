@@ -50,10 +50,13 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const bool selected = index.data(ConnectionTableModel::SelectedRole).toBool();
   const auto tint = static_cast<RowTint>(index.data(ConnectionTableModel::TintRole).toInt());
   const bool tinted = !selected && tint != RowTint::None;
+  // A closed connection stays told apart when selected: a greyer green and slanted text.
+  const bool selectedClosed = selected && tint == RowTint::Closed;
   painter->save();
-  painter->fillRect(cell, selected ? kSelectionColor
-                          : tinted ? ToQColor(TintBackground(tint))
-                                   : kCellColor);
+  painter->fillRect(cell, selectedClosed ? kClosedSelectionColor
+                          : selected     ? kSelectionColor
+                          : tinted       ? ToQColor(TintBackground(tint))
+                                         : kCellColor);
 
   QRect textRect = cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
   const QVariant icon = index.data(Qt::DecorationRole);
@@ -72,6 +75,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QFont font = option.font;
     const bool hot = !selected && hotRow_ && hotRow_() == index.row();
     font.setUnderline(hot && !hint);
+    font.setItalic(selectedClosed);
     painter->setFont(font);
     painter->setPen(selected ? kSelectionTextColor
                     : hint   ? kCellHintColor

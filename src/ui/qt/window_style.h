@@ -35,7 +35,8 @@ inline const QColor kCellTextColor(Qt::black);
 inline const QColor kCellHintColor(110, 110, 110);  // why a cell is empty; 5:1 on white
 inline const QColor kSelectionColor(0, 128, 64);    // the selected row, focused or not
 inline const QColor kSelectionTextColor(Qt::white);
-inline const QColor kGridColor(153, 180, 209);  // the active window caption's colour
+inline const QColor kClosedSelectionColor(90, 120, 105);  // a selected closed row; 4.8:1
+inline const QColor kGridColor(153, 180, 209);            // the active window caption's colour
 inline const QColor kHeaderColor(Qt::white);
 inline const QColor kHeaderTextColor(Qt::black);
 inline const QColor kHeaderHotColor(0, 0, 255);  // caption under the pointer
