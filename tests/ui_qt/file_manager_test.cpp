@@ -181,7 +181,7 @@ TEST_F(FileManagerBusTest, AnAddressNothingCanOpenIsSaidInAMessageBox) {
       box = found;
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  box->close();
+  delete box;
 }
 
 TEST_F(FileManagerBusTest, WithoutAFileManagerOnTheBusTheFolderOpens) {
