@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/main_window_layout.h"
@@ -60,10 +62,14 @@ void MainWindow::ConnectMenuItem(QAction* item, std::function<void()> handler) {
 }
 
 void MainWindow::ConnectControls(IAppServices& services) {
-  ConnectButton(topPanel->helpButton, [this] { controller_.OnLinkClicked(LinkButton::Help); });
-  ConnectButton(topPanel->homePageButton,
-                [this] { controller_.OnLinkClicked(LinkButton::HomePage); });
-  ConnectButton(topPanel->updateButton, [this] { controller_.OnLinkClicked(LinkButton::Update); });
+  for (const auto& [button, link] : {std::pair{topPanel->helpButton, LinkButton::Help},
+                                     std::pair{topPanel->homePageButton, LinkButton::HomePage},
+                                     std::pair{topPanel->updateButton, LinkButton::Update}}) {
+    ConnectButton(button, [this, link = link] {
+      StepBackForAnotherWindow();
+      controller_.OnLinkClicked(link);
+    });
+  }
   ConnectButton(bottomPanel->refreshButton, [this] { controller_.OnRefreshClicked(); });
   ConnectButton(bottomPanel->endProcessButton, [this] { controller_.OnEndProcessClicked(); });
   ConnectMenuItem(rowMenu->detailsItem, [this] { controller_.OnRowCommand(RowCommand::Details); });
@@ -207,6 +213,27 @@ void MainWindow::ShowAtPlace() {
     showMaximized();
   else
     show();
+}
+
+// Only the platform window's flag changes: the widget's would hide and show the window again, and
+// the activations that brings would end the step back at once.
+void MainWindow::StepBackForAnotherWindow() {
+  if (!IsTopmost() || windowHandle() == nullptr)
+    return;
+  windowHandle()->setFlag(Qt::WindowStaysOnTopHint, false);
+  stepBack_ = StepBack::Waiting;
+}
+
+// Back on top once the user leaves for the other window and then returns here.
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate && stepBack_ == StepBack::Waiting) {
+    stepBack_ = StepBack::Away;
+  } else if (event->type() == QEvent::WindowActivate && stepBack_ == StepBack::Away) {
+    stepBack_ = StepBack::None;
+    if (windowHandle() != nullptr)
+      windowHandle()->setFlag(Qt::WindowStaysOnTopHint, IsTopmost());
+  }
+  return QWidget::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

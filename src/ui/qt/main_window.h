@@ -52,6 +52,7 @@ class MainWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void ConnectControls(IAppServices& services);
@@ -61,6 +62,11 @@ class MainWindow : public QWidget {
 
   MainWindowController& controller_;
   bool closeApproved_ = false;
+  // A window the program opened for the user (a browser with the help) would open behind this
+  // one while it stays on top: it steps back until the user comes back to it.
+  void StepBackForAnotherWindow();
+  enum class StepBack { None, Waiting, Away };
+  StepBack stepBack_ = StepBack::None;
   bool placeRestored_ = false;
   bool showMaximised_ = false;
 };
