@@ -239,6 +239,24 @@ TEST_F(MainWindowDpiTest, TheWindowStaysOnTheWorkAreaAtEveryResolution) {
   ChangeDpi(kDesignDpi, designPlace);
 }
 
+// The place kept from the last run comes back, and onto the work area when its screen went.
+TEST_F(MainWindowDpiTest, AKeptPlaceComesBackOnTheWorkArea) {
+  const RECT work = WorkArea();
+  window_.RestorePlace({{work.left + 30, work.top + 40, 800, 500}, false});
+  const auto kept = window_.CurrentPlace();
+  EXPECT_EQ(kept.area, (LayoutRect{work.left + 30, work.top + 40, 800, 500}));
+  EXPECT_FALSE(kept.maximised);
+  EXPECT_EQ(window_.ShowCommand(), SW_SHOWNORMAL);
+
+  window_.RestorePlace({{work.right + 5000, work.bottom + 5000, 800, 500}, true});
+  const auto moved = window_.CurrentPlace();
+  EXPECT_GE(moved.area.left, work.left);
+  EXPECT_GE(moved.area.top, work.top);
+  EXPECT_LE(moved.area.Right(), work.right);
+  EXPECT_LE(moved.area.Bottom(), work.bottom);
+  EXPECT_EQ(window_.ShowCommand(), SW_SHOWMAXIMIZED);
+}
+
 // Narrowed as far as it goes at the design resolution, the window still shows every control of
 // the top panel and the bottom panel's controls up to the end-process button whole.
 TEST_F(MainWindowDpiTest, AtItsSmallestSizeNoControlIsCut) {

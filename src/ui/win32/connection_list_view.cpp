@@ -393,6 +393,9 @@ LRESULT ConnectionListView::PaintRow(NMLVCUSTOMDRAW* draw) {
                                          paint.bounds.left + item.right, paint.bounds.bottom}});
   }
   paint.text = [this, row](int column) { return ShownText(row, column); };
+  paint.hint = [this, row](int column) {
+    return Wide(VisibleText(controller_.Appearance().CellHintText(row, column)));
+  };
   paint.iconIndex = -1;
   controller_.HandleEvent([&] {
     paint.iconIndex = controller_.Appearance().CellImageIndex(row, Index(Column::Process));

@@ -13,6 +13,7 @@
 #include "app/layout_rect.h"
 #include "app/main_window_controller.h"
 #include "app/main_window_layout.h"
+#include "app/window_place.h"
 #include "ui/win32/connection_list_view.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/row_menu_popup.h"
@@ -105,6 +106,11 @@ class MainWindow {
   void StartTimer(int intervalMs);
   void StopTimer();
   void SetTopmost(bool topmost);
+  // The window's outer place as it closes, and the place kept from the last run
+  // (main_window_place.cpp); ShowCommand then says whether it opens maximised.
+  WindowPlace CurrentPlace() const;
+  void RestorePlace(const WindowPlace& place);
+  int ShowCommand() const { return showMaximised_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL; }
   ConnectionListView& ViewModel() { return vts_; }
   // What the process details dialog takes from its owner.
   const DpiScale& Scale() const { return scale_; }
@@ -178,6 +184,7 @@ class MainWindow {
   RowMenuPopup menu_;
   ConnectionListView vts_;
   HWND window_ = nullptr;
+  bool showMaximised_ = false;  // the kept place was maximised
   HACCEL shortcuts_ = nullptr;
   HWND top_ = nullptr;
   HWND bottom_ = nullptr;

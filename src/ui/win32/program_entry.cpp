@@ -81,7 +81,7 @@ int RunMainWindow(HINSTANCE instance) {
   surface.SetRemoteOpener(remoteWindows.Opener());
 
   form.OnCreate();  // the first picture of the window already shows the filled list
-  ShowWindow(window.Handle(), SW_SHOWNORMAL);
+  ShowWindow(window.Handle(), window.ShowCommand());
   UpdateWindow(window.Handle());
   const int code = MessageLoop();
   surface.Bind(nullptr);

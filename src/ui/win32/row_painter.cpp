@@ -82,11 +82,19 @@ void RowPainter::PaintCell(HDC dc, const Row& row, const CellPlace& cell) const 
     }
     textArea.left = left + width + scale_(kCellIconMargin);
   }
-  const std::wstring text = row.text(cell.column);
-  if (!text.empty() && textArea.right > textArea.left) {
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  }
+  std::wstring text = row.text(cell.column);
+  const bool hint = text.empty() && row.hint;
+  if (hint)
+    text = row.hint(cell.column);
+  if (text.empty() || textArea.right <= textArea.left)
+    return;
+  // A hint is grey, except on the selection's colour.
+  const COLORREF textColour = GetTextColor(dc);
+  if (hint && !row.selected)
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SetTextColor(dc, textColour);
 }
 
 void RowPainter::PaintGrid(HDC dc, const Row& row) const {

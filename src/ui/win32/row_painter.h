@@ -50,6 +50,8 @@ class RowPainter {
     std::function<std::wstring(int column)> text;
     int iconIndex;     // into `icons`, -1 for none
     HIMAGELIST icons;  // may be null
+    // What an empty cell says in grey about why it is empty; may be empty.
+    std::function<std::wstring(int column)> hint = {};
   };
   void Paint(HDC dc, const Row& row) const;
   void Paint(HDC dc, const Row& row, const ColourScheme& scheme) const;

@@ -107,6 +107,17 @@ void Win32WindowSurface::SetTopmost(bool topmost) {
     window_->SetTopmost(topmost);
 }
 
+std::optional<WindowPlace> Win32WindowSurface::CurrentPlace() {
+  if (window_ == nullptr || window_->Handle() == nullptr)
+    return std::nullopt;
+  return window_->CurrentPlace();
+}
+
+void Win32WindowSurface::RestorePlace(const WindowPlace& place) {
+  if (window_ && window_->Handle() != nullptr)
+    window_->RestorePlace(place);
+}
+
 void Win32WindowSurface::SetColumnVisible(int column, bool visible) {
   if (window_)
     window_->ViewModel().SetColumnVisible(column, visible);

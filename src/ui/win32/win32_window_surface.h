@@ -24,6 +24,8 @@ class Win32WindowSurface : public IMainWindowSurface {
   void StartTimer(int intervalMs) override;
   void StopTimer() override;
   void SetTopmost(bool topmost) override;
+  std::optional<WindowPlace> CurrentPlace() override;
+  void RestorePlace(const WindowPlace& place) override;
   void SetColumnVisible(int column, bool visible) override;
   void SetColumnWidth(int column, int width) override;
   void ViewChanged() override;
