@@ -1,6 +1,7 @@
 #include "ui/qt/file_manager.h"
 
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -172,6 +173,8 @@ TEST_F(FileManagerBusTest, TheLinuxServicesLocateAndShowPropertiesThroughTheFile
 
 // The offscreen platform, like a desktop without xdg-open, opens no address.
 TEST_F(FileManagerBusTest, AnAddressNothingCanOpenIsSaidInAMessageBox) {
+  if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+    GTEST_SKIP() << "xdg-open is installed: the address would open";
   LinuxAppServices services(Manager());
   services.OpenUrl("https://example.invalid/help");
   EXPECT_NE(services.LastOpenerProblem().find("xdg-utils"), std::string::npos);
