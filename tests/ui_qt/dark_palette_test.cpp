@@ -9,6 +9,7 @@
 #include "app/access_note_texts.h"
 #include "ui/qt/window_style.h"
 #include "ui_qt/window_fixture.h"
+#include "view/colour_contrast.h"
 #include "view/column_table.h"
 
 namespace halvane::testing_qt {
@@ -32,20 +33,17 @@ QPalette DarkPalette() {
   return dark;
 }
 
-// WCAG's relative luminance and contrast ratio.
+TintColour Rgb(QRgb colour) {
+  return {static_cast<std::uint8_t>(qRed(colour)), static_cast<std::uint8_t>(qGreen(colour)),
+          static_cast<std::uint8_t>(qBlue(colour))};
+}
+
 double Luminance(QRgb colour) {
-  const auto linear = [](int part) {
-    const double s = part / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
-         0.0722 * linear(qBlue(colour));
+  return RelativeLuminance(Rgb(colour));
 }
 
 double Contrast(QRgb a, QRgb b) {
-  // The list form returns values: the two-argument form would refer to temporaries.
-  const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
-  return (light + 0.05) / (dark + 0.05);
+  return ContrastRatio(Rgb(a), Rgb(b));
 }
 
 QRgb MostCommonColour(const QImage& image) {

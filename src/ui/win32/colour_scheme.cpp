@@ -2,8 +2,7 @@
 
 #include <uxtheme.h>
 
-#include <algorithm>
-#include <cmath>
+#include "view/colour_contrast.h"
 
 namespace halvane {
 namespace {
@@ -54,20 +53,11 @@ ActiveColours& Active() {
   return colours;
 }
 
-// The relative luminance of a colour, 0 for black to 1 for white.
-double Luminance(COLORREF colour) {
-  const auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
-         0.0722 * channel(GetBValue(colour));
-}
-
 double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  const auto rgb = [](COLORREF colour) {
+    return TintColour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+  };
+  return ContrastRatio(rgb(a), rgb(b));
 }
 
 // Of the visual style's header items (vssym32.h).
