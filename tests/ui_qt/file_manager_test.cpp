@@ -177,12 +177,12 @@ TEST_F(FileManagerBusTest, AnAddressNothingCanOpenIsSaidInAMessageBox) {
     GTEST_SKIP() << "xdg-open is installed: the address would open";
   LinuxAppServices services(Manager());
   services.OpenUrl("https://example.invalid/help");
-  EXPECT_NE(services.LastOpenerProblem().find("xdg-utils"), std::string::npos);
   QMessageBox* box = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
       box = found;
   ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->text().contains(QStringLiteral("xdg-utils")));
   EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   delete box;
 }

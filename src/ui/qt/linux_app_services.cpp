@@ -85,7 +85,6 @@ void LinuxAppServices::OpenOrSayWhy(const QUrl& url) {
   // The main window may stay on top of others; the box must show above it.
   box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box->open();
-  lastOpenerProblem_ = text;
 }
 
 void LinuxAppServices::CopyTextToClipboard(const std::string& utf8) {

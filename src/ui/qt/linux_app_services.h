@@ -63,9 +63,6 @@ class LinuxAppServices : public IAppServices {
     lookupSettings_ = std::move(settings);
   }
 
-  // What the last open that found no program said; for tests.
-  const std::string& LastOpenerProblem() const { return lastOpenerProblem_; }
-
  private:
   void SetFullViewProblem(std::string problem);
   void OpenOrSayWhy(const QUrl& url);
@@ -80,7 +77,6 @@ class LinuxAppServices : public IAppServices {
   DesktopFileManager fileManager_;
   LinuxFileStore files_;
   std::optional<AresLookupSettings> lookupSettings_ = AresLookupSettings{};
-  std::string lastOpenerProblem_;
 };
 
 }  // namespace halvane
