@@ -142,12 +142,6 @@ TEST_F(WindowTest, TabSkipsTheOptionBoxBeyondTheEdgeUntilTheWindowShowsIt) {
   EXPECT_NE(box->focusPolicy(), Qt::NoFocus);
 }
 
-}  // namespace
-}  // namespace halvane::testing_qt
-
-namespace halvane::testing_qt {
-namespace {
-
 TEST_F(WindowTest, AKeptPlaceComesBackOnAScreenAndIsKeptAgain) {
   Open(/*show=*/false);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -159,12 +153,6 @@ TEST_F(WindowTest, AKeptPlaceComesBackOnAScreenAndIsKeptAgain) {
   window->RestorePlace({{screen.right() + 5000, screen.bottom() + 5000, 746, 433}, false});
   EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x();
 }
-
-}  // namespace
-}  // namespace halvane::testing_qt
-
-namespace halvane::testing_qt {
-namespace {
 
 // A remote host's window opens a step below and right of the centre, not over the first window.
 TEST_F(WindowTest, ACascadedWindowMovesOffTheCentreAndStaysOnTheScreen) {
@@ -178,12 +166,6 @@ TEST_F(WindowTest, ACascadedWindowMovesOffTheCentreAndStaysOnTheScreen) {
   window->Cascade(1000);
   EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())));
 }
-
-}  // namespace
-}  // namespace halvane::testing_qt
-
-namespace halvane::testing_qt {
-namespace {
 
 // The widgets of a panel the user sees, and where each needs more room than it has.
 struct Crowding {

@@ -58,12 +58,6 @@ TEST_F(WindowRefreshTest, ClosingTheWindowDuringAReadLeavesTheReadToEndUnseen) {
   EXPECT_TRUE(surface.errors.empty());
 }
 
-}  // namespace
-}  // namespace halvane::testing_qt
-
-namespace halvane::testing_qt {
-namespace {
-
 // A closed connection kept by the highlight stays told apart from a live one when selected.
 TEST_F(WindowRefreshTest, ASelectedClosedRowLooksUnlikeASelectedLiveRow) {
   Open();
