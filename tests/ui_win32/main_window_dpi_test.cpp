@@ -15,6 +15,7 @@
 #include "app/main_window_layout.h"
 #include "fakes/app_fakes.h"
 #include "gdi_object_count.h"
+#include "main_window_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_window_surface.h"
@@ -70,8 +71,10 @@ int FontPixels(HWND control) {
 
 // A main window over fake data sources with four rows, made and shown in this process at
 // 96 DPI, and its pixels of a size a change of resolution scales.
-class MainWindowDpiTest : public ::testing::Test {
+class MainWindowDpiTest : public testing_win32::MainWindowFixture {
  protected:
+  MainWindowDpiTest() : MainWindowFixture("halvane-dpi-test-", kDesignDpi) {}
+
   struct Measure {
     const char* what;
     std::function<int()> pixels;
@@ -159,19 +162,6 @@ class MainWindowDpiTest : public ::testing::Test {
       DispatchMessageW(&message);
     }
   }
-
-  test_support::TempDir folder_{"halvane-dpi-test-"};
-  fakes::CallLog log_;
-  fakes::FakeAppServices services_{log_};
-  fakes::FakeSystemIcons icons_;
-  SystemImageListStore smallImages_;
-  SystemImageListStore largeImages_;
-  Win32WindowSurface surface_;
-  MainWindowController controller_{surface_, services_,
-                                   IconBackends{icons_, smallImages_, largeImages_},
-                                   DefaultHomeUrl(), DefaultUpdateUrl()};
-  WindowsAppServices desktop_;
-  W window_{controller_, desktop_, smallImages_, largeImages_, DpiScale(kDesignDpi)};
 };
 
 TEST_F(MainWindowDpiTest, EverySizeFollowsTheResolutionAndComesBackWithoutDrift) {

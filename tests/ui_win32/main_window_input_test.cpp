@@ -13,6 +13,7 @@
 
 #include "app/app_urls.h"
 #include "fakes/app_fakes.h"
+#include "main_window_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_window_surface.h"
@@ -156,8 +157,10 @@ struct OptionsMenuWatch {
   bool checked = false;
 };
 
-class MainWindowInputTest : public ::testing::Test {
+class MainWindowInputTest : public testing_win32::MainWindowFixture {
  protected:
+  MainWindowInputTest() : MainWindowFixture("halvane-input-test-", 96) {}
+
   void SetUp() override {
     if (GetSystemMetrics(SM_CXSCREEN) == 0)
       GTEST_SKIP() << "no desktop to show windows on";
@@ -226,18 +229,6 @@ class MainWindowInputTest : public ::testing::Test {
     watching_ = true;
   }
 
-  test_support::TempDir folder_{"halvane-input-test-"};
-  fakes::CallLog log_;
-  fakes::FakeAppServices services_{log_};
-  fakes::FakeSystemIcons icons_;
-  SystemImageListStore smallImages_;
-  SystemImageListStore largeImages_;
-  Win32WindowSurface surface_;
-  MainWindowController controller_{surface_, services_,
-                                   IconBackends{icons_, smallImages_, largeImages_},
-                                   DefaultHomeUrl(), DefaultUpdateUrl()};
-  WindowsAppServices desktop_;
-  W window_{controller_, desktop_, smallImages_, largeImages_, DpiScale(96)};
   MenuWatch menus_;
   bool watching_ = false;
 };
