@@ -71,6 +71,27 @@ TEST_F(ShellIconsTest, TheImageListCopiesEachSystemIconOnceAtTheSystemListsSize)
   EXPECT_EQ(largeWidth, GetSystemMetrics(SM_CXICON));
 }
 
+// At 150 % and 200 % the rows' and the dialog's icons come at their scaled size, drawn from a
+// larger shell picture rather than a small one stretched; the pixels show a real picture.
+TEST_F(ShellIconsTest, AStoreAtAScaledSizeHoldsIconsOfThatSize) {
+  ShellSystemIcons icons;
+  const int index = icons.SystemIconIndex("C:\\a\\one.exe");
+  if (index < 0)
+    GTEST_SKIP() << "the shell gives no icon";
+  for (const int pixels : {24, 32, 64}) {
+    SCOPED_TRACE(pixels);
+    SystemImageListStore store(pixels);
+    ASSERT_EQ(store.AddSystemIcon(index, true), 0);
+    int width = 0, height = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(store.Handle(), &width, &height));
+    EXPECT_EQ(width, pixels);
+    EXPECT_EQ(height, pixels);
+    IMAGEINFO info{};
+    ASSERT_TRUE(ImageList_GetImageInfo(store.Handle(), 0, &info));
+    EXPECT_NE(info.hbmImage, nullptr);
+  }
+}
+
 TEST_F(ShellIconsTest, ASystemIndexThatHoldsNoIconAddsNothing) {
   SystemImageListStore store;
   EXPECT_EQ(store.AddSystemIcon(1 << 20, true), -1);

@@ -59,8 +59,8 @@ int MessageLoop() {
 int RunMainWindow(HINSTANCE instance) {
   const DpiScale scale = DpiScale::ForSystem();
   ShellSystemIcons systemIcons;
-  SystemImageListStore smallImages;
-  SystemImageListStore largeImages;
+  SystemImageListStore smallImages(scale(kSmallIconPixels));
+  SystemImageListStore largeImages(scale(kLargeIconPixels));
   WindowsAppServices services;
   // Before anything shows a text: the settings file's language, else the user's.
   SetUiLanguage(WindowLanguage(services, WindowsProgramLanguage()));

@@ -17,7 +17,9 @@ constexpr UINT kRunTask = WM_APP + 1;
 RemoteHostWindow::RemoteHostWindow(const std::string& destination,
                                    Win32WindowSurface::RemoteOpener opener,
                                    std::function<void(RemoteHostWindow&)> closed)
-    : controller_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
+    : smallImages_(DpiScale::ForSystem()(kSmallIconPixels)),
+      largeImages_(DpiScale::ForSystem()(kLargeIconPixels)),
+      controller_(surface_, services_, IconBackends{systemIcons_, smallImages_, largeImages_},
                   DefaultHomeUrl(), DefaultUpdateUrl(), MakeThreadRunner(),
                   RowOrigin{&rows_, destination}),
       window_(controller_, services_, smallImages_, largeImages_, DpiScale::ForSystem()),

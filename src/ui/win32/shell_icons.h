@@ -18,11 +18,18 @@ class ShellSystemIcons : public ISystemIcons {
   int SystemIconIndex(const std::string& path) override;
 };
 
-// The images of one IconList: icons copied out of the system image list into an image list
-// of this program's own, created at the icon size of the first system list copied from.
+// The icons' sizes at the design resolution: the rows' and the details dialog's.
+constexpr int kSmallIconPixels = 16;
+constexpr int kLargeIconPixels = 32;
+
+// The images of one IconList: icons copied out of the system image lists into an image list
+// of this program's own. At `iconPixels` (the design size scaled to the monitor), each icon
+// comes from the smallest system list at least that large, so a high resolution gets the
+// shell's larger pictures instead of small ones stretched; at 0, at the size of the first
+// system list copied from.
 class SystemImageListStore : public IImageStore {
  public:
-  SystemImageListStore() = default;
+  explicit SystemImageListStore(int iconPixels = 0) : iconPixels_(iconPixels) {}
   ~SystemImageListStore() override;
   SystemImageListStore(const SystemImageListStore&) = delete;
   SystemImageListStore& operator=(const SystemImageListStore&) = delete;
@@ -33,6 +40,9 @@ class SystemImageListStore : public IImageStore {
   HIMAGELIST Handle() const { return images_; }
 
  private:
+  HIMAGELIST SourceList(bool smallSystemList) const;
+
+  int iconPixels_;
   HIMAGELIST images_ = nullptr;
 };
 
