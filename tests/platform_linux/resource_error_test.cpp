@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "platform/linux/linux_tables.h"
+#include "platform_linux/listening_child.h"
 
 namespace halvane {
 namespace {
@@ -60,6 +62,48 @@ TEST(ResourceErrorTest, TablesReadWithoutDescriptorsFailInsteadOfComingBackEmpty
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << static_cast<int>(source);
+  }
+}
+
+// In a child that has only `free` descriptors left, the owner of the listener on `port`: 0 when
+// the read named `owner`, 1 when the row had another owner or was missing, 0 as well when the
+// read failed for lack of descriptors (it said so), 4 when it failed otherwise.
+int ListenerOwnerWithFewDescriptors(TableSource source, int free, std::uint16_t port,
+                                    std::uint32_t owner) {
+  LinuxConnectionTables("/proc", source).ReadTables();  // see ReadTablesWithoutDescriptors
+  std::vector<int> taken;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+    taken.push_back(fd);
+  for (int i = 0; i < free && !taken.empty(); ++i) {
+    ::close(taken.back());
+    taken.pop_back();
+  }
+  try {
+    for (const RawTcpRow& row : LinuxConnectionTables("/proc", source).ReadTables().tcp)
+      if (row.localPort == port && row.state == 2)
+        return row.pid == owner ? 0 : 1;
+    return 1;
+  } catch (const std::system_error& error) {
+    return error.code().value() == EMFILE ? 0 : 4;
+  }
+}
+
+// However few descriptors are left, a read either names the owners or fails: never a list
+// that looks complete with owners missing.
+TEST(ResourceErrorTest, AReadWithFewDescriptorsNamesTheOwnersOrFails) {
+  const test_support::ListeningChild listener;
+  ASSERT_NE(listener.port(), 0);
+  for (const TableSource source : {TableSource::kNetlinkOrProcFiles, TableSource::kProcFilesOnly}) {
+    for (int free = 1; free <= 12; ++free) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0)
+        ::_exit(ListenerOwnerWithFewDescriptors(source, free, listener.port(), listener.pid()));
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << static_cast<int>(source) << " with " << free << " free";
+    }
   }
 }
 

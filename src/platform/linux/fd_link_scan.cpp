@@ -51,11 +51,14 @@ std::vector<std::uint32_t> ListProcesses(int procFd) {
   std::vector<std::uint32_t> pids;
   const int fd = ::openat(procFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
+    ThrowIfOutOfResources(errno);  // no process listed: not the same as none
     return pids;
   }
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
+    const int error = errno;
     ::close(fd);
+    ThrowIfOutOfResources(error);
     return pids;
   }
   while (const dirent* entry = ::readdir(dir)) {
@@ -96,13 +99,14 @@ std::string ListLinkNames(int dirFd, std::vector<char>& buffer) {
 
 // The tasks of the process beside its main thread (whose ID is the process's), in directory
 // order; none when <pid>/task cannot be read.
-std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
-                                          std::vector<char>& buffer) {
+std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid, std::vector<char>& buffer,
+                                          int& error) {
   std::vector<std::uint32_t> tids;
   char path[32];
   std::snprintf(path, sizeof path, "%u/task", pid);
   const UniqueFd dir(::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) {
+    error = errno;
     return tids;
   }
   ForEachEntry(dir.get(), buffer, [&](const dirent64& entry) {
@@ -114,18 +118,19 @@ std::vector<std::uint32_t> ListOtherTasks(int procFd, std::uint32_t pid,
   return tids;
 }
 
-// Reads the links named in `names` (each ended by a 0 byte) and keeps those to sockets. False
-// when a link was refused for lack of rights; links that vanished meanwhile are no loss.
-bool ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
-                     std::vector<SocketHolding>& found) {
-  bool allRead = true;
+// Reads the links named in `names` (each ended by a 0 byte) and keeps those to sockets. Gives
+// the errno of a link refused for lack of rights, else 0; links that vanished meanwhile are no
+// loss.
+int ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
+                    std::vector<SocketHolding>& found) {
+  int refusal = 0;
   for (std::size_t at = 0; at < names.size();) {
     const char* name = names.data() + at;
     at = names.find('\0', at) + 1;
     char target[kLinkBufferSize];
     const ssize_t length = ::readlinkat(dirFd, name, target, sizeof target);
     if (length < 0 && IsRefusal(errno)) {
-      allRead = false;
+      refusal = errno;
     }
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
       continue;
@@ -134,7 +139,7 @@ bool ReadSocketLinks(int dirFd, std::string_view names, std::uint32_t pid,
       found.push_back({*inode, pid});
     }
   }
-  return allRead;
+  return refusal;
 }
 
 // The descriptors of one process as one directory lists them.
@@ -142,7 +147,7 @@ struct DescriptorListing {
   UniqueFd dir;
   std::uint32_t tid = 0;  // 0: the process's own directory <pid>/fd; else task <tid>'s
   std::string names;      // each ended by a 0 byte
-  bool refused = false;   // the directory could not be opened for lack of rights
+  int error = 0;          // why the directory could not be opened (errno), 0 if it was
 };
 
 // Where the slice after `from` names begins: `kLinksPerSlice` names on.
@@ -211,6 +216,9 @@ class FdLinkScan::Work {
 
   // Whether a descriptor directory or link was refused for lack of rights so far.
   bool Refused() const { return refused_.load(std::memory_order_relaxed); }
+  // The errno of a directory that could not be opened for lack of descriptors or memory, 0 if
+  // none: the pass missed owners it had the rights to see.
+  int ResourceError() const { return resourceError_.load(std::memory_order_relaxed); }
 
  private:
   struct Slice {
@@ -219,7 +227,13 @@ class FdLinkScan::Work {
     std::string names;      // each ended by a 0 byte
   };
 
-  void NoteRefusal() { refused_.store(true, std::memory_order_relaxed); }
+  // Notes why a directory or link could not be read; a process that vanished is no failure.
+  void NoteFailure(int error) {
+    if (IsRefusal(error))
+      refused_.store(true, std::memory_order_relaxed);
+    else if (IsOutOfResources(error))
+      resourceError_.store(error, std::memory_order_relaxed);
+  }
 
   // Lists processes while there are any, then reads slices, until nothing is left and no
   // listing that could add slices is under way.
@@ -253,14 +267,10 @@ class FdLinkScan::Work {
   void ReadSlice(const Slice& slice, std::vector<SocketHolding>& found) {
     const UniqueFd dir(OpenFdDirectory(procFd_, slice.pid, slice.tid));
     if (dir.get() < 0) {
-      if (IsRefusal(errno)) {
-        NoteRefusal();
-      }
+      NoteFailure(errno);
       return;
     }
-    if (!ReadSocketLinks(dir.get(), slice.names, slice.pid, found)) {
-      NoteRefusal();
-    }
+    NoteFailure(ReadSocketLinks(dir.get(), slice.names, slice.pid, found));
   }
 
   // Lists the process's descriptors, hands all but the first slice to whichever thread is
@@ -284,9 +294,7 @@ class FdLinkScan::Work {
       }
       changed_.notify_all();
     }
-    if (!ReadSocketLinks(listing.dir.get(), all.substr(0, firstEnd), pid, found)) {
-      NoteRefusal();
-    }
+    NoteFailure(ReadSocketLinks(listing.dir.get(), all.substr(0, firstEnd), pid, found));
   }
 
   // The descriptors of the process. Its own directory lists none when its main thread has
@@ -299,20 +307,20 @@ class FdLinkScan::Work {
     if (!own.names.empty()) {
       return own;
     }
-    bool refused = own.refused;
-    for (const std::uint32_t tid : ListOtherTasks(procFd_, pid, buffer)) {
+    int error = own.error;
+    int tasksError = 0;
+    for (const std::uint32_t tid : ListOtherTasks(procFd_, pid, buffer, tasksError)) {
       DescriptorListing ofTask = ListDirectory(pid, tid, buffer);
       if (!ofTask.names.empty()) {
         return ofTask;
       }
-      if (ofTask.refused) {
-        refused = true;  // the other tasks have the same owner
+      if (IsRefusal(ofTask.error) || IsOutOfResources(ofTask.error)) {
+        error = ofTask.error;  // the other tasks have the same owner and limits
         break;
       }
     }
-    if (refused) {
-      NoteRefusal();
-    }
+    NoteFailure(error);
+    NoteFailure(tasksError);
     return {};
   }
 
@@ -323,7 +331,7 @@ class FdLinkScan::Work {
     listing.tid = tid;
     const int fd = OpenFdDirectory(procFd_, pid, tid);
     if (fd < 0) {
-      listing.refused = IsRefusal(errno);
+      listing.error = errno;
       return listing;
     }
     listing.dir = UniqueFd(fd);
@@ -339,6 +347,7 @@ class FdLinkScan::Work {
   std::deque<Slice> slices_;
   int listing_ = 0;
   std::atomic<bool> refused_{false};
+  std::atomic<int> resourceError_{0};
   std::vector<SocketHolding> helperFound_;
   std::thread helper_;
 };
@@ -372,7 +381,10 @@ std::vector<SocketHolding> FdLinkScan::Finish() {
   if (!work_) {
     return {};
   }
-  return work_->Finish();
+  std::vector<SocketHolding> found = work_->Finish();
+  // Owners missed for lack of descriptors would make a list that looks complete.
+  ThrowIfOutOfResources(work_->ResourceError());
+  return found;
 }
 
 }  // namespace halvane

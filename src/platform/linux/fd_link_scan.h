@@ -34,7 +34,9 @@ class FdLinkScan {
   FdLinkScan& operator=(const FdLinkScan&) = delete;
   ~FdLinkScan();
 
-  // Every holding found, in no particular order; a second call gives nothing.
+  // Every holding found, in no particular order; a second call gives nothing. Throws
+  // std::system_error when a directory could not be opened for lack of descriptors or memory:
+  // owners missed that way are not owners the pass was refused.
   std::vector<SocketHolding> Finish();
 
   // After Finish: whether the pass saw the descriptors of every process, that is, no

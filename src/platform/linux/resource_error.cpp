@@ -5,8 +5,12 @@
 
 namespace halvane {
 
+bool IsOutOfResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS;
+}
+
 void ThrowIfOutOfResources(int error, const char* what) {
-  if (error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS)
+  if (IsOutOfResources(error))
     throw std::system_error(error, std::generic_category(), what);
 }
 
