@@ -28,6 +28,7 @@
 <message><source>属性(&amp;R)</source><translation>P&amp;roperties</translation></message>
 <message><source>无法读取连接表</source><translation>Cannot read the connection table</translation></message>
 <message><source>账户 %1 的程序，需要管理员权限才能查看。</source><translation>A program of account %1; administrator rights are needed to see it.</translation></message>
+<message><source>账户 %1 的套接字，这里看不到持有它的进程。</source><translation>A socket of account %1; no process seen here holds it.</translation></message>
 <message><source>由内核持有（%1），没有进程</source><translation>Held by the kernel (%1), no process</translation></message>
 <message><source>等待端口 %1 上的监听程序接受</source><translation>Waiting to be accepted by the listener on port %1</translation></message>
 <message><source>等待端口 %1 上的监听程序 %2 接受</source><translation>Waiting to be accepted by %2, listening on port %1</translation></message>

@@ -28,6 +28,11 @@ std::uint16_t LocalPortOf(const RawTcp6Row& row) {
   return row.local.port;
 }
 
+// An unreadable owner's block is shared by account, and by whether more rights would show it.
+std::uint64_t UnreadableOwnerKey(std::uint32_t uid, bool outOfSight) {
+  return (std::uint64_t{outOfSight} << 32) | uid;
+}
+
 HolderKind KindOf(SocketHolder holder) {
   switch (holder) {
     case SocketHolder::kProcess:
@@ -85,14 +90,16 @@ void ConnectionSnapshot::FillDetails(const IProcessSnapshot* processes, std::uin
 
 // A row whose process could not be seen shows no PID and no identity, only which account runs
 // it. Each account is looked up once per snapshot, and its rows share one description.
-void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, Endpoint& rec) {
-  auto known = unreadableOwners_.find(uid);
+void ConnectionSnapshot::FillUnreadableOwner(std::uint32_t uid, bool outOfSight, Endpoint& rec) {
+  const std::uint64_t key = UnreadableOwnerKey(uid, outOfSight);
+  auto known = unreadableOwners_.find(key);
   if (known == unreadableOwners_.end()) {
-    known = unreadableOwners_.try_emplace(uid).first;
+    known = unreadableOwners_.try_emplace(key).first;
     auto owner = std::make_shared<OwnerDetails>();
     owner->User = AccountText(uid, identity_.AccountName(uid));
     auto process = std::make_shared<ProcessRec>();
-    process->Description = UnreadableOwnerDescription(owner->User.view());
+    process->Description = outOfSight ? OutOfSightOwnerDescription(owner->User.view())
+                                      : UnreadableOwnerDescription(owner->User.view());
     process->Holder = HolderKind::kUnreadableOwner;
     process->Owner = std::move(owner);
     known->second = ProcessRef(std::move(process));
@@ -145,7 +152,7 @@ void ConnectionSnapshot::FillHolderWithoutProcess(const IProcessSnapshot* proces
 template <typename Row>
 bool ConnectionSnapshot::OwnerLookedUp(const Row& row) const {
   if (row.ownerUnreadable)
-    return unreadableOwners_.contains(row.ownerUid);
+    return unreadableOwners_.contains(UnreadableOwnerKey(row.ownerUid, row.ownerOutOfSight));
   if (HolderOf(row) != SocketHolder::kProcess)
     return withoutProcess_.contains(HolderKeyOf(row));
   return identities_.contains(row.pid);
@@ -164,7 +171,7 @@ template <typename Row>
 void ConnectionSnapshot::FillOwner(const IProcessSnapshot* processes, const Row& row,
                                    Endpoint& rec) {
   if (row.ownerUnreadable) {
-    FillUnreadableOwner(row.ownerUid, rec);
+    FillUnreadableOwner(row.ownerUid, row.ownerOutOfSight, rec);
     return;
   }
   if (HolderOf(row) != SocketHolder::kProcess) {

@@ -80,7 +80,7 @@ class ConnectionSnapshot {
   template <typename Row>
   void FillOwner(const IProcessSnapshot* processes, const Row& row, Endpoint& rec);
   void FillIdentity(const IProcessSnapshot* processes, std::uint32_t pid, Endpoint& rec);
-  void FillUnreadableOwner(std::uint32_t uid, Endpoint& rec);
+  void FillUnreadableOwner(std::uint32_t uid, bool outOfSight, Endpoint& rec);
   // Who holds a socket no process holds, as one of its rows names it.
   struct HolderKey {
     SocketHolder holder;
@@ -121,7 +121,7 @@ class ConnectionSnapshot {
   // description says whose they are, their owner details hold the account only), and by what
   // the description of a socket no process holds says.
   std::unordered_map<std::uint32_t, ProcessRef> identities_;  // during one call only
-  std::unordered_map<std::uint32_t, ProcessRef> unreadableOwners_;
+  std::unordered_map<std::uint64_t, ProcessRef> unreadableOwners_;
   std::map<HolderKey, ProcessRef> withoutProcess_;
   std::string servicesText_;  // the services database the names below come from
   PortServices services_;

@@ -58,8 +58,10 @@ struct RawTcpRow {
   std::uint16_t remotePort = 0;
   std::uint32_t pid = 0;
   // A process holds the socket but could not be seen without more rights: `pid` is then 0 and
-  // `ownerUid` the account that owns the socket.
+  // `ownerUid` the account that owns the socket. `ownerOutOfSight`: more rights would not show
+  // it either (it runs in another PID namespace, or opened the socket after the read saw it).
   bool ownerUnreadable = false;
+  bool ownerOutOfSight = false;
   std::uint32_t ownerUid = 0;
   // Who holds a socket no process holds (`pid` is then 0), and for one in an accept queue the
   // listener's process (0: unknown). An unreadable owner is a process.
@@ -78,6 +80,7 @@ struct RawUdpRow {
   std::uint16_t localPort = 0;
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
+  bool ownerOutOfSight = false;
   std::uint32_t ownerUid = 0;
 };
 
@@ -88,6 +91,7 @@ struct RawTcp6Row {
   Ipv6End remote;
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
+  bool ownerOutOfSight = false;
   std::uint32_t ownerUid = 0;
   SocketHolder holder = SocketHolder::kProcess;  // as in RawTcpRow
   std::uint32_t listenerPid = 0;
@@ -100,6 +104,7 @@ struct RawUdp6Row {
   Ipv6End local;
   std::uint32_t pid = 0;
   bool ownerUnreadable = false;  // as in RawTcpRow
+  bool ownerOutOfSight = false;
   std::uint32_t ownerUid = 0;
 };
 

@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,10 +42,13 @@ std::string Endpoint(const Ipv4Bytes& addr, std::uint16_t port) {
   return Ipv4Text(addr) + ":" + PortText(port);
 }
 
-// " unreadable uid N" for a row whose owner could not be read, else nothing.
+// " unreadable uid N" for a row whose owner could not be read, " unseen uid N" for one whose
+// owner no rights would show, else nothing.
 template <typename Row>
 std::string UnreadableText(const Row& row) {
-  return row.ownerUnreadable ? " unreadable uid " + std::to_string(row.ownerUid) : "";
+  if (!row.ownerUnreadable)
+    return "";
+  return (row.ownerOutOfSight ? " unseen uid " : " unreadable uid ") + std::to_string(row.ownerUid);
 }
 
 // " kernel" for a TCP socket the kernel holds, " queued for pid N" for one in the accept queue
@@ -144,16 +150,16 @@ class FakeRootTablesTest : public ::testing::Test {
 };
 
 TEST_F(FakeRootTablesTest, TcpRowsInFileOrderWithOwners) {
-  EXPECT_THAT(RowTexts(tables_.ReadTables().tcp),
-              ElementsAre("2 0.0.0.0:2024 0.0.0.0:0 pid 0",  // held by no process we can see
-                          "2 127.0.0.1:40003 0.0.0.0:0 pid 500",
-                          "11 127.0.0.1:37620 127.0.0.1:46821 pid 0 kernel",
-                          "11 127.0.0.1:40010 127.0.0.1:40001 pid 0 kernel",
-                          "5 127.0.0.1:40020 127.0.0.1:40001 pid 500",
-                          "11 127.0.0.1:40011 127.0.0.1:40003 pid 0 kernel",
-                          "5 127.0.0.1:40021 127.0.0.1:40003 pid 500",
-                          "5 127.0.0.1:40003 127.0.0.1:40021 pid 500",
-                          "5 127.0.0.1:40001 127.0.0.1:40020 pid 500"));  // from tcp6
+  EXPECT_THAT(
+      RowTexts(tables_.ReadTables().tcp),
+      ElementsAre(
+          "2 0.0.0.0:2024 0.0.0.0:0 pid 0 unseen uid 0",  // held by no process we can see
+          "2 127.0.0.1:40003 0.0.0.0:0 pid 500", "11 127.0.0.1:37620 127.0.0.1:46821 pid 0 kernel",
+          "11 127.0.0.1:40010 127.0.0.1:40001 pid 0 kernel",
+          "5 127.0.0.1:40020 127.0.0.1:40001 pid 500",
+          "11 127.0.0.1:40011 127.0.0.1:40003 pid 0 kernel",
+          "5 127.0.0.1:40021 127.0.0.1:40003 pid 500", "5 127.0.0.1:40003 127.0.0.1:40021 pid 500",
+          "5 127.0.0.1:40001 127.0.0.1:40020 pid 500"));  // from tcp6
 }
 
 TEST_F(FakeRootTablesTest, UdpRowsWithOwners) {
@@ -228,13 +234,19 @@ TEST(UnreadableOwnerTablesTest, SocketsNoReadableProcessHoldsNameTheirAccount) {
             "127.0.0.1:53 pid 0 unreadable uid 101\n");
 }
 
-TEST(UnreadableOwnerTablesTest, AfterAPassThatReadEveryProcessASocketWithoutHolderHasNoProcess) {
+// A socket with a file that no process of a complete pass holds is never PID 0 and the idle
+// process: its holder runs in another PID namespace, came after the pass, or is the kernel.
+TEST(UnreadableOwnerTablesTest, AfterAPassThatReadEveryProcessASocketWithoutHolderIsOutOfSight) {
   test_support::FakeProcRoot root;
   root.WriteFile("net/tcp", kProcNetHeader + ProcNetLine("0100007F:1F90", "00000000:0000", "0A",
                                                          "1000", "4000"));
+  root.WriteFile("net/udp", kProcNetHeader +
+                                ProcNetLine("0100007F:0035", "00000000:0000", "07", "101", "4002"));
   root.AddProcess(500, 1, {SocketLink(4001)});
   LinuxConnectionTables tables(root.path(), TableSource::kProcFilesOnly);
-  EXPECT_THAT(RowTexts(tables.ReadTables().tcp), ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0"));
+  EXPECT_THAT(RowTexts(tables.ReadTables().tcp),
+              ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 0 unseen uid 1000"));
+  EXPECT_THAT(RowTexts(tables.ReadTables().udp), ElementsAre("127.0.0.1:53 pid 0 unseen uid 101"));
 }
 
 // ---- sockets no process holds
@@ -272,12 +284,13 @@ TEST(SocketsWithoutProcessTablesTest, KernelSocketsAndQueuedConnectionsAreToldAp
 
   EXPECT_THAT(RowTexts(read.tcp),
               ElementsAre("2 127.0.0.1:8080 0.0.0.0:0 pid 600", "2 0.0.0.0:8081 0.0.0.0:0 pid 600",
-                          "2 127.0.0.2:8083 0.0.0.0:0 pid 0", "2 127.0.0.2:8084 0.0.0.0:0 pid 600",
+                          "2 127.0.0.2:8083 0.0.0.0:0 pid 0 unseen uid 0",
+                          "2 127.0.0.2:8084 0.0.0.0:0 pid 600",
                           // not accepted yet, also when the peer closed already
                           "5 127.0.0.1:8080 127.0.0.1:40000 pid 0 queued for pid 600",
                           "8 127.0.0.1:8080 127.0.0.1:40001 pid 0 queued for pid 600",
-                          // a file no process holds, after a pass that saw every process
-                          "5 127.0.0.1:8080 127.0.0.1:40002 pid 0 queued for pid 600",
+                          // a file: accepted by a process the pass did not see
+                          "5 127.0.0.1:8080 127.0.0.1:40002 pid 0 unseen uid 0",
                           "11 127.0.0.1:8080 127.0.0.1:40003 pid 0 kernel",             // time-wait
                           "4 127.0.0.1:8080 127.0.0.1:40004 pid 0 kernel",              // request
                           "5 127.0.0.1:8081 127.0.0.1:40005 pid 0 queued for pid 600",  // on any
@@ -536,6 +549,60 @@ TEST_P(RunningSystemTest, ListenerOfRootSeenWithoutRootNamesRootsAccount) {
     }
     return std::string("not listed");
   });
+  EXPECT_EQ(row, "2 " + LoopbackEnd(child.port()) + " 0.0.0.0:0 pid 0 unreadable uid 0");
+}
+
+// The row of root's listener as the account nobody reads it, with /proc mounted anew with
+// hidepid=invisible in a mount namespace of its own; "cannot mount" where this system refuses.
+std::optional<std::string> RowBehindHidepid(TableSource source, std::uint16_t port) {
+  int answer[2];
+  if (::pipe(answer) != 0)
+    return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(answer[0]);
+    char dir[] = "/tmp/halvane-hidepid-XXXXXX";
+    std::optional<std::string> row = "cannot mount";
+    if (::unshare(CLONE_NEWNS) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mkdtemp(dir) != nullptr && ::mount("proc", dir, "proc", 0, "hidepid=invisible") == 0) {
+      row = test_support::RunWithoutRoot([&] {
+        LinuxConnectionTables tables(dir, source);
+        for (const std::string& text : RowTexts(tables.ReadTables().tcp))
+          if (text.starts_with("2 " + LoopbackEnd(port) + " "))
+            return text;
+        return std::string("not listed");
+      });
+    }
+    const std::string text = row.value_or("no answer");
+    ::_exit(::write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
+                                                                                              : 3);
+  }
+  ::close(answer[1]);
+  std::string text;
+  char chunk[256];
+  for (ssize_t got; pid > 0 && (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+    text.append(chunk, static_cast<std::size_t>(got));
+  ::close(answer[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return text;
+}
+
+// With hidepid=invisible nothing is refused: root's processes are simply not there. Root's
+// listener is still another account's program that administrator rights would show, never a
+// socket without owner.
+TEST_P(RunningSystemTest, ListenerOfRootBehindHidepidNamesRootsAccount) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to mount /proc and look at the system as another account";
+  }
+  const test_support::ListeningChild child;
+  ASSERT_NE(child.port(), 0);
+  const std::optional<std::string> row = RowBehindHidepid(GetParam(), child.port());
+  if (row == "cannot mount")
+    GTEST_SKIP() << "this system does not let a test mount /proc with hidepid";
   EXPECT_EQ(row, "2 " + LoopbackEnd(child.port()) + " 0.0.0.0:0 pid 0 unreadable uid 0");
 }
 

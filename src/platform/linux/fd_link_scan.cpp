@@ -6,6 +6,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -44,6 +46,16 @@ int OpenFdDirectory(int procFd, std::uint32_t pid, std::uint32_t tid) {
     std::snprintf(path, sizeof path, "%u/task/%u/fd", pid, tid);
   }
   return ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether the open directory is a proc file system in which process 1, which every PID
+// namespace has, cannot be seen: a mount with hidepid=invisible shows each account only its
+// own processes.
+bool HidesProcessOne(int procFd) {
+  struct statfs info {};
+  if (::fstatfs(procFd, &info) != 0 || info.f_type != PROC_SUPER_MAGIC)
+    return false;
+  return ::faccessat(procFd, "1", F_OK, 0) != 0 && errno == ENOENT;
 }
 
 // The processes below the proc directory, in directory order.
@@ -360,6 +372,7 @@ FdLinkScan::FdLinkScan(const std::string& procRoot)
     rootRefused_ = IsRefusal(error);
     return;
   }
+  hidesOthers_ = HidesProcessOne(procFd_);
   work_ = std::make_unique<Work>(procFd_, ListProcesses(procFd_));
   work_->StartHelper();
 }

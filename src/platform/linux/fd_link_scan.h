@@ -44,6 +44,11 @@ class FdLinkScan {
   // Processes that vanished during the pass do not count.
   bool Complete() const;
 
+  // Whether <procRoot> is a proc file system that hides other accounts' processes from this
+  // one (mounted with hidepid=invisible): their sockets then have holders the pass never saw,
+  // though nothing was refused.
+  bool HidesOtherAccounts() const { return hidesOthers_; }
+
   // The open <procRoot> directory, or -1 when it cannot be opened.
   int procFd() const { return procFd_; }
 
@@ -52,6 +57,7 @@ class FdLinkScan {
 
   int procFd_ = -1;
   bool rootRefused_ = false;
+  bool hidesOthers_ = false;
   std::unique_ptr<Work> work_;
 };
 

@@ -116,19 +116,17 @@ class HelperPass final : public SocketOwnerSource::Pass {
   std::future<std::optional<SocketOwnerIndex>> reply_;
 };
 
-// Whether the socket stands for a file, yet no process the pass could read holds it while some
-// process could not be read: then its owner is one the pass was not allowed to see.
-bool OwnerUnreadable(const SocketEntry& socket, const SocketOwnerIndex& owners) {
-  return socket.inode != 0 && !owners.Complete() && !owners.Knows(socket.inode);
-}
-
-// The owner of a raw row: the holding process, or the socket's account when that process could
-// not be read; PID 0 for a socket no process holds.
+// The owner of a raw row: the holding process; for a socket that stands for a file yet no
+// process the pass saw holds, the socket's account, and whether the pass could not see every
+// process of that account (more rights would show the owner) or could (the owner runs in
+// another PID namespace, or opened the socket after the pass); PID 0 for a socket without a
+// file.
 template <typename Row>
 void SetOwner(const SocketEntry& socket, const SocketOwnerIndex& owners, Row& row) {
   row.pid = owners.OwnerOf(socket.inode);
-  if (OwnerUnreadable(socket, owners)) {
+  if (socket.inode != 0 && !owners.Knows(socket.inode)) {
     row.ownerUnreadable = true;
+    row.ownerOutOfSight = !owners.MayHideOwnerOf(socket.uid);
     row.ownerUid = socket.uid;
   }
 }
@@ -178,20 +176,18 @@ class Listeners {
 // The owner of a TCP row, and who holds its socket when no process does. The kernel gives a
 // connection in a listener's accept queue a file only once a program accepts it: until then
 // it has no inode, like the time-wait, request and orphaned sockets the kernel alone holds.
-// A socket with a file that no process holds waits for accept() only if the pass saw every
-// process; else its owner is one the pass could not read.
 template <typename Row>
 void SetTcpOwner(const SocketEntry& socket, const SocketOwnerIndex& owners,
                  const Listeners& listeners, Row& row) {
   SetOwner(socket, owners, row);
-  if (row.ownerUnreadable || (socket.inode != 0 && owners.Knows(socket.inode)))
+  if (socket.inode != 0)
     return;
   const bool mayAwaitAccept =
       socket.linuxState == kLinuxEstablished || socket.linuxState == kLinuxCloseWait;
   if (const SocketEntry* listener = mayAwaitAccept ? listeners.Of(socket) : nullptr) {
     row.holder = SocketHolder::kAcceptQueue;
     row.listenerPid = listener->inode != 0 ? owners.OwnerOf(listener->inode) : 0;
-  } else if (socket.inode == 0) {
+  } else {
     row.holder = SocketHolder::kKernel;
   }
 }

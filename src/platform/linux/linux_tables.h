@@ -55,7 +55,8 @@ std::int32_t MibTcpStateOfLinux(int linuxState);
 // before (as the kernel's own sockets are every time), the iterator runs once more; not after
 // the first read, which has no read before to tell the kernel's sockets by. A
 // socket that stands for a file but that no process the pass could
-// read holds, when the pass could not read some process for lack of rights, is marked as owned by
+// read holds, when the pass could not read some process for lack of rights or the proc mount hid
+// the other accounts' processes (hidepid=invisible), is marked as owned by
 // an unreadable process of the socket's account; other sockets without a holder get PID 0. TCP
 // sockets of both families are dumped in one walk of the kernel's tables where the kernel allows
 // it.

@@ -110,7 +110,10 @@ SocketOwnerIndex SocketOwnerIndex::Scan(const std::string& procRoot) {
 
 SocketOwnerIndex SocketOwnerIndex::Collect(FdLinkScan& scan) {
   const std::vector<SocketHolding> holdings = scan.Finish();
-  return Settle(holdings, scan.procFd(), scan.Complete());
+  SocketOwnerIndex index = Settle(holdings, scan.procFd(), scan.Complete());
+  if (scan.HidesOtherAccounts())
+    index.onlyAccount_ = ::geteuid();
+  return index;
 }
 
 SocketOwnerIndex SocketOwnerIndex::Settle(const std::vector<SocketHolding>& holdings, int procFd,

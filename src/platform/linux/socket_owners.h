@@ -46,6 +46,13 @@ class SocketOwnerIndex {
   // holds may belong to a process the pass could not read, rather than to none.
   bool Complete() const { return complete_; }
 
+  // Whether a socket of account `uid` that no process holds may belong to a process the pass
+  // did not see: the pass was refused some process, or the proc file system hid the other
+  // accounts' processes from the account that made it.
+  bool MayHideOwnerOf(std::uint32_t uid) const {
+    return !complete_ || (onlyAccount_ && *onlyAccount_ != uid);
+  }
+
   // Every socket some process holds, with its owner, in no particular order.
   std::vector<SocketHolding> Owners() const;
 
@@ -57,6 +64,7 @@ class SocketOwnerIndex {
  private:
   InodeMap owners_;
   bool complete_ = true;
+  std::optional<std::uint32_t> onlyAccount_;  // the pass saw only this account's processes
   std::optional<bool> sawBoundOnlyTcp_;
 };
 
