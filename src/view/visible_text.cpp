@@ -8,9 +8,17 @@ namespace {
 constexpr char32_t kLineSeparator = 0x2028;
 constexpr char32_t kParagraphSeparator = 0x2029;
 
+// The controls of the bidirectional algorithm: marks (U+200E, U+200F, the Arabic letter mark
+// U+061C), embeddings and overrides (U+202A-U+202E) and isolates (U+2066-U+2069). Shown as they
+// are, "\u202Egnp.exe" reads "exe.png".
+bool IsBidiControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 bool NeedsEscape(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == kLineSeparator ||
-         code == kParagraphSeparator;
+         code == kParagraphSeparator || IsBidiControl(code);
 }
 
 void AppendHex(std::string& out, char32_t code, int digits) {

@@ -52,6 +52,16 @@ INSTANTIATE_TEST_SUITE_P(C1AndSeparators, VisibleTextCases,
                                                        "b\xE2\x80\xA9",
                                                        "a\\u2028b\\u2029"}));
 
+// A name cannot turn the text after it around: "\u202Egnp.exe" would read "exe.png".
+INSTANTIATE_TEST_SUITE_P(
+    BidiControls, VisibleTextCases,
+    ::testing::Values(VisibleCase{"photo\u202Egnp.exe", "photo\\u202egnp.exe"},
+                      VisibleCase{"\u202A\u202B\u202C\u202D", "\\u202a\\u202b\\u202c\\u202d"},
+                      VisibleCase{"\u2066a\u2067b\u2068c\u2069", "\\u2066a\\u2067b\\u2068c\\u2069"},
+                      VisibleCase{"\u200E\u200F\u061C", "\\u200e\\u200f\\u061c"},
+                      VisibleCase{"\u200D\u2065\u206A", "\u200D\u2065\u206A"},
+                      VisibleCase{"عربي", "عربي"}));
+
 // One U+FFFD for each broken sequence: the longest start of a well-formed sequence, or one byte.
 INSTANTIATE_TEST_SUITE_P(
     InvalidUtf8, VisibleTextCases,
