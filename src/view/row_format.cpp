@@ -7,19 +7,15 @@
 #include "view/columns.h"
 #include "view/text_width.h"
 #include "view/utf8_step.h"
+#include "view/visible_text.h"
 
 namespace halvane {
 namespace {
 
-// A name or path may hold control characters, which would break the table's lines, and bytes
-// that are not UTF-8, which show as U+FFFD.
+// A name or path may hold controls, which would break the table's lines, move the cursor or
+// turn text around on a terminal, and bytes that are not UTF-8: shown as the window shows them.
 std::string TableCell(const std::string& cell) {
-  std::string storage;
-  std::string text(WellFormedUtf8(cell, storage));
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      c = ' ';
-  return text;
+  return VisibleText(cell);
 }
 
 void PadTo(std::string& out, const std::string& text, std::size_t width) {

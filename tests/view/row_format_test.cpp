@@ -101,6 +101,17 @@ TEST(RowFormat, CsvAndTheTableReplaceBytesThatAreNotUtf8) {
   EXPECT_EQ(CsvField("中文 plain"), "中文 plain");
 }
 
+// A name may hold controls a terminal obeys: C0 and C1 controls (U+009B starts an escape
+// sequence on some terminals) and bidirectional overrides show escaped, as in the window.
+TEST(RowFormat, TheTableShowsControlsEscaped) {
+  ConnectionRow r = SampleRow();
+  r.Process.Edit().ProcessName = "photo\u202Egnp.exe\x1b[2J\xC2\x9B";
+  const std::string table = FormatTable({&r});
+  EXPECT_NE(table.find("photo\\u202egnp.exe\\x1b[2J\\u009b"), std::string::npos) << table;
+  EXPECT_EQ(table.find("\u202E"), std::string::npos);
+  EXPECT_EQ(table.find('\x1b'), std::string::npos);
+}
+
 TEST(RowFormat, TableAlignsWideCharactersAndShowsChosenColumns) {
   ConnectionRow a = SampleRow();
   ConnectionRow b = SampleRow();
