@@ -72,19 +72,41 @@ bool NeedsCsvQuotes(std::string_view text) {
   return false;
 }
 
+// Whether a spreadsheet would take the field for a formula: it starts with one of the characters
+// that begin one, or with a tab or carriage return before such a character.
+bool MayReadAsFormula(std::string_view text) {
+  if (text.empty())
+    return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // Appends the field, in double quotes when it needs them (a quote doubled within). Bytes that
 // are not UTF-8 (a path may hold any bytes) become U+FFFD, as in JSON, so a spreadsheet reads
-// the file as UTF-8.
+// the file as UTF-8. A field a spreadsheet would run as a formula (a command line
+// "=HYPERLINK(...)") gets a leading apostrophe, which keeps it text.
 void AppendCsvField(std::string& out, std::string_view field) {
   std::string storage;
   const std::string_view text = WellFormedUtf8(field, storage);
+  const std::string_view neutral = MayReadAsFormula(text) ? "'" : "";
   if (!NeedsCsvQuotes(text)) {
+    out += neutral;
     out += text;
     return;
   }
   out += '"';
+  out += neutral;
   for (char c : text) {
     if (c == '"')
       out += '"';

@@ -170,5 +170,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
                       QuotedCase{"\xE2\x82", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""}));
 
+// A field a spreadsheet would run as a formula is kept text with a leading apostrophe; JSON is
+// read by programs and stays exact.
+INSTANTIATE_TEST_SUITE_P(Formulas, QuotedFieldCases,
+                         ::testing::Values(QuotedCase{"=HYPERLINK(\"http://x\",\"y\")",
+                                                      "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+                                                      "\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""},
+                                           QuotedCase{"+1", "'+1", "\"+1\""},
+                                           QuotedCase{"-rf", "'-rf", "\"-rf\""},
+                                           QuotedCase{"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+                                           QuotedCase{"\t=1", "'\t=1", "\"\\t=1\""},
+                                           QuotedCase{"\r=1", "\"'\r=1\"", "\"\\r=1\""},
+                                           QuotedCase{"a=1", "a=1", "\"a=1\""},
+                                           QuotedCase{"", "", "\"\""}));
+
 }  // namespace
 }  // namespace halvane
