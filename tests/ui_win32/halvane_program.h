@@ -19,7 +19,8 @@ inline constexpr int kLocalPortPosition = 3;  // 进程, 协议, 本地IP, 本�
 inline HWND WaitForMainWindow(DWORD processId) {
   HWND window = nullptr;
   WaitUntil([&] {
-    window = FindProcessWindow(processId, kMainClass, kMainCaption);
+    // By its class alone: the caption is in the user's language, and tests check it.
+    window = FindProcessWindow(processId, kMainClass, nullptr);
     return window != nullptr;
   });
   return window;
