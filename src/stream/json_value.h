@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "stream/json_events.h"
+
 namespace halvane {
 
 // One JSON value (RFC 8259) as read by ParseJson.
@@ -37,11 +39,7 @@ struct JsonParse {
   std::size_t offset = 0;  // where reading stopped on an error
 };
 
-// Reads exactly one JSON value with optional blanks around it, strictly: no comments, no
-// trailing commas, no control characters or malformed UTF-8 in strings, \u escapes with paired
-// surrogates only, numbers in JSON's grammar. Nesting deeper than kMaxJsonDepth is refused, so
-// hostile input cannot exhaust the stack.
-inline constexpr int kMaxJsonDepth = 64;
+// Reads exactly one JSON value as ReadJsonEvents does (src/stream/json_events.h) into a tree.
 JsonParse ParseJson(std::string_view text);
 
 }  // namespace halvane
