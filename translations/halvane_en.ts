@@ -325,7 +325,11 @@ Account Control asks) to see every program.
 <message><source>第%1行：%2</source><translation>line %1: %2</translation></message>
 <message><source>远程主机使用更新的协议版本 %1，请升级 Halvane</source><translation>the remote host uses the newer protocol version %1: please update Halvane</translation></message>
 <message><source>头部行的协议版本无效</source><translation>the header line has no valid protocol version</translation></message>
-<message><source>行超过 64 MiB 的长度上限，已跳过</source><translation>line longer than the limit of 64 MiB, skipped</translation></message>
+<message><source>行超过 %1 字节的长度上限，已跳过</source><translation>line longer than the limit of %1 bytes, skipped</translation></message>
+<message><source>行的列表项超过 %1 个，已跳过</source><translation>the line's lists hold more than %1 items, skipped</translation></message>
+<message><source>一次刷新的行数超过上限 %1，已停止读取数据流</source><translation>a refresh holds more than the limit of %1 rows: the stream is no longer read</translation></message>
+<message><source>一次刷新的数据超过 %1 字节的上限，已停止读取数据流</source><translation>a refresh is longer than the limit of %1 bytes: the stream is no longer read</translation></message>
+<message><source>连续 %1 行无法读取，已停止读取数据流</source><translation>%1 lines in a row could not be read: the stream is no longer read</translation></message>
 <message><source>不是有效的 JSON（%1）</source><translation>not valid JSON (%1)</translation></message>
 <message><source>行不是 JSON 对象</source><translation>the line is no JSON object</translation></message>
 <message><source>未知的行类型“%1”</source><translation>unknown line type "%1"</translation></message>

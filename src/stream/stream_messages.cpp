@@ -13,8 +13,20 @@ std::string NewerProtocol(std::int64_t protocol) {
 std::string BadProtocol() {
   return Tr("头部行的协议版本无效");
 }
-std::string LineTooLong() {
-  return Tr("行超过 64 MiB 的长度上限，已跳过");
+std::string LineTooLong(std::size_t limit) {
+  return TrFormat("行超过 %1 字节的长度上限，已跳过", {std::to_string(limit)});
+}
+std::string TooManyItems(std::size_t limit) {
+  return TrFormat("行的列表项超过 %1 个，已跳过", {std::to_string(limit)});
+}
+std::string TooManyRows(std::uint64_t limit) {
+  return TrFormat("一次刷新的行数超过上限 %1，已停止读取数据流", {std::to_string(limit)});
+}
+std::string RefreshTooLarge(std::uint64_t limit) {
+  return TrFormat("一次刷新的数据超过 %1 字节的上限，已停止读取数据流", {std::to_string(limit)});
+}
+std::string TooMuchJunk(std::uint64_t lines) {
+  return TrFormat("连续 %1 行无法读取，已停止读取数据流", {std::to_string(lines)});
 }
 std::string NotJson(std::string_view detail) {
   return TrFormat("不是有效的 JSON（%1）", {detail});

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,11 @@ namespace stream_messages {
 std::string AtLine(std::uint64_t line, std::string_view message);  // "第N行：…"
 std::string NewerProtocol(std::int64_t protocol);
 std::string BadProtocol();
-std::string LineTooLong();
+std::string LineTooLong(std::size_t limit);
+std::string TooManyItems(std::size_t limit);
+std::string TooManyRows(std::uint64_t limit);
+std::string RefreshTooLarge(std::uint64_t limit);
+std::string TooMuchJunk(std::uint64_t lines);
 std::string NotJson(std::string_view detail);
 std::string NotAnObject();
 std::string UnknownType(std::string_view type);

@@ -14,11 +14,16 @@ namespace msg = stream_messages;
 namespace {
 
 // A whole number in [0, limit], or none.
-std::optional<std::uint64_t> WholeNumberOf(const JsonValue* value, double limit) {
-  if (value == nullptr || value->kind != JsonValue::Kind::Number || value->number < 0 ||
-      value->number > limit || std::floor(value->number) != value->number)
+std::optional<std::uint64_t> WholeNumberOf(std::optional<double> number, double limit) {
+  if (!number || *number < 0 || *number > limit || std::floor(*number) != *number)
     return std::nullopt;
-  return static_cast<std::uint64_t>(value->number);
+  return static_cast<std::uint64_t>(*number);
+}
+
+std::optional<double> NumberOf(const StreamScalar* value) {
+  if (value == nullptr || value->kind != StreamScalar::Kind::Number)
+    return std::nullopt;
+  return value->number;
 }
 
 constexpr double kMaxOccurrence = std::numeric_limits<std::uint32_t>::max();
@@ -31,9 +36,11 @@ std::string MapKey(const std::vector<std::string_view>& keyTexts, std::uint32_t 
   return key;
 }
 
-std::string_view StringMember(const JsonValue& object, std::string_view name) {
-  const JsonValue* value = object.Find(name);
-  return value != nullptr && value->IsString() ? std::string_view(value->text) : std::string_view();
+std::string_view StringMember(const StreamLine& line, std::string_view name) {
+  const StreamScalar* value = line.Find(name);
+  return value != nullptr && value->kind == StreamScalar::Kind::String
+             ? std::string_view(value->text)
+             : std::string_view();
 }
 
 }  // namespace
@@ -62,18 +69,30 @@ void StreamReader::Report(const std::string& message) {
     errors_.push_back(msg::AtLine(lineNumber_, message));
 }
 
+void StreamReader::Stop(const std::string& message) {
+  Report(message);
+  stopReason_ = msg::AtLine(lineNumber_, message);
+  stopped_ = true;
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
+// A long line is dropped as soon as it passes the limit; the rest of it up to its '\n' is
+// skipped without being kept.
 void StreamReader::Feed(std::string_view bytes) {
   while (!bytes.empty() && !stopped_) {
     const std::size_t end = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, end);
     const bool complete = end != std::string_view::npos;
     bytes.remove_prefix(complete ? end + 1 : bytes.size());
-    if (!skippingLongLine_ && pending_.size() + piece.size() > kMaxStreamLineBytes) {
+    if (!skippingLongLine_ && pending_.size() + piece.size() > limits_.maxLineBytes) {
       ++lineNumber_;
-      Report(msg::LineTooLong());
       pending_.clear();
       pending_.shrink_to_fit();
       skippingLongLine_ = true;
+      Report(msg::LineTooLong(limits_.maxLineBytes));
+      if (++junkLines_ >= limits_.maxJunkLines)
+        Stop(msg::TooMuchJunk(junkLines_));
     }
     if (skippingLongLine_) {
       skippingLongLine_ = !complete;
@@ -85,12 +104,12 @@ void StreamReader::Feed(std::string_view bytes) {
     }
     ++lineNumber_;
     if (pending_.empty()) {
-      ReadLine(piece);
+      TakeLine(piece);
     } else {
       pending_.append(piece);
       const std::string line = std::move(pending_);
       pending_.clear();
-      ReadLine(line);
+      TakeLine(line);
     }
   }
 }
@@ -103,72 +122,81 @@ void StreamReader::Finish() {
   pending_.clear();
 }
 
-void StreamReader::ReadLine(std::string_view line) {
+void StreamReader::TakeLine(std::string_view line) {
+  if (ReadLine(line)) {
+    junkLines_ = 0;
+  } else if (++junkLines_ >= limits_.maxJunkLines && !stopped_) {
+    Stop(msg::TooMuchJunk(junkLines_));
+  }
+}
+
+bool StreamReader::ReadLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r')
     line.remove_suffix(1);
-  const JsonParse parse = ParseJson(line);
-  if (!parse.value) {
-    Report(msg::NotJson(parse.error + " @" + std::to_string(parse.offset)));
-    return;
+  const StreamLineRead read = ReadStreamLine(line, limits_.maxItemsPerLine);
+  switch (read.outcome) {
+    case StreamLineRead::Outcome::NotJson:
+      Report(msg::NotJson(read.error));
+      return false;
+    case StreamLineRead::Outcome::NotAnObject:
+      Report(msg::NotAnObject());
+      return false;
+    case StreamLineRead::Outcome::TooManyItems:
+      Report(msg::TooManyItems(limits_.maxItemsPerLine));
+      return false;
+    case StreamLineRead::Outcome::Read:
+      break;
   }
-  if (parse.value->kind != JsonValue::Kind::Object) {
-    Report(msg::NotAnObject());
-    return;
-  }
-  ReadObject(*parse.value);
-}
-
-void StreamReader::ReadObject(const JsonValue& line) {
-  const JsonValue* type = line.Find("type");
-  if (type == nullptr || !type->IsString()) {
+  const StreamScalar* type = read.line.Find("type");
+  if (type == nullptr || type->kind != StreamScalar::Kind::String) {
     Report(msg::MissingType());
-    return;
+    return false;
   }
-  if (type->text == kStreamHeaderType) {
-    ReadHeader(line);
-  } else if (!header_) {
-    Report(msg::HeaderFirst());
-    stopped_ = true;
-  } else if (type->text == kStreamSnapshotType) {
-    ReadSnapshot(line);
-  } else if (type->text == kStreamDeltaType) {
-    ReadDelta(line);
-  } else {
-    Report(msg::UnknownType(type->text));
+  if (type->text == kStreamHeaderType)
+    return ReadHeader(read.line);
+  if (!header_) {
+    Stop(msg::HeaderFirst());
+    return false;
   }
+  if (type->text == kStreamSnapshotType)
+    return ReadSnapshot(read.line, line.size());
+  if (type->text == kStreamDeltaType)
+    return ReadDelta(read.line, line.size());
+  Report(msg::UnknownType(type->text));
+  return false;
 }
 
-void StreamReader::ReadHeader(const JsonValue& line) {
+bool StreamReader::ReadHeader(const StreamLine& line) {
   if (header_) {
     Report(msg::SecondHeader());
-    return;
+    return false;
   }
-  const JsonValue* protocol = line.Find("protocol");
-  const std::optional<std::uint64_t> number = WholeNumberOf(protocol, kMaxRefresh);
+  const std::optional<std::uint64_t> number =
+      WholeNumberOf(NumberOf(line.Find("protocol")), kMaxRefresh);
   if (!number || *number == 0) {
-    Report(msg::BadProtocol());
-    stopped_ = true;
-    return;
+    Stop(msg::BadProtocol());
+    return false;
   }
   if (static_cast<std::int64_t>(*number) > kStreamProtocol) {
-    Report(msg::NewerProtocol(static_cast<std::int64_t>(*number)));
-    stopped_ = true;
-    return;
+    Stop(msg::NewerProtocol(static_cast<std::int64_t>(*number)));
+    return false;
   }
   StreamHeader header;
   header.protocol = static_cast<std::int64_t>(*number);
   header.host = StringMember(line, "host");
   header.system = StringMember(line, "system");
   header.halvane = StringMember(line, "halvane");
-  if (const JsonValue* interval = line.Find("interval");
-      interval != nullptr && interval->kind == JsonValue::Kind::Number && interval->number > 0)
-    header.intervalSeconds = interval->number;
+  if (const std::optional<double> interval = NumberOf(line.Find("interval"));
+      interval && *interval > 0)
+    header.intervalSeconds = *interval;
   header_ = std::move(header);
+  return true;
 }
 
 // A line of the refresh after the last one, or the next line of the same refresh.
-bool StreamReader::CheckRefresh(const JsonValue& line) {
-  const std::optional<std::uint64_t> refresh = WholeNumberOf(line.Find("refresh"), kMaxRefresh);
+bool StreamReader::CheckRefresh(const StreamLine& line) {
+  const std::optional<std::uint64_t> refresh =
+      WholeNumberOf(NumberOf(line.Find("refresh")), kMaxRefresh);
   if (!refresh) {
     Report(msg::BadRefresh());
     return false;
@@ -180,107 +208,121 @@ bool StreamReader::CheckRefresh(const JsonValue& line) {
   return true;
 }
 
-const JsonValue* StreamReader::ListOf(const JsonValue& line, std::string_view name) {
-  const JsonValue* list = line.Find(name);
-  if (list != nullptr && list->kind != JsonValue::Kind::Array) {
-    Report(msg::NotAList(name));
+// The lines of a refresh that never completes cannot take more than the limit.
+bool StreamReader::CountRefreshBytes(std::size_t bytes) {
+  refreshBytes_ += bytes;
+  if (refreshBytes_ <= limits_.maxRefreshBytes)
+    return true;
+  Stop(msg::RefreshTooLarge(limits_.maxRefreshBytes));
+  return false;
+}
+
+bool StreamReader::RoomForRow(std::size_t rows) {
+  if (rows < limits_.maxRefreshRows)
+    return true;
+  if (!stopped_)
+    Stop(msg::TooManyRows(limits_.maxRefreshRows));
+  return false;
+}
+
+const StreamListPart* StreamReader::ListOf(const StreamLine& line, StreamList list) {
+  const StreamListPart& part = line.List(list);
+  if (!part.present)
+    return nullptr;
+  if (!part.isArray) {
+    Report(msg::NotAList(kStreamListNames[static_cast<std::size_t>(list)]));
     return nullptr;
   }
-  return list;
+  return &part;
 }
 
-void StreamReader::EndRefreshLine(const JsonValue& line) {
-  const JsonValue* more = line.Find("more");
-  inRefresh_ = more != nullptr && more->kind == JsonValue::Kind::Bool && more->boolean;
-  if (!inRefresh_)
+void StreamReader::EndRefreshLine(const StreamLine& line) {
+  const StreamScalar* more = line.Find("more");
+  inRefresh_ = more != nullptr && more->kind == StreamScalar::Kind::Bool && more->boolean;
+  if (!inRefresh_) {
     ++completeRefreshes_;
+    refreshBytes_ = 0;
+  }
 }
 
-void StreamReader::ReadSnapshot(const JsonValue& line) {
+bool StreamReader::ReadSnapshot(const StreamLine& line, std::size_t bytes) {
   if (!CheckRefresh(line))
-    return;
+    return false;
+  if (!CountRefreshBytes(bytes))
+    return true;
   if (!inSnapshot_)
     snapshot_.clear();
   inSnapshot_ = true;
-  if (const JsonValue* rows = ListOf(line, "rows"))
-    for (const JsonValue& row : rows->items)
+  if (const StreamListPart* rows = ListOf(line, StreamList::Rows))
+    for (const StreamItem& row : rows->items) {
+      if (!RoomForRow(snapshot_.size()))
+        return true;
       Put(row, true, snapshot_);
+    }
   EndRefreshLine(line);
   if (!inRefresh_) {
     rows_ = std::move(snapshot_);
     snapshot_.clear();
     inSnapshot_ = false;
   }
+  return true;
 }
 
-void StreamReader::ReadDelta(const JsonValue& line) {
+bool StreamReader::ReadDelta(const StreamLine& line, std::size_t bytes) {
   if (lastRefresh_ == std::nullopt || inSnapshot_) {
     Report(msg::DeltaBeforeSnapshot());
-    return;
+    return false;
   }
   if (!CheckRefresh(line))
-    return;
-  if (const JsonValue* removed = ListOf(line, "removed"))
-    for (const JsonValue& key : removed->items)
+    return false;
+  if (!CountRefreshBytes(bytes))
+    return true;
+  if (const StreamListPart* removed = ListOf(line, StreamList::Removed))
+    for (const StreamItem& key : removed->items)
       Remove(key);
-  if (const JsonValue* changed = ListOf(line, "changed"))
-    for (const JsonValue& row : changed->items)
+  if (const StreamListPart* changed = ListOf(line, StreamList::Changed))
+    for (const StreamItem& row : changed->items)
       Put(row, false, rows_);
-  if (const JsonValue* added = ListOf(line, "added"))
-    for (const JsonValue& row : added->items)
+  if (const StreamListPart* added = ListOf(line, StreamList::Added))
+    for (const StreamItem& row : added->items) {
+      if (!RoomForRow(rows_.size()))
+        return true;
       Put(row, true, rows_);
+    }
   EndRefreshLine(line);
+  return true;
 }
 
-void StreamReader::Remove(const JsonValue& key) {
-  const std::size_t keyFields = RowKeyColumns().size();
-  if (key.kind != JsonValue::Kind::Array || key.items.size() != keyFields + 1) {
+void StreamReader::Remove(const StreamItem& key) {
+  const std::optional<std::uint64_t> occurrence = WholeNumberOf(key.occurrence, kMaxOccurrence);
+  if (key.shape != StreamItem::Shape::Array || !key.keyShape ||
+      key.texts.size() != RowKeyColumns().size() || !occurrence) {
     Report(msg::BadKey());
     return;
   }
-  std::vector<std::string_view> texts;
-  for (std::size_t k = 0; k < keyFields; ++k) {
-    if (!key.items[k].IsString()) {
-      Report(msg::BadKey());
-      return;
-    }
-    texts.push_back(key.items[k].text);
-  }
-  const std::optional<std::uint64_t> occurrence =
-      WholeNumberOf(&key.items[keyFields], kMaxOccurrence);
-  if (!occurrence) {
-    Report(msg::BadKey());
-    return;
-  }
+  const std::vector<std::string_view> texts(key.texts.begin(), key.texts.end());
   if (rows_.erase(MapKey(texts, static_cast<std::uint32_t>(*occurrence))) == 0)
     Report(msg::UnknownKey());
 }
 
 // Adds a row (its key must be new) or replaces one (its key must be there).
-void StreamReader::Put(const JsonValue& row, bool adding, RowMap& into) {
-  if (row.kind != JsonValue::Kind::Object) {
+void StreamReader::Put(const StreamItem& row, bool adding, RowMap& into) {
+  if (row.shape != StreamItem::Shape::Object) {
     Report(msg::RowNotObject());
     return;
   }
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-  StreamRow read;
-  read.fields.resize(fields.size());
-  for (std::size_t f = 0; f < fields.size(); ++f) {
-    const JsonValue* value = row.Find(fields[f]->fieldName);
-    if (value == nullptr)
-      continue;
-    if (!value->IsString()) {
-      Report(msg::FieldNotText(fields[f]->fieldName));
-      return;
-    }
-    read.fields[f] = value->text;
+  if (row.badField) {
+    Report(msg::FieldNotText(fields[*row.badField]->fieldName));
+    return;
   }
-  const std::optional<std::uint64_t> occurrence =
-      WholeNumberOf(row.Find(kStreamOccurrenceName), kMaxOccurrence);
+  const std::optional<std::uint64_t> occurrence = WholeNumberOf(row.occurrence, kMaxOccurrence);
   if (!occurrence) {
     Report(msg::BadOccurrence());
     return;
   }
+  StreamRow read;
+  read.fields = row.texts;
   read.occurrence = static_cast<std::uint32_t>(*occurrence);
   std::vector<std::string_view> keyTexts;
   for (std::size_t position : RowKeyPositions())

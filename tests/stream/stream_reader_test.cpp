@@ -129,15 +129,20 @@ TEST(StreamReader, ReadsLinesCutAnywhereAndCarriageReturns) {
   EXPECT_TRUE(crlf.Header());
 }
 
-TEST(StreamReader, SkipsALineLongerThanTheCapAndReadsTheNext) {
-  StreamReader reader;
+// The line is fed in pieces: the reader never holds more of it than the limit.
+TEST(StreamReader, SkipsALineLongerThanTheCapWithoutKeepingItAndReadsTheNext) {
+  StreamLimits limits;
+  limits.maxLineBytes = 4096;
+  StreamReader reader(limits);
   reader.Feed(kHeader);
-  const std::string mebibyte(std::size_t{1} << 20, 'x');
-  for (std::size_t n = 0; n <= kMaxStreamLineBytes >> 20; ++n)
-    reader.Feed(mebibyte);
+  const std::string piece(1000, 'x');
+  for (int n = 0; n < 100; ++n) {
+    reader.Feed(piece);
+    EXPECT_LE(reader.BufferedBytes(), limits.maxLineBytes);
+  }
   reader.Feed("x\n" + kSnapshot);
   ASSERT_EQ(reader.Errors().size(), 1u);
-  EXPECT_EQ(reader.Errors()[0], "第2行：" + stream_messages::LineTooLong());
+  EXPECT_EQ(reader.Errors()[0], "第2行：" + stream_messages::LineTooLong(limits.maxLineBytes));
   EXPECT_EQ(reader.Rows().size(), 1u);
 }
 
@@ -150,7 +155,9 @@ TEST(StreamReader, AnInputThatEndsInsideALineIsReported) {
 }
 
 TEST(StreamReader, KeepsOnlyTheFirstErrorsButCountsThemAll) {
-  StreamReader reader;
+  StreamLimits limits;
+  limits.maxJunkLines = StreamReader::kMaxErrors * 2;
+  StreamReader reader(limits);
   reader.Feed(kHeader);
   for (std::size_t n = 0; n < StreamReader::kMaxErrors + 5; ++n)
     reader.Feed("?\n");
