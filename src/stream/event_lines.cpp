@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "stream/stream_fields.h"
+#include "stream/stream_protocol.h"
 #include "view/row_format.h"
 
 namespace halvane {
@@ -45,7 +47,8 @@ void EventWriter::AppendLine(std::string& out, const char* action,
   out += opening;
   const std::vector<const ColumnInfo*>& columns = EventColumns();
   for (std::size_t c = 0; c < columns.size() && c < texts.size(); ++c)
-    out += (c ? "," : "") + JsonString(columns[c]->fieldName) + ':' + JsonString(texts[c]);
+    out += (c ? "," : "") + JsonString(columns[c]->fieldName) + ':' +
+           CutJsonString(texts[c], StreamFieldLimit(*columns[c]));
   out += "},\"action\":\"" + std::string(action) + "\"}\n";
 }
 
@@ -53,7 +56,7 @@ std::string EventWriter::Refresh(const std::vector<const ConnectionRow*>& rows,
                                  std::int64_t unixTime) {
   const RowDiff::Changes& changes = diff_.Next(rows);
   const std::string opening = "{\"name\":" + JsonString(kEventQueryName) +
-                              ",\"hostIdentifier\":" + JsonString(host_) +
+                              ",\"hostIdentifier\":" + CutJsonString(host_, kMaxStreamTextBytes) +
                               ",\"calendarTime\":" + JsonString(CalendarTimeUtc(unixTime)) +
                               ",\"unixTime\":" + std::to_string(unixTime) +
                               ",\"epoch\":0,\"counter\":" + std::to_string(counter_++) +

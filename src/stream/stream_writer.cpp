@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "stream/stream_fields.h"
 #include "stream/stream_protocol.h"
 #include "view/column_values.h"
 #include "view/row_format.h"
@@ -13,7 +14,7 @@ void AppendKey(std::string& out, const RowDiff::Gone& gone) {
   const std::vector<std::string_view> texts = UnpackFields(gone.before);
   out += '[';
   for (std::size_t position : RowKeyPositions())
-    out += JsonString(texts[position]) + ',';
+    out += CutJsonString(texts[position], StreamFieldLimit(*RecordFieldColumns()[position])) + ',';
   out += std::to_string(gone.occurrence) + ']';
 }
 
@@ -78,7 +79,8 @@ class LineBuilder {
 void AppendStreamRow(std::string& out, const ConnectionRow& rec, std::uint32_t occurrence) {
   out += '{';
   for (const ColumnInfo* field : RecordFieldColumns())
-    out += JsonString(field->fieldName) + ':' + JsonString(ColumnText(rec, *field)) + ',';
+    out += JsonString(field->fieldName) + ':' +
+           CutJsonString(ColumnText(rec, *field), StreamFieldLimit(*field)) + ',';
   out += '"' + std::string(kStreamOccurrenceName) + "\":" + std::to_string(occurrence) + '}';
 }
 
@@ -89,8 +91,10 @@ std::string StreamWriter::Header(const StreamSource& source) {
   std::snprintf(interval, sizeof interval, "%g", source.intervalSeconds);
   return "{\"type\":\"" + std::string(kStreamHeaderType) +
          "\",\"protocol\":" + std::to_string(kStreamProtocol) +
-         ",\"host\":" + JsonString(source.host) + ",\"system\":" + JsonString(source.system) +
-         ",\"halvane\":" + JsonString(source.halvane) + ",\"interval\":" + interval + "}\n";
+         ",\"host\":" + CutJsonString(source.host, kMaxStreamTextBytes) +
+         ",\"system\":" + CutJsonString(source.system, kMaxStreamTextBytes) +
+         ",\"halvane\":" + CutJsonString(source.halvane, kMaxStreamTextBytes) +
+         ",\"interval\":" + interval + "}\n";
 }
 
 std::string StreamWriter::Refresh(const std::vector<const ConnectionRow*>& rows) {
