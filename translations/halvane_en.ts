@@ -358,6 +358,7 @@ Account Control asks) to see every program.
 <message><source>正在连接 %1…</source><translation>Connecting to %1…</translation></message>
 <message><source>与 %1 的连接已断开</source><translation>The connection to %1 was lost</translation></message>
 <message><source>与 %1 的连接已断开：%2</source><translation>The connection to %1 was lost: %2</translation></message>
+<message><source>远程主机发送数据的速度超过了读取的速度，已停止读取数据流</source><translation>the remote host sends faster than its lines can be read: the stream is no longer read</translation></message>
 <message><source>重新连接</source><translation>Reconnect</translation></message>
 <message><source>取消</source><translation>Cancel</translation></message>
 <message><source>远程主机上的进程：此命令只能作用于本机的进程</source><translation>A process on the remote host: this command acts only on this machine's processes</translation></message>

@@ -2,14 +2,14 @@
 
 #include "app/main_window_controller.h"
 #include "app/remote_rows.h"
+#include "app/remote_texts.h"
+#include "text/ui_text.h"
 #include "view/visible_text.h"
 
 namespace halvane {
 namespace {
 
 constexpr std::size_t kMaxErrorBytes = 4096;
-// Bytes that came while a refresh read the rows are fed again this much later.
-constexpr int kKeptBytesRetryMs = 50;
 
 }  // namespace
 
@@ -36,12 +36,14 @@ RemoteLinkCore::RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkP
       rows_(rows),
       process_(process),
       window_(window),
-      environment_(std::move(environment)) {}
+      environment_(std::move(environment)),
+      feed_(rows) {}
 
 void RemoteLinkCore::Start() {
   if (Running())
     return;
   const ProgramCall call = RemoteStreamCall(destination_, environment_);
+  feed_.Clear();
   rows_.StartNewStream();
   streaming_ = false;
   refused_ = false;
@@ -64,27 +66,36 @@ void RemoteLinkCore::OutputCame(std::string_view bytes) {
     streaming_ = true;
     window_.LinkChanged(LinkState::Streaming, {});
   }
-  Take(bytes);
+  if (!feed_.Push(bytes))
+    return Refuse(Tr(kLinkTooFast));
+  LookLater();
 }
 
-void RemoteLinkCore::Take(std::string_view bytes) {
-  const bool completed = rows_.Feed(bytes);
-  if (const std::optional<std::string> refusal = rows_.StopMessage()) {
-    refused_ = true;
-    window_.LinkChanged(LinkState::Refused, *refusal);
-    process_.Kill();
-    return;
-  }
-  if (completed)
+void RemoteLinkCore::TakeNotices() {
+  const StreamFeedThread::Notices notices = feed_.Take();
+  if (notices.stopped)
+    return Refuse(*notices.stopped);
+  if (notices.refreshes > 0)
     window_.StreamRefreshed();
-  if (rows_.HasKeptBytes() && !retryPending_) {
-    retryPending_ = true;
-    process_.RunLater(kKeptBytesRetryMs, [this] {
-      retryPending_ = false;
-      if (!refused_)
-        Take({});
-    });
-  }
+  if (notices.busy)
+    LookLater();
+}
+
+void RemoteLinkCore::LookLater() {
+  if (lookPending_)
+    return;
+  lookPending_ = true;
+  process_.RunLater(kNoticeMs, [this] {
+    lookPending_ = false;
+    if (!refused_)
+      TakeNotices();
+  });
+}
+
+void RemoteLinkCore::Refuse(const std::string& reason) {
+  refused_ = true;
+  window_.LinkChanged(LinkState::Refused, reason);
+  process_.Kill();
 }
 
 void RemoteLinkCore::ErrorsCame(std::string_view bytes) {

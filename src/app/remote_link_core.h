@@ -5,6 +5,7 @@
 
 #include "app/row_origin.h"
 #include "app/ssh_destination.h"
+#include "app/stream_feed_thread.h"
 
 namespace halvane {
 
@@ -47,8 +48,10 @@ class ControllerLinkWindow : public ILinkWindow {
 };
 
 // The toolkit-neutral half of the link to a remote host: the ssh call, the rows fed with what
-// it writes, a newer protocol refused, the bytes kept during a read fed again a little later, and
-// the link's state with the last line of ssh's error output when it ends.
+// it writes on a thread of their own, a stream the rows stopped reading (a newer protocol, a
+// limit passed) refused with the reason, and the link's state with the last line of ssh's error
+// output when it ends. While bytes wait to be read, the GUI thread looks for the feed's notices
+// every kNoticeMs.
 class RemoteLinkCore {
  public:
   RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkProcess& process,
@@ -60,6 +63,9 @@ class RemoteLinkCore {
   void Stop();
   bool Running() const { return process_.Running(); }
 
+  // Returns once every byte that came was read (the notices are taken at the next look).
+  void WaitUntilRead() { feed_.WaitUntilRead(); }
+
   // What the process reports, on the GUI thread.
   void OutputCame(std::string_view bytes);
   void ErrorsCame(std::string_view bytes);
@@ -67,8 +73,12 @@ class RemoteLinkCore {
   void Ended();
 
  private:
-  // Hands bytes to the rows; a completed refresh of the stream asks the window for a refresh.
-  void Take(std::string_view bytes);
+  static constexpr int kNoticeMs = 20;
+
+  // A completed refresh of the stream asks the window for a refresh; a stop refuses the stream.
+  void TakeNotices();
+  void LookLater();
+  void Refuse(const std::string& reason);
 
   const std::string destination_;
   RemoteRows& rows_;
@@ -77,9 +87,10 @@ class RemoteLinkCore {
   const EnvironmentLookup environment_;
   bool streaming_ = false;
   bool refused_ = false;
-  bool retryPending_ = false;  // a later feed of the bytes kept during a read is on its way
+  bool lookPending_ = false;  // a later look at the feed's notices is on its way
   bool stopping_ = false;
-  std::string errors_;  // the end of what ssh said on its error output
+  std::string errors_;     // the end of what ssh said on its error output
+  StreamFeedThread feed_;  // last: its thread ends before the rest goes
 };
 
 // The last line of `errors` that holds anything, as text a label may show.

@@ -57,7 +57,13 @@ class SharedProcesses {
 
 }  // namespace
 
-RemoteRows::RemoteRows() : current_(std::make_unique<StreamReader>()) {}
+RemoteRows::RemoteRows(StreamLimits limits)
+    : limits_(limits), current_(std::make_unique<StreamReader>(limits)) {}
+
+void RemoteRows::SetLimits(const StreamLimits& limits) {
+  const std::lock_guard reader(readerMutex_);
+  limits_ = limits;
+}
 
 RemoteRows::~RemoteRows() = default;
 
@@ -84,17 +90,17 @@ bool RemoteRows::FeedKept() {
 }
 
 void RemoteRows::NoteStop() {
-  if (!current_->Stopped() || current_->Errors().empty())
+  if (!current_->Stopped())
     return;
   const std::lock_guard lock(keptMutex_);
-  stopMessage_ = current_->Errors().back();
+  stopMessage_ = current_->StopReason();
 }
 
 void RemoteRows::StartNewStream() {
   const std::lock_guard reader(readerMutex_);
   if (current_->CompleteRefreshes() > 0)
     previous_ = std::move(current_);
-  current_ = std::make_unique<StreamReader>();
+  current_ = std::make_unique<StreamReader>(limits_);
   refreshesSeen_ = 0;
   const std::lock_guard lock(keptMutex_);
   kept_.clear();

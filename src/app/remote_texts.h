@@ -20,6 +20,9 @@ inline constexpr const char* kLinkConnecting = "正在连接 %1…";
 inline constexpr const char* kLinkLost = "与 %1 的连接已断开";
 // The same with what ssh said last ("%2").
 inline constexpr const char* kLinkLostBecause = "与 %1 的连接已断开：%2";
+// The host sends faster than its lines are read: the link ends.
+inline constexpr const char* kLinkTooFast =
+    "远程主机发送数据的速度超过了读取的速度，已停止读取数据流";
 inline constexpr const char* kReconnectCaption = "重新连接";
 // Why a command that acts on this machine is not offered for a remote host's row.
 inline constexpr const char* kRemoteRowCommandNote = "远程主机上的进程：此命令只能作用于本机的进程";

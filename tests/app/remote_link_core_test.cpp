@@ -24,6 +24,15 @@ class FakeProcess : public ILinkProcess {
   }
   bool Running() const override { return running; }
   void RunLater(int, std::function<void()> task) override { later.push_back(std::move(task)); }
+  // Runs what was asked for later, and what that asks for, until nothing is left.
+  void RunLaterTasks() {
+    while (!later.empty()) {
+      std::vector<std::function<void()>> tasks = std::move(later);
+      later.clear();
+      for (std::function<void()>& task : tasks)
+        task();
+    }
+  }
 
   std::vector<ProgramCall> calls;
   int kills = 0;
@@ -50,6 +59,13 @@ class FakeWindow : public ILinkWindow {
 
 class RemoteLinkCoreTest : public ::testing::Test {
  protected:
+  // Hands the bytes to the link and waits until its feed read them and the window heard.
+  void Output(std::string_view bytes) {
+    link.OutputCame(bytes);
+    link.WaitUntilRead();
+    process.RunLaterTasks();
+  }
+
   RemoteRows rows;
   FakeProcess process;
   FakeWindow window;
@@ -74,9 +90,9 @@ TEST_F(RemoteLinkCoreTest, StartsTheCallOnceAndSaysConnectingThenStreaming) {
   EXPECT_EQ(std::vector<std::string>(arguments.end() - 3, arguments.end()),
             (std::vector<std::string>{"--", "admin@web-3", "halvane-cli --stream"}));
   const std::string stream = test_support::StreamListeningOn({22});
-  link.OutputCame(stream.substr(0, 5));
+  Output(stream.substr(0, 5));
   EXPECT_EQ(window.refreshes, 0);
-  link.OutputCame(stream.substr(5));
+  Output(stream.substr(5));
   EXPECT_EQ(window.refreshes, 1);
   EXPECT_EQ(window.notes,
             (std::vector<Note>{{LinkState::Connecting, ""}, {LinkState::Streaming, ""}}));
@@ -84,21 +100,75 @@ TEST_F(RemoteLinkCoreTest, StartsTheCallOnceAndSaysConnectingThenStreaming) {
 
 TEST_F(RemoteLinkCoreTest, ANewerProtocolIsRefusedTheProgramEndedAndItsEndNotReported) {
   link.Start();
-  link.OutputCame(R"({"type":"header","protocol":99,"host":"h","system":"s","halvane":"9"})"
-                  "\n");
+  Output(R"({"type":"header","protocol":99,"host":"h","system":"s","halvane":"9"})"
+         "\n");
   ASSERT_EQ(window.notes.size(), 3u);
   EXPECT_EQ(window.notes[2].state, LinkState::Refused);
   EXPECT_NE(window.notes[2].detail.find(stream_messages::NewerProtocol(99)), std::string::npos);
   EXPECT_EQ(process.kills, 1);
-  link.OutputCame(test_support::StreamListeningOn({22}));
+  Output(test_support::StreamListeningOn({22}));
   link.Ended();
   EXPECT_EQ(window.notes.size(), 3u);
   EXPECT_EQ(window.refreshes, 0);
   // Reconnecting reads a new stream.
   link.Start();
-  link.OutputCame(test_support::StreamListeningOn({22}));
+  Output(test_support::StreamListeningOn({22}));
   EXPECT_EQ(window.refreshes, 1);
 }
+
+// Hostile streams: each ends the link with the reader's reason, the program ended.
+struct HostileCase {
+  const char* name;
+  std::string (*stream)();
+  std::string reason;
+};
+
+constexpr std::uint64_t kSmallRowLimit = 1000;
+
+std::string EndlessSnapshot() {
+  std::string stream = test_support::StreamListeningOn({});
+  stream = stream.substr(0, stream.find('\n') + 1);
+  for (int line = 0; line < 100; ++line) {
+    stream += R"({"type":"snapshot","refresh":0,"rows":[)";
+    for (int n = 0; n < 50; ++n)
+      stream += (n ? "," : "") + std::string(R"({"Protocol":"TCP","LocalPort":")") +
+                std::to_string(line * 50 + n) + R"(","Occurrence":0})";
+    stream += R"(],"more":true})"
+              "\n";
+  }
+  return stream;
+}
+
+std::string JunkFlood() {
+  std::string stream = test_support::StreamListeningOn({22});
+  for (std::uint64_t n = 0; n < StreamLimits().maxJunkLines; ++n)
+    stream += "junk\n";
+  return stream;
+}
+
+class HostileStream : public RemoteLinkCoreTest,
+                      public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileStream, EndsTheLinkWithTheReason) {
+  StreamLimits limits;
+  limits.maxRefreshRows = kSmallRowLimit;
+  rows.SetLimits(limits);
+  link.Start();
+  Output(GetParam().stream());
+  ASSERT_EQ(window.notes.back().state, LinkState::Refused);
+  EXPECT_NE(window.notes.back().detail.find(GetParam().reason), std::string::npos)
+      << window.notes.back().detail;
+  EXPECT_EQ(process.kills, 1);
+  EXPECT_FALSE(process.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, HostileStream,
+    ::testing::Values(HostileCase{"EndlessSnapshot", EndlessSnapshot,
+                                  stream_messages::TooManyRows(kSmallRowLimit)},
+                      HostileCase{"JunkFlood", JunkFlood,
+                                  stream_messages::TooMuchJunk(StreamLimits().maxJunkLines)}),
+    [](const ::testing::TestParamInfo<HostileCase>& test) { return test.param.name; });
 
 struct EndCase {
   const char* name;
