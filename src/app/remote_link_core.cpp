@@ -30,6 +30,10 @@ void ControllerLinkWindow::StreamRefreshed() {
   controller_.HandleEvent([this] { controller_.OnRefreshClicked(); });
 }
 
+std::uint64_t ControllerLinkWindow::MaxRefreshRows() const {
+  return controller_.Options().RemoteMaxRows();
+}
+
 RemoteLinkCore::RemoteLinkCore(std::string destination, RemoteRows& rows, ILinkProcess& process,
                                ILinkWindow& window, EnvironmentLookup environment)
     : destination_(std::move(destination)),
@@ -44,6 +48,9 @@ void RemoteLinkCore::Start() {
     return;
   const ProgramCall call = RemoteStreamCall(destination_, environment_);
   feed_.Clear();
+  StreamLimits limits;
+  limits.maxRefreshRows = window_.MaxRefreshRows();
+  rows_.SetLimits(limits);
   rows_.StartNewStream();
   streaming_ = false;
   refused_ = false;

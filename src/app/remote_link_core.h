@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class ILinkWindow {
   virtual void LinkChanged(LinkState state, const std::string& detail) = 0;
   // The stream completed a refresh: the window merges it as a local one.
   virtual void StreamRefreshed() = 0;
+  // The most rows a refresh of the stream may hold.
+  virtual std::uint64_t MaxRefreshRows() const = 0;
 };
 
 // ILinkWindow on the form, each call one of its events.
@@ -42,6 +45,7 @@ class ControllerLinkWindow : public ILinkWindow {
   explicit ControllerLinkWindow(MainWindowController& form) : controller_(form) {}
   void LinkChanged(LinkState state, const std::string& detail) override;
   void StreamRefreshed() override;
+  std::uint64_t MaxRefreshRows() const override;
 
  private:
   MainWindowController& controller_;

@@ -12,6 +12,9 @@ inline constexpr const char* kSettingsSection = "Set";
 inline constexpr const char* kRefreshSecondsKey = "RefreshSeconds";
 // The window's language in kSettingsSection: "zh", "en", or anything else for the system's.
 inline constexpr const char* kLanguageKey = "Language";
+// The most rows a remote host's refresh may hold, in kSettingsSection: a stream past it is
+// stopped.
+inline constexpr const char* kRemoteMaxRowsKey = "RemoteMaxRows";
 // The main window's place in kSettingsSection: its client area and whether it was maximised.
 inline constexpr const char* kWindowLeftKey = "WindowLeft";
 inline constexpr const char* kWindowTopKey = "WindowTop";

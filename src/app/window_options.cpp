@@ -33,6 +33,15 @@ int ReadRefreshSeconds(const IniFile& file) {
   return WindowOptions::kDefaultRefreshSeconds;
 }
 
+std::uint64_t ReadRemoteMaxRows(const IniFile& file) {
+  const std::optional<std::uint64_t> rows =
+      WholeNumber<std::uint64_t>(file.ReadString(kSettingsSection, kRemoteMaxRowsKey).value_or(""));
+  if (rows && *rows >= WindowOptions::kMinRemoteMaxRows &&
+      *rows <= WindowOptions::kMaxRemoteMaxRows)
+    return *rows;
+  return StreamLimits().maxRefreshRows;
+}
+
 }  // namespace
 
 bool WindowOptions::SaveRefreshSeconds(int seconds, const std::string& exeDir) {
@@ -65,6 +74,7 @@ WindowOptions::States WindowOptions::Load(const std::string& exeDir) {
   for (const OptionBox box : kAllOptions)
     stored[Slot(box)] = ReadOption(file, box, Of(kLayout, box));
   refreshSeconds_ = ReadRefreshSeconds(file);
+  remoteMaxRows_ = ReadRemoteMaxRows(file);
   return stored;
 }
 

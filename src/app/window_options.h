@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/main_window_layout.h"
 #include "app/window_place.h"
 #include "app/window_surface.h"
+#include "stream/stream_reader.h"
 
 namespace halvane {
 
@@ -51,6 +53,12 @@ class WindowOptions {
   // False when `seconds` is no choice; throws SettingsWriteError when the file refuses it.
   bool SaveRefreshSeconds(int seconds, const std::string& exeDir);
 
+  // The most rows a remote host's refresh may hold (StreamLimits::maxRefreshRows): read by Load,
+  // the reader's default where the file holds none or a number outside the range.
+  static constexpr std::uint64_t kMinRemoteMaxRows = 1000;
+  static constexpr std::uint64_t kMaxRemoteMaxRows = 100'000'000;
+  std::uint64_t RemoteMaxRows() const { return remoteMaxRows_; }
+
   // The user's choice of columns and their widths, kept in a section of their own; nothing
   // where the file holds none or garbage. Read after Load.
   struct ColumnLayout {
@@ -92,6 +100,7 @@ class WindowOptions {
   const Changes changes_;
   States checked_ = kLayout;
   int refreshSeconds_ = kDefaultRefreshSeconds;
+  std::uint64_t remoteMaxRows_ = StreamLimits().maxRefreshRows;
   std::string file_;
 };
 

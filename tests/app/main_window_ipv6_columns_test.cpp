@@ -127,6 +127,26 @@ TEST_F(ColumnChoiceFormTest, WidthsAreWrittenAsTheWindowCloses) {
             NewFileText("[Columns]\nShown=\nHidden=\nWidths=ProcessName:180\n"));
 }
 
+using RemoteRowLimitTest = FormTest;
+
+TEST_F(RemoteRowLimitTest, TheReadersDefaultUnlessTheFileChoseANumberInRange) {
+  const std::uint64_t fallback = StreamLimits().maxRefreshRows;
+  const struct {
+    const char* stored;
+    std::uint64_t rows;
+  } cases[] = {{"", fallback},
+               {"RemoteMaxRows=5000\n", 5000},
+               {"RemoteMaxRows=999\n", fallback},
+               {"RemoteMaxRows=100000001\n", fallback},
+               {"RemoteMaxRows=lots\n", fallback}};
+  for (const auto& c : cases) {
+    DestroyForm();
+    WriteFileBytes(IniBeside(), std::string("[Set]\n") + c.stored);
+    Form().OnCreate();
+    EXPECT_EQ(Form().Options().RemoteMaxRows(), c.rows) << c.stored;
+  }
+}
+
 using RefreshIntervalTest = FormTest;
 
 TEST_F(RefreshIntervalTest, TenSecondsUnlessTheFileChoseAnother) {

@@ -52,9 +52,11 @@ class FakeWindow : public ILinkWindow {
     notes.push_back({state, detail});
   }
   void StreamRefreshed() override { ++refreshes; }
+  std::uint64_t MaxRefreshRows() const override { return maxRows; }
 
   std::vector<Note> notes;
   int refreshes = 0;
+  std::uint64_t maxRows = StreamLimits().maxRefreshRows;
 };
 
 class RemoteLinkCoreTest : public ::testing::Test {
@@ -150,9 +152,7 @@ class HostileStream : public RemoteLinkCoreTest,
                       public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileStream, EndsTheLinkWithTheReason) {
-  StreamLimits limits;
-  limits.maxRefreshRows = kSmallRowLimit;
-  rows.SetLimits(limits);
+  window.maxRows = kSmallRowLimit;  // as the settings file may choose
   link.Start();
   Output(GetParam().stream());
   ASSERT_EQ(window.notes.back().state, LinkState::Refused);
