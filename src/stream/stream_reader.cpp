@@ -53,9 +53,10 @@ ConnectionRow ToRecord(const StreamRow& row) {
   OwnerDetails owner;
   bool ownerKnown = false;
   const std::vector<const ColumnInfo*>& fields = RecordFieldColumns();
-  for (std::size_t f = 0; f < fields.size() && f < row.fields.size(); ++f) {
-    WriteColumnText({rec, process, owner}, *fields[f], row.fields[f]);
-    ownerKnown = ownerKnown || (IsOwnerField(*fields[f]) && !row.fields[f].empty());
+  const std::vector<std::string_view> texts = row.Fields();
+  for (std::size_t f = 0; f < fields.size() && f < texts.size(); ++f) {
+    WriteColumnText({rec, process, owner}, *fields[f], texts[f]);
+    ownerKnown = ownerKnown || (IsOwnerField(*fields[f]) && !texts[f].empty());
   }
   if (ownerKnown)
     process.Owner = std::make_shared<const OwnerDetails>(std::move(owner));
@@ -322,11 +323,11 @@ void StreamReader::Put(const StreamItem& row, bool adding, RowMap& into) {
     return;
   }
   StreamRow read;
-  read.fields = row.texts;
+  PackTexts(std::vector<std::string_view>(row.texts.begin(), row.texts.end()), read.packed);
   read.occurrence = static_cast<std::uint32_t>(*occurrence);
   std::vector<std::string_view> keyTexts;
   for (std::size_t position : RowKeyPositions())
-    keyTexts.push_back(read.fields[position]);
+    keyTexts.push_back(row.texts[position]);
   std::string key = MapKey(keyTexts, read.occurrence);
   const auto found = into.find(key);
   if (adding && found != into.end()) {

@@ -9,6 +9,7 @@
 #include "connlist/connection_row.h"
 #include "stream/stream_line.h"
 #include "stream/stream_protocol.h"
+#include "view/row_diff.h"
 
 namespace halvane {
 
@@ -21,10 +22,13 @@ struct StreamHeader {
   double intervalSeconds = 0;  // 0: not given
 };
 
-// One row as the stream carries it: the record's fields by position in RecordFieldColumns().
+// One row as the stream carries it: the record's fields by position in RecordFieldColumns(),
+// packed into one block (PackTexts), so a row held costs little more than its texts.
 struct StreamRow {
-  std::vector<std::string> fields;
+  std::string packed;
   std::uint32_t occurrence = 0;
+
+  std::vector<std::string_view> Fields() const { return UnpackFields(packed); }
 };
 
 // The row as a record of the list (owner details made from the fields).

@@ -20,7 +20,7 @@ bool SameRows(const halvane::StreamReader& a, const halvane::StreamReader& b) {
     return false;
   auto other = b.Rows().begin();
   for (const auto& [key, row] : a.Rows()) {
-    if (key != other->first || row.fields != other->second.fields ||
+    if (key != other->first || row.packed != other->second.packed ||
         row.occurrence != other->second.occurrence)
       return false;
     ++other;
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& error : whole.Errors())
     Require(error.rfind("第", 0) == 0, "every error names its line");
   for (const auto& [key, row] : whole.Rows()) {
-    Require(row.fields.size() == halvane::RecordFieldColumns().size(), "a row has every field");
+    Require(row.Fields().size() == halvane::RecordFieldColumns().size(), "a row has every field");
     const halvane::ConnectionRow rec = halvane::ToRecord(row);
     Require(!rec.Closed, "a row read makes an open record");
   }

@@ -24,7 +24,7 @@ TEST(StreamFields, CutsAtACharacterNeverInsideAnEscape) {
       {"short", 10, "\"short\""},
       {"exactly10!", 10, "\"exactly10!\""},
       {"eleven char", 10, "\"eleven " + mark + "\""},
-      {"ab\x01zzzzzz", 10, "\"ab" + mark + "\""},                    // \u0001 would pass the limit
+      {"ab\x01zzzzzz", 10, "\"ab" + mark + "\""},                   // \u0001 would pass the limit
       {"abcd\xE4\xB8\xAD\xE4\xB8\xAD", 9, "\"abcd" + mark + "\""},  // 中 kept whole or not at all
       {"a\"bcdefghij", 10, "\"a\\\"bcde" + mark + "\""},
   };
@@ -36,8 +36,7 @@ TEST(StreamFields, CutsAtACharacterNeverInsideAnEscape) {
 ConnectionRow WorstRow(std::uint16_t port) {
   StreamRow row;
   const std::string worst(kMaxStreamCommandLineBytes, '\x01');
-  for (const ColumnInfo* field : RecordFieldColumns())
-    row.fields.push_back(worst);
+  PackTexts(std::vector<std::string_view>(RecordFieldColumns().size(), worst), row.packed);
   ConnectionRow rec = ToRecord(row);
   rec.Protocol = "TCP";
   rec.LocalPort = port;
@@ -73,7 +72,7 @@ TEST(StreamFields, TheLongestRowAndLineFitTheReadersLimits) {
         return f;
     return std::size_t{0};
   }();
-  const std::string& cut = reader.Rows().begin()->second.fields[commandLine];
+  const std::string cut(reader.Rows().begin()->second.Fields()[commandLine]);
   EXPECT_EQ(cut.substr(cut.size() - kStreamCutMark.size()), kStreamCutMark);
 }
 

@@ -92,8 +92,10 @@ std::vector<RowImage> Expected(const std::vector<ConnectionRow>& rows) {
 
 std::vector<RowImage> Rebuilt(const StreamReader& reader) {
   std::vector<RowImage> images;
-  for (const auto& [key, row] : reader.Rows())
-    images.emplace_back(row.fields, row.occurrence);
+  for (const auto& [key, row] : reader.Rows()) {
+    const std::vector<std::string_view> fields = row.Fields();
+    images.emplace_back(std::vector<std::string>(fields.begin(), fields.end()), row.occurrence);
+  }
   std::sort(images.begin(), images.end());
   return images;
 }
