@@ -19,7 +19,8 @@ class RemoteRows;
 class StreamFeedThread {
  public:
   // Bytes handed over and not yet read; more means the host sends faster than they are read.
-  static constexpr std::size_t kMaxWaitingBytes = std::size_t{64} << 20;
+  // Above twice a 200,000-row first refresh, so a slow reader on a fast link still gets it.
+  static constexpr std::size_t kMaxWaitingBytes = std::size_t{256} << 20;
 
   explicit StreamFeedThread(RemoteRows& rows);
   ~StreamFeedThread();
