@@ -101,6 +101,7 @@ void RemoteLinkCore::LookLater() {
 
 void RemoteLinkCore::Refuse(const std::string& reason) {
   refused_ = true;
+  feed_.Drop();
   window_.LinkChanged(LinkState::Refused, reason);
   process_.Kill();
 }

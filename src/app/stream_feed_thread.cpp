@@ -42,6 +42,12 @@ StreamFeedThread::Notices StreamFeedThread::Take() {
   return notices;
 }
 
+void StreamFeedThread::Drop() {
+  const std::lock_guard lock(mutex_);
+  waiting_.clear();
+  waitingBytes_ = 0;
+}
+
 void StreamFeedThread::Clear() {
   std::unique_lock lock(mutex_);
   waiting_.clear();

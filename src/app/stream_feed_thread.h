@@ -36,6 +36,8 @@ class StreamFeedThread {
     bool busy = false;                   // bytes wait or are being read
   };
   Notices Take();
+  // Drops the bytes waiting (a link that ended reads no more).
+  void Drop();
   // Drops the bytes waiting and returns once the feed under way ended: a new stream may start.
   void Clear();
   // Returns once every byte handed over was read.

@@ -76,6 +76,8 @@ void StreamReader::Stop(const std::string& message) {
   stopped_ = true;
   pending_.clear();
   pending_.shrink_to_fit();
+  // A refresh that never completes is never shown.
+  snapshot_.clear();
 }
 
 // A long line is dropped as soon as it passes the limit; the rest of it up to its '\n' is
