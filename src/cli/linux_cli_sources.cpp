@@ -10,6 +10,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/linux_tables.h"
 #include "platform/linux/privileged_access.h"
+#include "platform/linux/process_protection.h"
 #include "platform/linux/program_file.h"
 #include "text/ui_text.h"
 
@@ -32,6 +33,8 @@ std::string KernelText(const char* name) {
 // blocks stay in the heap for the next ones.
 void PrepareCliProcess() {
   DropPrivilegesUnlessRoot();
+  // Before --elevate starts the helper: no other process of the account may borrow its socket.
+  KeepOtherProcessesOut();
   std::signal(SIGPIPE, SIG_IGN);
   SetUiLanguage(LanguageOfProcessEnvironment());
   KeepLargeBlocksInTheHeap();

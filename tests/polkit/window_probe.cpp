@@ -14,6 +14,7 @@
 
 #include "connlist/protocol_text.h"
 #include "connlist/tcp_state_text.h"
+#include "platform/linux/process_protection.h"
 #include "support/row_lookup.h"
 #include "ui/qt/window_assembly.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   const auto port = static_cast<std::uint16_t>(std::stoul(argv[1]));
   const bool end = argc > 2 && std::string(argv[2]) == "--end";
   const bool close = argc > 2 && std::string(argv[2]) == "--close";
+  // As the window's own start does, before the helper starts.
+  KeepOtherProcessesOut();
   QApplication app(argc, argv);
   HalvaneWindowAssembly assembly;
   // No host names: nothing of the test asks a name server.
