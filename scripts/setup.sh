@@ -16,6 +16,7 @@ packages=(
   librsvg2-bin file desktop-file-utils appstream lintian python3-minimal
   libbpf-dev bpftool
   libc-ares-dev
+  libseccomp-dev libsystemd-dev
   openssh-server openssh-client
 )
 
