@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/linux/helper_session.h"
@@ -83,6 +84,8 @@ TEST(HelperProtocolTest, RepliesSurviveTheRoundTrip) {
                                       EndResultReply{EndProcessResult::kProgramChanged},
                                       CloseResultReply{CloseConnectionResult::kSocketChanged},
                                       CloseResultReply{CloseConnectionResult::kUnsupported},
+                                      EndResultReply{EndProcessResult::kNotAuthorized},
+                                      CloseResultReply{CloseConnectionResult::kNotAuthorized},
                                       ErrorReply{HelperError::kBadValue}};
   for (const Reply& reply : replies) {
     const std::optional<Reply> decoded = DecodeReply(BodyOf(EncodeReply(reply)));
@@ -188,7 +191,7 @@ TEST(HelperProtocolTest, RepliesWithCountsBeyondTheirBodyAreRefused) {
   // A complete flag that is neither 0 nor 1; a result code beyond the known ones.
   EXPECT_FALSE(DecodeReply(Bytes({0x02, 0x80, 2, 0, 0, 0, 0, 0, 0, 0, 0})));
   EXPECT_FALSE(DecodeReply(Bytes({0x03, 0x80, 9, 0})));
-  EXPECT_FALSE(DecodeReply(Bytes({0x04, 0x80, 5, 0})));
+  EXPECT_FALSE(DecodeReply(Bytes({0x04, 0x80, 6, 0})));
   // Trailing bytes, a short hello, an unknown kind.
   EXPECT_FALSE(DecodeReply(Bytes({0x01, 0x80, 1, 0, 0})));
   EXPECT_FALSE(DecodeReply(Bytes({0x01, 0x80, 1})));
@@ -198,6 +201,10 @@ TEST(HelperProtocolTest, RepliesWithCountsBeyondTheirBodyAreRefused) {
 
 class FakeHelperSystem : public IHelperSystem {
  public:
+  bool Authorize(GuardedAction action) override {
+    asked.push_back(action);
+    return allowed;
+  }
   OwnersReply ReadOwners() override {
     ++ownerReads;
     return owners;
@@ -211,6 +218,8 @@ class FakeHelperSystem : public IHelperSystem {
     return CloseConnectionResult::kClosed;
   }
   OwnersReply owners{true, {{99, 7}}, {{7, 3, "nginx", "/usr/sbin/nginx"}}};
+  bool allowed = true;
+  std::vector<GuardedAction> asked;
   int ownerReads = 0;
   std::vector<EndProcessRequest> ended;
   std::vector<CloseConnectionRequest> closed;
@@ -246,16 +255,38 @@ TEST(HelperSessionTest, NothingIsDoneBeforeAHelloOfTheRightVersion) {
   EXPECT_THAT(system.closed, testing::ElementsAre(Close6(kLinkLocal6, kGlobal6, 3)));
 }
 
+TEST(HelperSessionTest, ChangesWaitForTheirOwnAuthorization) {
+  FakeHelperSystem system;
+  system.allowed = false;
+  HelperSession session(system);
+  const auto answer = [&](const Request& r) { return session.Answer(BodyOf(EncodeRequest(r))); };
+  ASSERT_EQ(answer(HelloRequest{}), Reply(HelloReply{}));
+
+  EXPECT_EQ(answer(OwnersRequest{}), Reply(system.owners));
+  EXPECT_EQ(answer(EndProcessRequest{42, 1, "/bin/x"}),
+            Reply(EndResultReply{EndProcessResult::kNotAuthorized}));
+  EXPECT_EQ(answer(Close4(kLoopback4, 1, kOther4, 2)),
+            Reply(CloseResultReply{CloseConnectionResult::kNotAuthorized}));
+  EXPECT_THAT(system.asked,
+              testing::ElementsAre(GuardedAction::kEndProcess, GuardedAction::kCloseConnection));
+  EXPECT_TRUE(system.ended.empty());
+  EXPECT_TRUE(system.closed.empty());
+  // A bad request is refused before anyone is asked.
+  EXPECT_EQ(session.Answer(EndProcessBody(1, "/bin/x")), Reply(ErrorReply{HelperError::kBadValue}));
+  EXPECT_EQ(system.asked.size(), 2u);
+}
+
 // Serves the requests written into one end of a socket pair on a thread of its own.
 class ServedPair {
  public:
-  explicit ServedPair(IHelperSystem& system) {
+  explicit ServedPair(IHelperSystem& system, std::chrono::milliseconds idle = kIdleTimeout) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
       return;
     client_ = ends[0];
     server_ = ends[1];
-    thread_ = std::thread([this, &system] { end_ = ServeRequests(server_, server_, system); });
+    thread_ = std::thread(
+        [this, &system, idle] { end_ = ServeRequests(server_, server_, system, idle); });
   }
   ~ServedPair() {
     CloseInput();
@@ -299,6 +330,16 @@ TEST(ServeRequestsTest, AnswersInOrderUntilTheInputCloses) {
   EXPECT_EQ(pair.ReadReply(), Reply(system.owners));
   pair.CloseInput();
   EXPECT_EQ(pair.Finish(), ServeEnd::kInputClosed);
+}
+
+TEST(ServeRequestsTest, EndsWhenNoRequestComesWithinTheIdleTime) {
+  FakeHelperSystem system;
+  ServedPair pair(system, std::chrono::milliseconds(200));
+  pair.Write(EncodeRequest(HelloRequest{}));
+  EXPECT_EQ(pair.ReadReply(), Reply(HelloReply{}));
+  EXPECT_EQ(pair.Finish(), ServeEnd::kIdle);
+  // The program sees the helper gone.
+  EXPECT_FALSE(pair.ReadReply());
 }
 
 TEST(ServeRequestsTest, BrokenFramesEndTheConversation) {

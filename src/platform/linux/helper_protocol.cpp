@@ -282,11 +282,12 @@ std::optional<Reply> DecodeReply(std::span<const std::byte> body) {
         reply = std::move(*owners);
       break;
     case MessageKind::kEndResult:
-      if (in.U16(value) && value <= static_cast<std::uint16_t>(EndProcessResult::kRefused))
+      if (in.U16(value) && value <= static_cast<std::uint16_t>(EndProcessResult::kNotAuthorized))
         reply = EndResultReply{static_cast<EndProcessResult>(value)};
       break;
     case MessageKind::kCloseResult:
-      if (in.U16(value) && value <= static_cast<std::uint16_t>(CloseConnectionResult::kUnsupported))
+      if (in.U16(value) &&
+          value <= static_cast<std::uint16_t>(CloseConnectionResult::kNotAuthorized))
         reply = CloseResultReply{static_cast<CloseConnectionResult>(value)};
       break;
     case MessageKind::kError:

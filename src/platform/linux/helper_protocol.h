@@ -40,10 +40,15 @@
 // The first request must be hello with a version the helper speaks; until then every other
 // request is answered with kHelloNeeded. A request that cannot be decoded, or whose values are
 // out of range, is answered with an error and the helper goes on. A frame longer than
-// kMaxRequestBody, or one cut short by the end of the input, ends the helper.
+// kMaxRequestBody, or one cut short by the end of the input, ends the helper; so does a wait of
+// kIdleTimeout for the next request.
+//
+// Before it ends a process or closes a connection, the helper asks polkit whether the program
+// that started it may (actions org.halvane.end-process and org.halvane.close-connection); a
+// refusal is the result kNotAuthorized.
 namespace halvane::helper {
 
-inline constexpr std::uint16_t kProtocolVersion = 2;
+inline constexpr std::uint16_t kProtocolVersion = 3;
 inline constexpr std::size_t kFrameHeaderSize = 4;
 inline constexpr std::size_t kMaxRequestBody = 8192;
 inline constexpr std::size_t kMaxReplyBody = 512u * 1024 * 1024;
@@ -78,6 +83,7 @@ enum class EndProcessResult : std::uint16_t {
   kNoSuchProcess = 1,   // no process of that PID
   kProgramChanged = 2,  // the PID runs another program, or started at another time
   kRefused = 3,         // the kernel refused the signal
+  kNotAuthorized = 4,   // polkit did not allow org.halvane.end-process to the program
 };
 
 enum class CloseConnectionResult : std::uint16_t {
@@ -86,6 +92,7 @@ enum class CloseConnectionResult : std::uint16_t {
   kSocketChanged = 2,  // a socket has these ends, but another inode: not the one the user saw
   kRefused = 3,        // the kernel refused (no CAP_NET_ADMIN in the socket's namespace)
   kUnsupported = 4,    // the kernel cannot destroy sockets (no CONFIG_INET_DIAG_DESTROY)
+  kNotAuthorized = 5,  // polkit did not allow org.halvane.close-connection to the program
 };
 
 struct HelloRequest {

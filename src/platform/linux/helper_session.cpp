@@ -1,12 +1,19 @@
 #include "platform/linux/helper_session.h"
 
+#include <poll.h>
+
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <vector>
 
 #include "platform/linux/stream_io.h"
 
 namespace halvane::helper {
+
+const char* PolkitActionOf(GuardedAction action) {
+  return action == GuardedAction::kEndProcess ? kEndProcessAction : kCloseConnectionAction;
+}
 
 Reply HelperSession::Answer(std::span<const std::byte> body) {
   std::variant<Request, HelperError> decoded = DecodeRequest(body);
@@ -28,18 +35,40 @@ Reply HelperSession::Answer(const Request& request) {
     if (std::holds_alternative<OwnersRequest>(request))
       return system_.ReadOwners();
     if (const auto* close = std::get_if<CloseConnectionRequest>(&request))
-      return CloseResultReply{system_.CloseConnection(*close)};
-    return EndResultReply{system_.EndProcess(std::get<EndProcessRequest>(request))};
+      return CloseResultReply{system_.Authorize(GuardedAction::kCloseConnection)
+                                  ? system_.CloseConnection(*close)
+                                  : CloseConnectionResult::kNotAuthorized};
+    return EndResultReply{system_.Authorize(GuardedAction::kEndProcess)
+                              ? system_.EndProcess(std::get<EndProcessRequest>(request))
+                              : EndProcessResult::kNotAuthorized};
   } catch (const std::exception&) {
     // Out of descriptors or memory: this request fails, the next may not.
     return ErrorReply{HelperError::kOutOfResources};
   }
 }
 
-ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system) {
+namespace {
+
+// Whether input arrives (or the input ends) within `idle`.
+bool InputWithin(int fd, std::chrono::milliseconds idle) {
+  pollfd waiting{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&waiting, 1, static_cast<int>(idle.count()));
+    if (ready >= 0)
+      return ready > 0;
+    if (errno != EINTR)
+      return true;  // the read that follows reports the trouble
+  }
+}
+
+}  // namespace
+
+ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system, std::chrono::milliseconds idle) {
   HelperSession session(system);
   std::vector<std::byte> body;
   for (;;) {
+    if (!InputWithin(inFd, idle))
+      return ServeEnd::kIdle;
     std::array<std::byte, kFrameHeaderSize> header{};
     const std::size_t got = ReadFully(inFd, header);
     if (got == 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -6,10 +7,23 @@
 
 namespace halvane::helper {
 
+// The requests that change the system, each a polkit action of its own: seeing the owners
+// (org.halvane.helper, asked by pkexec) does not imply the right to end or close.
+enum class GuardedAction { kEndProcess, kCloseConnection };
+inline constexpr const char* kEndProcessAction = "org.halvane.end-process";
+inline constexpr const char* kCloseConnectionAction = "org.halvane.close-connection";
+const char* PolkitActionOf(GuardedAction action);
+
+// How long the helper waits for the next request before it ends. The program starts it again
+// when it next needs it.
+inline constexpr std::chrono::milliseconds kIdleTimeout = std::chrono::minutes(5);
+
 // What the helper does for its requests, on the running system or, in tests, a fake.
 class IHelperSystem {
  public:
   virtual ~IHelperSystem() = default;
+  // Whether the program the helper serves may do `action` now; asked before each such request.
+  virtual bool Authorize(GuardedAction action) = 0;
   virtual OwnersReply ReadOwners() = 0;
   // Called only with values that IsValidEndProcess accepts.
   virtual EndProcessResult EndProcess(const EndProcessRequest& request) = 0;
@@ -35,10 +49,12 @@ enum class ServeEnd {
   kInputClosed,   // the input ended between two frames: the program is done with the helper
   kBrokenFrame,   // a frame cut short, or one longer than a request can be
   kOutputClosed,  // a reply could not be written
+  kIdle,          // no request came within the idle time
 };
 
 // Reads request frames from `inFd` and writes one reply frame for each to `outFd`, until the
-// input closes or a frame breaks.
-ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system);
+// input closes, a frame breaks, or no request comes within `idle`.
+ServeEnd ServeRequests(int inFd, int outFd, IHelperSystem& system,
+                       std::chrono::milliseconds idle = kIdleTimeout);
 
 }  // namespace halvane::helper

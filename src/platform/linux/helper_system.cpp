@@ -19,6 +19,14 @@ std::string Limited(std::string text, std::size_t maxBytes) {
 
 }  // namespace
 
+bool LinuxHelperSystem::Authorize(GuardedAction action) {
+  if (!subject_)
+    return false;
+  if (subject_->uid == 0)
+    return true;
+  return CheckPolkitAuthorization(*subject_, PolkitActionOf(action)) == PolkitAnswer::kAllowed;
+}
+
 OwnersReply LinuxHelperSystem::ReadOwners() {
   const std::unique_ptr<LinuxProcessSnapshot> names = LinuxProcessSnapshot::Take(root_);
   const SocketOwnerIndex index = owners_.Read();
