@@ -43,13 +43,17 @@ pid_t SpawnWithStreams(const std::vector<std::string>& command, int childEnd) {
   return error == 0 ? child : -1;
 }
 
-// Reaps the child if it ends within the wait; a child that does not is left.
-void ReapWithin(pid_t child, std::chrono::milliseconds wait) {
+// Reaps the child if it ends within the wait; a child that does not is left. Its exit status
+// (-1 when it did not end normally); none when it was not reaped.
+std::optional<int> ReapWithin(pid_t child, std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    const pid_t done = ::waitpid(child, nullptr, WNOHANG);
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (done != 0 || std::chrono::steady_clock::now() >= deadline)
-      return;
+      return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -74,7 +78,20 @@ std::unique_ptr<HelperClient> HelperClient::Spawn(const std::vector<std::string>
 HelperClient::~HelperClient() {
   Abandon();
   ::close(socket_);
-  ReapWithin(child_, kExitWait);
+  if (!reaped_)
+    ReapWithin(child_, kExitWait);
+}
+
+bool HelperClient::EndedCleanly() {
+  std::lock_guard lock(mutex_);
+  if (!failed_)
+    return false;
+  if (!reaped_) {
+    const std::optional<int> status = ReapWithin(child_, kExitWait);
+    reaped_ = status.has_value();
+    exitStatus_ = status.value_or(-1);
+  }
+  return reaped_ && exitStatus_ == 0;
 }
 
 void HelperClient::Abandon() {

@@ -15,7 +15,9 @@ namespace halvane {
 // The program's side of a conversation with halvane-helper, started as a child process (through
 // pkexec, or directly when the caller is already privileged) with a socket pair on its standard
 // input and output. Requests may come from any thread, one at a time. Once a request fails (the
-// helper ended, or answered something else than the protocol allows) the client stays failed.
+// helper ended, or answered something else than the protocol allows) the client stays failed;
+// PrivilegedAccess then starts a new one if the helper ended by itself after a time without
+// requests.
 class HelperClient {
  public:
   // Starts `command` (the program and its arguments, never through a shell). Null when it
@@ -36,6 +38,9 @@ class HelperClient {
   std::optional<helper::CloseConnectionResult> CloseConnection(
       const helper::CloseConnectionRequest& request);
   bool Alive() const;
+  // Whether the helper has ended with status 0, as after its idle time (after a failed
+  // request; waits briefly for it to end).
+  bool EndedCleanly();
 
  private:
   HelperClient(int socket, pid_t child) : socket_(socket), child_(child) {}
@@ -46,6 +51,8 @@ class HelperClient {
   int socket_ = -1;
   pid_t child_ = -1;
   bool failed_ = false;
+  bool reaped_ = false;
+  int exitStatus_ = -1;
 };
 
 // The helper program that belongs to the program at `ownProgramPath`: in an installed tree

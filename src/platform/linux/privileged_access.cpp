@@ -1,25 +1,68 @@
 #include "platform/linux/privileged_access.h"
 
+#include <utility>
+
 namespace halvane {
 
-void PrivilegedAccess::Attach(std::unique_ptr<HelperClient> client) {
+void PrivilegedAccess::Attach(std::unique_ptr<HelperClient> client,
+                              std::vector<std::string> restartCommand) {
   std::lock_guard lock(mutex_);
   client_ = std::move(client);
+  restartCommand_ = std::move(restartCommand);
 }
 
-std::shared_ptr<HelperClient> PrivilegedAccess::Client() const {
+std::shared_ptr<HelperClient> PrivilegedAccess::Attached() const {
   std::lock_guard lock(mutex_);
   return client_;
 }
 
-bool PrivilegedAccess::Available() const {
+std::shared_ptr<HelperClient> PrivilegedAccess::Client() {
+  std::lock_guard restarting(restartMutex_);
+  std::shared_ptr<HelperClient> client = Attached();
+  if (!client || client->Alive())
+    return client;
+  std::vector<std::string> command;
+  {
+    std::lock_guard lock(mutex_);
+    // Whatever happens next, this command is not tried again unless its helper answers.
+    command = std::exchange(restartCommand_, {});
+  }
+  if (command.empty() || !client->EndedCleanly())
+    return client;
+  std::shared_ptr<HelperClient> fresh = HelperClient::Spawn(command);
+  if (!fresh || !fresh->Greet())
+    return client;
+  std::lock_guard lock(mutex_);
+  client_ = fresh;
+  restartCommand_ = std::move(command);
+  return fresh;
+}
+
+template <typename Ask>
+auto PrivilegedAccess::Through(Ask ask) -> decltype(ask(std::declval<HelperClient&>())) {
   const std::shared_ptr<HelperClient> client = Client();
-  return client && client->Alive();
+  if (!client)
+    return std::nullopt;
+  auto answer = ask(*client);
+  if (answer || client->Alive())
+    return answer;
+  // The request failed because the helper had gone (it ends after its idle time): it was not
+  // acted on, so it may go to the helper started in its place.
+  const std::shared_ptr<HelperClient> fresh = Client();
+  return fresh && fresh != client ? ask(*fresh) : answer;
+}
+
+bool PrivilegedAccess::Available() const {
+  const std::shared_ptr<HelperClient> client = Attached();
+  if (client && client->Alive())
+    return true;
+  std::lock_guard lock(mutex_);
+  return client && !restartCommand_.empty();
 }
 
 std::optional<SocketOwnerIndex> PrivilegedAccess::ReadOwners() {
-  const std::shared_ptr<HelperClient> client = Client();
-  std::optional<helper::OwnersReply> reply = client ? client->Owners() : std::nullopt;
+  std::optional<helper::OwnersReply> reply =
+      Through([](HelperClient& client) { return client.Owners(); });
   std::unordered_map<std::uint32_t, helper::ProcessFacts> facts;
   std::optional<SocketOwnerIndex> index;
   if (reply) {
@@ -47,18 +90,13 @@ std::optional<helper::ProcessFacts> PrivilegedAccess::FactsOf(std::uint32_t pid)
 std::optional<helper::EndProcessResult> PrivilegedAccess::EndProcess(std::uint32_t pid,
                                                                      const std::string& programPath,
                                                                      std::uint64_t startTime) {
-  const std::shared_ptr<HelperClient> client = Client();
-  if (!client)
-    return std::nullopt;
-  return client->EndProcess(pid, startTime, programPath);
+  return Through(
+      [&](HelperClient& client) { return client.EndProcess(pid, startTime, programPath); });
 }
 
 std::optional<helper::CloseConnectionResult> PrivilegedAccess::CloseConnection(
     const helper::CloseConnectionRequest& request) {
-  const std::shared_ptr<HelperClient> client = Client();
-  if (!client)
-    return std::nullopt;
-  return client->CloseConnection(request);
+  return Through([&](HelperClient& client) { return client.CloseConnection(request); });
 }
 
 HelperLaunch::HelperLaunch(PrivilegedAccess& access, std::vector<std::string> command,
@@ -92,7 +130,7 @@ void HelperLaunch::Run(PrivilegedAccess& access, const std::vector<std::string>&
     waiting_ = nullptr;
   }
   if (greeted)
-    access.Attach(std::move(client));
+    access.Attach(std::move(client), command);
   done(greeted);
 }
 
@@ -102,11 +140,11 @@ std::vector<std::string> ElevatedHelperCommandFor(const std::string& ownProgramP
 }
 
 bool AttachElevatedHelper(PrivilegedAccess& access, const std::string& ownProgramPath) {
-  std::unique_ptr<HelperClient> client =
-      HelperClient::Spawn(ElevatedHelperCommandFor(ownProgramPath));
+  std::vector<std::string> command = ElevatedHelperCommandFor(ownProgramPath);
+  std::unique_ptr<HelperClient> client = HelperClient::Spawn(command);
   if (!client || !client->Greet())
     return false;
-  access.Attach(std::move(client));
+  access.Attach(std::move(client), std::move(command));
   return true;
 }
 

@@ -16,12 +16,14 @@ namespace halvane {
 // The full view through halvane-helper, shared by the tables (owners of every socket), the
 // identity (names and programs of other accounts' processes), ending a process and closing a
 // connection. Without a helper, or once it has failed, every call says so and the callers keep
-// the user's own view.
+// the user's own view. A helper that ended by itself after its idle time is started again with
+// the command it was started with, at the next call that needs it (polkit asks as before); once
+// that start fails (the user declined), or a helper ends otherwise, it is not tried again.
 class PrivilegedAccess {
  public:
-  // Takes a greeted client.
-  void Attach(std::unique_ptr<HelperClient> client);
-  // Whether a helper is attached and has not failed.
+  // Takes a greeted client, and the command that starts its like again (none: never).
+  void Attach(std::unique_ptr<HelperClient> client, std::vector<std::string> restartCommand = {});
+  // Whether a helper is attached and has not failed, or may be started again.
   bool Available() const;
 
   // The owner of every socket, for one read of the tables; also keeps the name, program and
@@ -40,10 +42,18 @@ class PrivilegedAccess {
       const helper::CloseConnectionRequest& request);
 
  private:
-  std::shared_ptr<HelperClient> Client() const;
+  // The attached client; a new one in place of a helper that ended after its idle time.
+  std::shared_ptr<HelperClient> Client();
+  std::shared_ptr<HelperClient> Attached() const;
+  // Asks the helper; asks a new one once when the helper turns out to have ended meanwhile.
+  template <typename Ask>
+  auto Through(Ask ask) -> decltype(ask(std::declval<HelperClient&>()));
 
   mutable std::mutex mutex_;
+  // One start at a time; held while polkit asks the user.
+  std::mutex restartMutex_;
   std::shared_ptr<HelperClient> client_;
+  std::vector<std::string> restartCommand_;
   std::unordered_map<std::uint32_t, helper::ProcessFacts> facts_;
 };
 
