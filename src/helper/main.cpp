@@ -1,14 +1,45 @@
 // halvane-helper: the small privileged program that polkit starts for Halvane. It answers the
 // requests of the protocol in platform/linux/helper_protocol.h on its standard input and output
-// and ends when its input closes.
+// and ends when its input closes, or when no request comes for a while.
+#include <chrono>
+#include <cstdio>
+
+#include "platform/linux/helper_confinement.h"
 #include "platform/linux/helper_environment.h"
+#include "platform/linux/helper_location.h"
 #include "platform/linux/helper_session.h"
 #include "platform/linux/helper_system.h"
+#include "platform/linux/polkit_authority.h"
+
+namespace {
+
+// The helper ran, but could not give up the rights it does not need.
+constexpr int kNotConfinedExit = 4;
+
+#ifdef HALVANE_TEST_IDLE_MS
+// A build for the tests of the program's side only, never installed: it ends sooner.
+constexpr std::chrono::milliseconds kIdle{HALVANE_TEST_IDLE_MS};
+#else
+constexpr std::chrono::milliseconds kIdle = halvane::helper::kIdleTimeout;
+#endif
+static_assert(kIdle <= halvane::helper::kIdleTimeout);
+
+}  // namespace
 
 int main(int, char** argv) {
   using namespace halvane::helper;
+  // Whoever may replace this file could run anything as root through polkit's yes.
+  if (const std::string why = WhyOwnLocationIsUnsafe(); !why.empty()) {
+    std::fprintf(stderr, "halvane-helper: refusing to run: %s\n", why.c_str());
+    return kUnsafeLocationExit;
+  }
   if (!EnterHelperEnvironment(argv))
     return 1;
-  LinuxHelperSystem system;
-  return ServeRequests(0, 1, system) == ServeEnd::kInputClosed ? 0 : 1;
+  // Read at once: the program that ran pkexec, which polkit is asked about for each change.
+  LinuxHelperSystem system(ParentSubject());
+  const bool bpfLoaded = system.Prepare();
+  if (!ConfineHelper(bpfLoaded))
+    return kNotConfinedExit;
+  const ServeEnd end = ServeRequests(0, 1, system, kIdle);
+  return end == ServeEnd::kInputClosed || end == ServeEnd::kIdle ? 0 : 1;
 }

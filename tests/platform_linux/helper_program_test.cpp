@@ -15,7 +15,10 @@
 #include <thread>
 
 #include "platform/linux/helper_client.h"
+#include "platform/linux/helper_confinement.h"
 #include "platform/linux/helper_environment.h"
+#include "platform/linux/helper_location.h"
+#include "platform/linux/privileged_access.h"
 #include "platform/linux/process_start_time.h"
 #include "platform/linux/program_file.h"
 #include "platform/linux/root_files.h"
@@ -30,12 +33,14 @@ using namespace std::chrono_literals;
 using test_support::ListeningChild;
 
 const char* const kHelper = HALVANE_HELPER_PROGRAM;
+const char* const kShortIdleHelper = HALVANE_SHORT_IDLE_HELPER;
 
 // The helper as a child with a socket on its standard input and output, started with the
 // environment and the extra open descriptor given.
 class RawHelper {
  public:
-  explicit RawHelper(const std::vector<std::string>& environment = {}, int leakedFd = -1) {
+  explicit RawHelper(const std::vector<std::string>& environment = {}, int leakedFd = -1,
+                     const char* program = kHelper) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
       return;
@@ -49,8 +54,8 @@ class RawHelper {
     for (const std::string& e : environment)
       env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(kHelper), nullptr};
-    if (::posix_spawn(&pid_, kHelper, &actions, nullptr, argv, env.data()) != 0)
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    if (::posix_spawn(&pid_, program, &actions, nullptr, argv, env.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
@@ -114,12 +119,94 @@ TEST(HelperProgramTest, RunsWithNothingItsCallerChose) {
   ASSERT_EQ(helper.Ask(HelloRequest{}), Reply(HelloReply{}));
 
   EXPECT_EQ(ProcFile(helper.pid(), "environ"), std::string(kHelperEnvironmentPath) + '\0');
-  EXPECT_THAT(OpenDescriptors(helper.pid()), testing::ElementsAre("0", "1", "2"));
+  // Beside its standard streams, only what it opened itself: the owner iterator's BPF objects.
+  const std::vector<std::string> fds = OpenDescriptors(helper.pid());
+  ASSERT_GE(fds.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(fds.begin(), fds.begin() + 3),
+              testing::ElementsAre("0", "1", "2"));
+  for (std::size_t i = 3; i < fds.size(); ++i)
+    EXPECT_THAT(ReadLinkTarget("/proc/" + std::to_string(helper.pid()) + "/fd/" + fds[i]),
+                testing::AnyOf(testing::StartsWith("anon_inode:bpf"),
+                               testing::StartsWith("anon_inode:btf")))
+        << fds[i];
   EXPECT_EQ(ReadLinkTarget("/proc/" + std::to_string(helper.pid()) + "/fd/2"), "/dev/null");
   EXPECT_EQ(ReadLinkTarget("/proc/" + std::to_string(helper.pid()) + "/cwd"), "/");
   EXPECT_THAT(ProcFile(helper.pid(), "status"), testing::HasSubstr("Umask:\t0077"));
   helper.CloseInput();
   EXPECT_EQ(helper.Wait(), 0);
+}
+
+// A field of /proc/PID/status, e.g. "CapEff".
+std::string StatusField(pid_t pid, const std::string& name) {
+  const std::string status = ProcFile(pid, "status");
+  const std::size_t at = status.find("\n" + name + ":\t");
+  if (at == std::string::npos)
+    return {};
+  const std::size_t from = at + name.size() + 3;
+  return status.substr(from, status.find('\n', from) - from);
+}
+
+TEST(HelperProgramTest, RunsWithOnlyTheRightsItUsesAndAFilter) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root: the helper keeps a part of root's capabilities";
+  RawHelper helper;
+  ASSERT_EQ(helper.Ask(HelloRequest{}), Reply(HelloReply{}));
+  const std::uint64_t effective = std::stoull(StatusField(helper.pid(), "CapEff"), nullptr, 16);
+  // With or without the owner iterator, as this kernel allows.
+  EXPECT_TRUE(effective == HelperCapabilityMask(false) || effective == HelperCapabilityMask(true))
+      << std::hex << effective;
+  EXPECT_EQ(StatusField(helper.pid(), "CapPrm"), StatusField(helper.pid(), "CapEff"));
+  EXPECT_EQ(StatusField(helper.pid(), "CapBnd"), StatusField(helper.pid(), "CapEff"));
+  EXPECT_EQ(StatusField(helper.pid(), "CapInh"), "0000000000000000");
+  EXPECT_EQ(StatusField(helper.pid(), "CapAmb"), "0000000000000000");
+  EXPECT_EQ(StatusField(helper.pid(), "NoNewPrivs"), "1");
+  EXPECT_EQ(StatusField(helper.pid(), "Seccomp"), "2");
+  // Its work goes on under the filter.
+  const std::optional<Reply> owners = helper.Ask(OwnersRequest{});
+  ASSERT_TRUE(owners);
+  EXPECT_TRUE(std::holds_alternative<OwnersReply>(*owners));
+  EXPECT_EQ(helper.Ask(EndProcessRequest{kMaxPid, 1, "/nonexistent"}),
+            Reply(EndResultReply{EndProcessResult::kNoSuchProcess}));
+  helper.CloseInput();
+  EXPECT_EQ(helper.Wait(), 0);
+}
+
+TEST(HelperProgramTest, RefusesToRunWhereOthersCouldReplaceIt) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to make a root-owned folder";
+  char name[] = "/tmp/halvane-unsafe.XXXXXX";
+  ASSERT_TRUE(::mkdtemp(name));
+  const std::filesystem::path folder = std::filesystem::canonical(name);
+  const std::filesystem::path copy = folder / "halvane-helper";
+  std::filesystem::copy_file(kHelper, copy);
+  for (const mode_t folderMode : {0755, 0775}) {
+    ::chmod(folder.c_str(), folderMode);
+    int errors[2];
+    ASSERT_EQ(::pipe(errors), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    char* argv[] = {const_cast<char*>(copy.c_str()), nullptr};
+    char* env[] = {nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, copy.c_str(), &actions, nullptr, argv, env), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errors[1]);
+    std::string said(256, '\0');
+    said.resize(std::max<ssize_t>(0, ::read(errors[0], said.data(), said.size())));
+    ::close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (folderMode == 0755) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), kUnsafeLocationExit);
+      EXPECT_THAT(said, testing::HasSubstr("writable by a group or other accounts"));
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(HelperProgramTest, ReportsTheOwnerOfASocket) {
@@ -195,6 +282,38 @@ TEST(HelperClientTest, TalksToTheHelperAndFailsForGoodWhenItEnds) {
   client->Abandon();
   EXPECT_FALSE(client->Owners());
   EXPECT_FALSE(client->Alive());
+}
+
+TEST(PrivilegedAccessTest, AHelperThatEndedAfterItsIdleTimeIsStartedAgain) {
+  std::unique_ptr<HelperClient> client = HelperClient::Spawn({kShortIdleHelper});
+  ASSERT_TRUE(client && client->Greet());
+  PrivilegedAccess access;
+  access.Attach(std::move(client), {kShortIdleHelper});
+  ASSERT_TRUE(access.ReadOwners());
+  for (int round = 0; round < 2; ++round) {
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(access.Available()) << round;
+    EXPECT_TRUE(access.ReadOwners()) << round;
+  }
+}
+
+TEST(PrivilegedAccessTest, AStartTheUserDeclinesIsNotTriedAgain) {
+  char name[] = "/tmp/halvane-starts.XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  std::unique_ptr<HelperClient> client = HelperClient::Spawn({kShortIdleHelper});
+  ASSERT_TRUE(client && client->Greet());
+  PrivilegedAccess access;
+  // Stands in for pkexec when polkit says no: notes that it ran, and ends without a word.
+  access.Attach(std::move(client), {"/bin/sh", "-c", "echo started >>\"$0\"", name});
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(access.ReadOwners());
+  EXPECT_FALSE(access.ReadOwners());
+  EXPECT_FALSE(access.EndProcess(kMaxPid, "/x", 1));
+  EXPECT_FALSE(access.Available());
+  EXPECT_EQ(ReadFileBytes(name, 1024), "started\n");
+  ::unlink(name);
 }
 
 TEST(HelperClientTest, AProgramThatDoesNotSpeakTheProtocolIsNoHelper) {
