@@ -364,6 +364,8 @@ Account Control asks) to see every program.
 <message><source>远程主机上的进程：此命令只能作用于本机的进程</source><translation>A process on the remote host: this command acts only on this machine's processes</translation></message>
 <message><source>关闭连接会立即中断该连接上的通信，程序可能因此出错，仍要关闭?</source><translation>Closing the connection cuts its communication at once, and the program may fail because of it. Close it anyway?</translation></message>
 <message><source>无法关闭连接!</source><translation>Unable to close the connection!</translation></message>
+<message><source>管理员未允许关闭此连接。</source><translation>The administrator did not allow closing this connection.</translation></message>
+<message><source>管理员未允许结束此进程。</source><translation>The administrator did not allow ending this process.</translation></message>
 <message><source>关闭连接</source><translation>Close Connection</translation></message>
 <message><source>只能关闭已建立或正在建立、关闭中的TCP连接（不含监听和TIME_WAIT）。</source><translation>Only TCP connections that are established, being set up or closing can be closed (not listening ones, not TIME_WAIT).</translation></message>
 <message><source>未获得管理员权限，不能关闭连接。</source><translation>Without administrator rights, connections cannot be closed.</translation></message>

@@ -38,8 +38,15 @@ class IDataSources {
 
 // What asking the system to end a process came to.
 enum class TerminateResult {
-  Ended,      // the end was requested; whether the process obeyed is not waited for
-  CannotEnd,  // the process could not be reached, or the PID now runs another program
+  Ended,       // the end was requested; whether the process obeyed is not waited for
+  CannotEnd,   // the process could not be reached, or the PID now runs another program
+  NotAllowed,  // the administrator did not allow it (on Linux: polkit said no)
+};
+
+enum class CloseResult {
+  Closed,
+  CannotClose,  // no such connection any more, or the system refused
+  NotAllowed,   // the administrator did not allow it (on Linux: polkit said no)
 };
 
 // One TCP connection as its row shows it: the ends' texts and the socket the platform knows it
@@ -86,7 +93,7 @@ class IDesktopActions {
   virtual ConnectionCloseAbility CloseAbility() = 0;
   // Drops the TCP connection at once, the peer sent a reset; true when it was closed. Never a
   // socket other than the one the row showed, where the platform can tell them apart.
-  virtual bool CloseConnection(const ConnectionEnds& ends) = 0;
+  virtual CloseResult CloseConnection(const ConnectionEnds& ends) = 0;
 };
 
 // Where the program runs: its own file, the system's directories, where settings live, and

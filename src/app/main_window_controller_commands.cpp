@@ -20,6 +20,8 @@ namespace {
 
 // The question before a key ends a process; the system programs' own question goes further.
 constexpr const char* kConfirmEndByKey = "确定要结束进程“%1”吗?";
+// polkit did not allow org.halvane.end-process.
+constexpr const char* kMsgEndNotAllowed = "管理员未允许结束此进程。";
 
 // A column's caption in the interface language, as the header shows it.
 std::string CaptionOf(Column column) {
@@ -161,9 +163,11 @@ void MainWindowController::OnEndProcessChosen(bool askFirst) {
     return;
   // A PID that now belongs to another process, even one of the same program, is left alone; a
   // row without a PID names no process to end.
-  if (!pid ||
-      services_.TerminateProcess(*pid, programPath, startTime) == TerminateResult::CannotEnd) {
-    surface_.ShowMessage(texts_.msgCannotEnd);
+  const TerminateResult result =
+      pid ? services_.TerminateProcess(*pid, programPath, startTime) : TerminateResult::CannotEnd;
+  if (result != TerminateResult::Ended) {
+    surface_.ShowMessage(result == TerminateResult::NotAllowed ? Tr(kMsgEndNotAllowed)
+                                                               : texts_.msgCannotEnd);
     return;
   }
   OnRefreshClicked();
@@ -205,8 +209,10 @@ void MainWindowController::OnCloseConnectionChosen() {
   rec = nullptr;
   if (!surface_.AskYesNo(Tr(kMsgConfirmCloseConnection), MessageIcon::Question, /*defaultNo=*/true))
     return;
-  if (!services_.CloseConnection(ends)) {
-    surface_.ShowMessage(Tr(kMsgCannotCloseConnection));
+  const CloseResult result = services_.CloseConnection(ends);
+  if (result != CloseResult::Closed) {
+    surface_.ShowMessage(
+        Tr(result == CloseResult::NotAllowed ? kMsgCloseNotAllowed : kMsgCannotCloseConnection));
     return;
   }
   OnRefreshClicked();

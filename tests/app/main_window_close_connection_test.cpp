@@ -50,11 +50,19 @@ TEST_F(CloseConnectionTest, NoToTheQuestionClosesNothing) {
 }
 
 TEST_F(CloseConnectionTest, AFailureIsOneMessageAndNoRefresh) {
-  FocusOn("firefox");
-  surface.answerYes = true;
-  services.closeSucceeds = false;
-  CloseFromMenu();
-  EXPECT_THAT(log, ElementsAre(kAskClose, kCloseFirefox, kCannotClose));
+  const std::vector<std::pair<bool, std::string>> cases = {
+      {false, kCannotClose},
+      {true, std::string("Message ") + kMsgCloseNotAllowed},
+  };
+  for (const auto& [notAllowed, message] : cases) {
+    log.clear();
+    FocusOn("firefox");
+    surface.answerYes = true;
+    services.closeSucceeds = false;
+    services.closeNotAllowed = notAllowed;
+    CloseFromMenu();
+    EXPECT_THAT(log, ElementsAre(kAskClose, kCloseFirefox, message)) << notAllowed;
+  }
 }
 
 TEST_F(CloseConnectionTest, ASuccessRefreshesTheList) {

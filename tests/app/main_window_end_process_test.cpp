@@ -84,12 +84,19 @@ TEST_F(EndProcessTest, NoToTheQuestionEndsNothingAndDoesNotRefresh) {
 }
 
 TEST_F(EndProcessTest, AProcessThatCannotBeReachedGivesTheMessageAndNoRefresh) {
-  FocusOn("firefox");
-  services.terminateResult = TerminateResult::CannotEnd;
+  const std::pair<TerminateResult, const char*> cases[] = {
+      {TerminateResult::CannotEnd, kCannotEnd},
+      {TerminateResult::NotAllowed, "Message 管理员未允许结束此进程。"},
+  };
+  for (const auto& [result, message] : cases) {
+    log.clear();
+    FocusOn("firefox");
+    services.terminateResult = result;
 
-  EndProcess();
+    EndProcess();
 
-  EXPECT_THAT(log, ElementsAre("Terminate 1400 /usr/lib/firefox/firefox", kCannotEnd));
+    EXPECT_THAT(log, ElementsAre("Terminate 1400 /usr/lib/firefox/firefox", message)) << message;
+  }
 }
 
 TEST_F(EndProcessTest, APidNowRunningAnotherProgramIsLeftAlone) {

@@ -301,12 +301,14 @@ class FakeAppServices : public IAppServices {
   }
   bool IsRegularFile(const std::string& path) override { return regularFiles.count(path) > 0; }
   ConnectionCloseAbility CloseAbility() override { return closeAbility; }
-  bool CloseConnection(const ConnectionEnds& ends) override {
+  CloseResult CloseConnection(const ConnectionEnds& ends) override {
     log_.push_back("CloseConnection " + ends.localIP + ":" + ends.localPort + " " + ends.remoteIP +
                    ":" + ends.remotePort + " socket " + std::to_string(ends.socketId));
     if (closeSucceeds && onClosed)
       onClosed(ends);
-    return closeSucceeds;
+    if (closeSucceeds)
+      return CloseResult::Closed;
+    return closeNotAllowed ? CloseResult::NotAllowed : CloseResult::CannotClose;
   }
   std::vector<std::string> SystemProgramDirectories() override { return systemProgramDirectories; }
   void ReturnFreeMemory() override { ++freeMemoryReturns; }
@@ -344,6 +346,8 @@ class FakeAppServices : public IAppServices {
   std::set<std::string> regularFiles;
   ConnectionCloseAbility closeAbility{true, true};
   bool closeSucceeds = true;
+  // With closeSucceeds false: the administrator did not allow it.
+  bool closeNotAllowed = false;
   std::function<void(const ConnectionEnds&)> onClosed;
   int freeMemoryReturns = 0;
   bool fullView = true;

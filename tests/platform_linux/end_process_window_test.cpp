@@ -43,7 +43,7 @@ class RealLinuxServices : public IAppServices {
   void ShowFileProperties(const std::string&) override {}
   bool IsRegularFile(const std::string&) override { return false; }
   ConnectionCloseAbility CloseAbility() override { return {}; }
-  bool CloseConnection(const ConnectionEnds&) override { return false; }
+  CloseResult CloseConnection(const ConnectionEnds&) override { return CloseResult::CannotClose; }
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
   // What this process sees is the whole view.
   void ObtainFullView(std::function<void(bool obtained)> done) override { done(true); }

@@ -51,10 +51,10 @@ class FakeServices : public IAppServices {
   }
   bool IsRegularFile(const std::string&) override { return true; }
   ConnectionCloseAbility CloseAbility() override { return closeAbility; }
-  bool CloseConnection(const ConnectionEnds& ends) override {
+  CloseResult CloseConnection(const ConnectionEnds& ends) override {
     commands.push_back("close " + ends.localIP + ":" + ends.localPort + " " + ends.remoteIP + ":" +
                        ends.remotePort);
-    return true;
+    return CloseResult::Closed;
   }
   std::vector<std::string> SystemProgramDirectories() override {
     return desktop.SystemProgramDirectories();

@@ -59,19 +59,22 @@ TEST_F(WindowsCloseConnectionTest, OnlyIpv4ConnectionsCanBeClosed) {
 }
 
 TEST_F(WindowsCloseConnectionTest, AnIpv4ConnectionGoesToTheSystemAsADeletion) {
-  EXPECT_TRUE(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}));
+  EXPECT_EQ(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}),
+            CloseResult::Closed);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].dwState, static_cast<DWORD>(MIB_TCP_STATE_DELETE_TCB));
 }
 
 TEST_F(WindowsCloseConnectionTest, TheSystemsRefusalIsAFailure) {
   answer = ERROR_ACCESS_DENIED;
-  EXPECT_FALSE(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}));
+  EXPECT_EQ(services.CloseConnection({false, "127.0.0.1", "50000", "127.0.0.1", "8080", 0}),
+            CloseResult::CannotClose);
   EXPECT_EQ(rows.size(), 1u);
 }
 
 TEST_F(WindowsCloseConnectionTest, AnIpv6ConnectionNeverReachesTheSystem) {
-  EXPECT_FALSE(services.CloseConnection({true, "::1", "50000", "::1", "8080", 0}));
+  EXPECT_EQ(services.CloseConnection({true, "::1", "50000", "::1", "8080", 0}),
+            CloseResult::CannotClose);
   EXPECT_TRUE(rows.empty());
 }
 

@@ -107,26 +107,34 @@ TerminateResult LinuxAppServices::TerminateProcess(std::uint32_t pid,
     return TerminateResult::Ended;
   // Another account's process: its program cannot be read, or the signal was refused. The
   // helper checks the program and the process's start time again before it signals.
-  return privileged_->EndProcess(pid, expectedExePath, startTime) ==
-                 helper::EndProcessResult::kEnded
-             ? TerminateResult::Ended
-             : TerminateResult::CannotEnd;
+  switch (privileged_->EndProcess(pid, expectedExePath, startTime)
+              .value_or(helper::EndProcessResult::kRefused)) {
+    case helper::EndProcessResult::kEnded:
+      return TerminateResult::Ended;
+    case helper::EndProcessResult::kNotAuthorized:
+      return TerminateResult::NotAllowed;
+    default:
+      return TerminateResult::CannotEnd;
+  }
 }
 
 ConnectionCloseAbility LinuxAppServices::CloseAbility() {
   return {HasFullView(), true};
 }
 
-bool LinuxAppServices::CloseConnection(const ConnectionEnds& ends) {
+CloseResult LinuxAppServices::CloseConnection(const ConnectionEnds& ends) {
   const std::optional<helper::CloseConnectionRequest> request = CloseRequestOf(
       {ends.ipv6, ends.localIP, ends.localPort, ends.remoteIP, ends.remotePort, ends.socketId},
       SystemInterfaceIndex);
   if (!request)
-    return false;
+    return CloseResult::CannotClose;
   const std::optional<helper::CloseConnectionResult> result =
       RunningAsRoot() ? helper::DestroyTcpConnection(*request)
                       : privileged_->CloseConnection(*request);
-  return result == helper::CloseConnectionResult::kClosed;
+  if (result == helper::CloseConnectionResult::kClosed)
+    return CloseResult::Closed;
+  return result == helper::CloseConnectionResult::kNotAuthorized ? CloseResult::NotAllowed
+                                                                 : CloseResult::CannotClose;
 }
 
 bool LinuxAppServices::IsRegularFile(const std::string& path) {

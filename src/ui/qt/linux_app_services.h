@@ -39,7 +39,7 @@ class LinuxAppServices : public IAppServices {
   void ShowInFileManager(const std::string& path) override;
   void ShowFileProperties(const std::string& path) override;
   // SIGKILL through a pidfd, only while the PID still runs the expected program; another
-  // account's process through the helper, where there is one.
+  // account's process through the helper, where there is one and polkit allows it.
   TerminateResult TerminateProcess(std::uint32_t pid, const std::string& expectedExePath,
                                    std::uint64_t startTime) override;
   bool IsRegularFile(const std::string& path) override;
@@ -47,7 +47,7 @@ class LinuxAppServices : public IAppServices {
   ConnectionCloseAbility CloseAbility() override;
   // SOCK_DESTROY, by root itself or through the helper, only while the socket has the inode
   // the row showed.
-  bool CloseConnection(const ConnectionEnds& ends) override;
+  CloseResult CloseConnection(const ConnectionEnds& ends) override;
   // The administration programs and the service manager's own programs.
   std::vector<std::string> SystemProgramDirectories() override;
   void ReturnFreeMemory() override;

@@ -119,11 +119,13 @@ TerminateResult WindowsAppServices::TerminateProcess(std::uint32_t pid,
                                                             : TerminateResult::CannotEnd;
 }
 
-bool WindowsAppServices::CloseConnection(const ConnectionEnds& ends) {
+CloseResult WindowsAppServices::CloseConnection(const ConnectionEnds& ends) {
   if (ends.ipv6)
-    return false;
+    return CloseResult::CannotClose;
   return CloseTcpConnection({ends.localIP, ends.localPort, ends.remoteIP, ends.remotePort},
-                            setTcpEntry_);
+                            setTcpEntry_)
+             ? CloseResult::Closed
+             : CloseResult::CannotClose;
 }
 
 bool WindowsAppServices::IsRegularFile(const std::string& path) {

@@ -58,7 +58,7 @@ class WindowsAppServices : public IAppServices {
   // The program runs elevated: IPv4 connections, through SetTcpEntry; the system has no call
   // that closes an IPv6 one.
   ConnectionCloseAbility CloseAbility() override { return {true, false}; }
-  bool CloseConnection(const ConnectionEnds& ends) override;
+  CloseResult CloseConnection(const ConnectionEnds& ends) override;
   // None beside the system directory: on Windows that one (systemDirUpper_) covers the system's
   // own programs.
   std::vector<std::string> SystemProgramDirectories() override { return {}; }
