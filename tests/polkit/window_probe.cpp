@@ -5,7 +5,7 @@
 // port, closed through the program's own services.
 // Usage: halvane-window-probe PORT [--end|--close]
 // Prints lines "note=0|1", "pid=...", "name=...", "path=...", "description=...", "ended=0|1"
-// or "closed=0|1".
+// or "closed=0|1", then "not_allowed=0|1" (polkit refused the change).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -79,14 +79,16 @@ int main(int argc, char** argv) {
   if (end) {
     const TerminateResult result = assembly.Services().TerminateProcess(
         row->Process->PID.value_or(0), row->Process->ProcessPath.str(), row->Process->StartTime);
-    std::cout << "ended=" << (result == TerminateResult::Ended) << '\n';
+    std::cout << "ended=" << (result == TerminateResult::Ended)
+              << "\nnot_allowed=" << (result == TerminateResult::NotAllowed) << '\n';
   }
   if (close) {
     // The program's question is the window's; here the services are asked directly.
-    const bool closed = assembly.Services().CloseConnection(
+    const CloseResult result = assembly.Services().CloseConnection(
         {IsIpv6Protocol(row->Protocol.view()), row->LocalIP.str(), NumberText(row->LocalPort),
          row->RemoteIP.str(), NumberText(row->RemotePort), row->SocketId});
-    std::cout << "closed=" << closed << '\n';
+    std::cout << "closed=" << (result == CloseResult::Closed)
+              << "\nnot_allowed=" << (result == CloseResult::NotAllowed) << '\n';
   }
   std::cout.flush();
   return 0;
