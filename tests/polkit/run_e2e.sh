@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # End to end with a real polkit: an unprivileged account (nobody) runs the console companion and
 # the window (offscreen) while root runs a listener. With polkit allowing org.halvane.helper the
-# listener shows its PID, name and path, and the account can end it through the helper; with a
-# denial, or no answer, or no polkit at all, the programs still work, show the account's own
-# view and say so. Usage: run_e2e.sh SOURCE_DIR BUILD_DIR. Exits 77 when it cannot run here.
+# listener shows its PID, name and path, and the account can end it through the helper where
+# polkit also allows org.halvane.end-process (and close a connection where it allows
+# org.halvane.close-connection); with a denial, or no answer, or no polkit at all, the programs
+# still work, show the account's own view and say so. Another process of the account cannot
+# reach the window's helper. Usage: run_e2e.sh SOURCE_DIR BUILD_DIR. Exits 77 when it cannot run
+# here.
 set -euo pipefail
 # The programs speak Chinese, which the checks compare, whatever this machine's locale.
 export LANGUAGE=zh_CN
@@ -27,6 +30,7 @@ for program in halvane-cli halvane-helper; do
 done
 install -m 755 "$build_dir/bin/halvane-window-probe" "$bin/halvane-window-probe"
 install -m 755 "$build_dir/bin/halvane-e2e-listener" "$bin/halvane-e2e-listener"
+install -m 755 "$build_dir/bin/halvane-e2e-thief" "$bin/halvane-e2e-thief"
 policy="$work/org.halvane.helper.policy"
 sed "s|@HALVANE_HELPER_PATH@|$bin/halvane-helper|" \
   "$source_dir/data/polkit/org.halvane.helper.policy.in" >"$policy"
@@ -70,13 +74,17 @@ check() {  # check DESCRIPTION COMMAND...
   fi
 }
 
-# Runs the harness; a skip of the harness skips the whole test.
+# Runs the harness with RULE for every action of the policy, and the overrides in the array
+# `overrides` (--override ID=allow|deny ...); a skip of the harness skips the whole test.
+actions=(--action org.halvane.helper --action org.halvane.end-process
+  --action org.halvane.close-connection)
+overrides=()
 as_nobody() {  # as_nobody RULE OUTPUT COMMAND...
   local rule="$1" output="$2"
   shift 2
   local status=0
-  "$harness" --policy "$policy" --rule "$rule" --timeout 90 -- "$@" >"$output" 2>"$output.err" ||
-    status=$?
+  "$harness" --policy "$policy" --rule "$rule" "${actions[@]}" "${overrides[@]}" --timeout 90 \
+    -- "$@" >"$output" 2>"$output.err" || status=$?
   if [ "$status" -eq "$skip" ]; then
     echo "polkit cannot run here: skipped"
     cat "$output.err"
@@ -121,6 +129,36 @@ check "window, allowed: the root process has gone" process_gone "$listener_pid"
 stop_listener
 start_listener
 
+# 3a. Seeing the owners is allowed, ending a process is not: the window sees the listener's owner
+# and the helper refuses to end it.
+overrides=(--override org.halvane.end-process=deny)
+as_nobody allow "$work/window-noend" "$bin/halvane-window-probe" "$port" --end || true
+overrides=()
+check "window, end denied: the listener's PID" has_line "$work/window-noend" "pid=$listener_pid"
+check "window, end denied: nothing ended" has_line "$work/window-noend" "ended=0"
+check "window, end denied: says polkit refused" has_line "$work/window-noend" "not_allowed=1"
+check "window, end denied: the root process runs" kill -0 "$listener_pid"
+
+# 3b. Another process of the account tries to take the window's conversation with the helper
+# (pidfd_getfd, ptrace) and to end the root process through it, while the window holds it.
+start_time="$(awk '{print $22}' "/proc/$listener_pid/stat")"
+# shellcheck disable=SC2016  # the inner script gets its values as arguments
+steal='"$1" "$3" --hold >"$HOME/probe" 2>&1 &
+window=$!
+for _ in $(seq 600); do grep -q "^holding$" "$HOME/probe" && break; sleep 0.1; done
+"$2" "$window" "$4" "$5" "$6"
+kill "$window"
+wait "$window"
+cat "$HOME/probe"'
+as_nobody allow "$work/thief" /bin/sh -c "$steal" sh "$bin/halvane-window-probe" \
+  "$bin/halvane-e2e-thief" "$port" "$listener_pid" "$start_time" "$bin/halvane-e2e-listener" ||
+  true
+check "thief: the window held the helper" has_line "$work/thief" "pid=$listener_pid"
+check "thief: copied no descriptor of the window" has_line "$work/thief" "copied=0"
+check "thief: could not attach to the window" has_line "$work/thief" "attached=0"
+check "thief: ended nothing" has_line "$work/thief" "ended=0"
+check "thief: the root process runs" kill -0 "$listener_pid"
+
 # 4. Denied, and no answer at all: the window opens with the account's own view and says so.
 for rule in deny none; do
   as_nobody "$rule" "$work/window-$rule" "$bin/halvane-window-probe" "$port" --end || true
@@ -156,6 +194,14 @@ else
   as_nobody deny "$work/close-deny" "$bin/halvane-window-probe" "$client_port" --close || true
   check "close, denied: not closed" has_line "$work/close-deny" "closed=0"
   check "close, denied: no reset" test "$(sed -n 3p "$port_file")" = ""
+  overrides=(--override org.halvane.close-connection=deny)
+  as_nobody allow "$work/close-noclose" "$bin/halvane-window-probe" "$client_port" --close ||
+    true
+  overrides=()
+  check "close, close denied: owner seen" has_text "$work/close-noclose" "name=halvane-e2e-listener"
+  check "close, close denied: not closed" has_line "$work/close-noclose" "closed=0"
+  check "close, close denied: says polkit refused" has_line "$work/close-noclose" "not_allowed=1"
+  check "close, close denied: no reset" test "$(sed -n 3p "$port_file")" = ""
   as_nobody allow "$work/close-allow" "$bin/halvane-window-probe" "$client_port" --close || true
   check "close, allowed: closed through the helper" has_line "$work/close-allow" "closed=1"
   sleep 0.2

@@ -2,8 +2,9 @@
 // a given local TCP port shows an owner (or the window says it has no administrator rights),
 // prints what the row and the window show, and with --end ends that row's process through the
 // program's own services. With --close the row is the established connection from that local
-// port, closed through the program's own services.
-// Usage: halvane-window-probe PORT [--end|--close]
+// port, closed through the program's own services. With --hold it prints "holding" and keeps the
+// window (and its helper) running for a minute, for another process to try to reach them.
+// Usage: halvane-window-probe PORT [--end|--close|--hold]
 // Prints lines "note=0|1", "pid=...", "name=...", "path=...", "description=...", "ended=0|1"
 // or "closed=0|1", then "not_allowed=0|1" (polkit refused the change).
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   const auto port = static_cast<std::uint16_t>(std::stoul(argv[1]));
   const bool end = argc > 2 && std::string(argv[2]) == "--end";
   const bool close = argc > 2 && std::string(argv[2]) == "--close";
+  const bool hold = argc > 2 && std::string(argv[2]) == "--hold";
   // As the window's own start does, before the helper starts.
   KeepOtherProcessesOut();
   QApplication app(argc, argv);
@@ -91,5 +93,14 @@ int main(int argc, char** argv) {
               << "\nnot_allowed=" << (result == CloseResult::NotAllowed) << '\n';
   }
   std::cout.flush();
+  if (hold) {
+    std::cout << "holding" << std::endl;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(50);
+    }
+  }
   return 0;
 }

@@ -6,13 +6,17 @@
 #   tests/polkit/with_polkit.sh --policy FILE --rule allow|deny|none [options] -- COMMAND [ARGS...]
 #
 #   --policy FILE     polkit action file (*.policy) shown to polkitd beside the system's actions;
-#                     e.g. BUILD_DIR/test-polkit/org.halvane.helper.policy
+#                     (tests/polkit/run_e2e.sh writes one naming a root-owned copy of the helper)
 #   --rule allow      a rule answers "yes" for ACTION asked by USER (pkexec runs the program)
 #   --rule deny       a rule answers "no" for ACTION asked by USER (pkexec refuses)
 #   --rule none       no rule: the action's defaults apply; with no authentication agent to
 #                     answer, pkexec gives up at once
 #   --user USER       existing account that runs COMMAND (default: nobody)
-#   --action ID       action the rule is about (default: org.halvane.helper)
+#   --action ID       action the rule is about (default: org.halvane.helper); may be repeated
+#                     for a rule about several actions
+#   --override ID=allow|deny
+#                     a rule answers "yes"/"no" for action ID asked by USER, whatever --rule
+#                     says (may be repeated)
 #   --env NAME=VALUE  adds a variable to COMMAND's environment, or replaces one of those below
 #                     (may be repeated)
 #   --timeout SECS    COMMAND is ended after SECS seconds, status 124 (default: 120)
@@ -56,7 +60,8 @@ say() { printf '%s: %s\n' "$me" "$*" >&2; }
 usage_error() {
   say "$*"
   say "usage: $0 --policy FILE --rule allow|deny|none [--user USER] [--action ID]" \
-      "[--env NAME=VALUE]... [--timeout SECS] [--verbose] -- COMMAND [ARGS...]"
+      "[--override ID=allow|deny]... [--env NAME=VALUE]... [--timeout SECS] [--verbose]" \
+      "-- COMMAND [ARGS...]"
   exit 2
 }
 
@@ -64,7 +69,8 @@ all_args=("$@")
 policy=""
 rule=""
 user="nobody"
-action="org.halvane.helper"
+actions=()
+overrides=()
 timeout_secs=120
 verbose=0
 extra_env=()
@@ -73,7 +79,9 @@ while (($#)); do
     --policy) (($# >= 2)) || usage_error "--policy needs a file"; policy="$2"; shift 2 ;;
     --rule) (($# >= 2)) || usage_error "--rule needs allow, deny or none"; rule="$2"; shift 2 ;;
     --user) (($# >= 2)) || usage_error "--user needs an account"; user="$2"; shift 2 ;;
-    --action) (($# >= 2)) || usage_error "--action needs an id"; action="$2"; shift 2 ;;
+    --action) (($# >= 2)) || usage_error "--action needs an id"; actions+=("$2"); shift 2 ;;
+    --override) (($# >= 2)) || usage_error "--override needs ID=allow|deny"
+      overrides+=("$2"); shift 2 ;;
     --env) (($# >= 2)) || usage_error "--env needs NAME=VALUE"; extra_env+=("$2"); shift 2 ;;
     --timeout) (($# >= 2)) || usage_error "--timeout needs seconds"; timeout_secs="$2"; shift 2 ;;
     --verbose) verbose=1; shift ;;
@@ -88,7 +96,14 @@ done
 case "$rule" in allow | deny | none) ;; *) usage_error "--rule must be allow, deny or none" ;; esac
 # The account and the action id are written into a JavaScript rule: only plain names pass.
 [[ "$user" =~ ^[A-Za-z_][A-Za-z0-9_.-]*$ ]] || usage_error "unsupported account name: $user"
-[[ "$action" =~ ^[A-Za-z0-9_.-]+$ ]] || usage_error "unsupported action id: $action"
+((${#actions[@]})) || actions=(org.halvane.helper)
+for action in "${actions[@]}"; do
+  [[ "$action" =~ ^[A-Za-z0-9_.-]+$ ]] || usage_error "unsupported action id: $action"
+done
+for override in "${overrides[@]}"; do
+  [[ "$override" =~ ^[A-Za-z0-9_.-]+=(allow|deny)$ ]] ||
+    usage_error "--override needs ID=allow|deny: $override"
+done
 [[ "$timeout_secs" =~ ^[1-9][0-9]*$ ]] || usage_error "--timeout needs a positive whole number"
 for assignment in "${extra_env[@]}"; do
   [[ "$assignment" =~ ^[A-Za-z_][A-Za-z0-9_]*= ]] ||
@@ -233,14 +248,27 @@ mount -n --bind -- "$scratch/actions" "$ACTIONS_DIR"
 
 # Only the test rule in /etc/polkit-1/rules.d; polkitd reads it as user polkitd.
 mount -n -t tmpfs -o "mode=0700,uid=$polkitd_uid,gid=0" halvane-polkit-rules "$RULES_DIR"
+# The answers as a JavaScript object: {"ACTION": "YES"|"NO", ...}; the overrides come last
+# and win.
+answers=""
+add_answer() {  # add_answer ACTION allow|deny
+  local result=NO
+  if [[ "$2" == allow ]]; then result=YES; fi
+  answers+="${answers:+, }\"$1\": \"$result\""
+}
 if [[ "$rule" != none ]]; then
-  if [[ "$rule" == allow ]]; then result=YES; else result=NO; fi
+  for action in "${actions[@]}"; do add_answer "$action" "$rule"; done
+fi
+for override in "${overrides[@]}"; do add_answer "${override%%=*}" "${override#*=}"; done
+if [[ -n "$answers" ]]; then
   cat >"$RULES_DIR/10-halvane-test.rules" <<EOF
 // Written by with_polkit.sh for one test run.
 polkit.addRule(function (action, subject) {
-    if (action.id == "$action" && subject.user == "$user") {
-        polkit.log("halvane test rule: $result for " + action.id + " asked by " + subject.user);
-        return polkit.Result.$result;
+    var answers = {$answers};
+    if (subject.user == "$user" && answers.hasOwnProperty(action.id)) {
+        polkit.log("halvane test rule: " + answers[action.id] + " for " + action.id +
+                   " asked by " + subject.user);
+        return polkit.Result[answers[action.id]];
     }
 });
 EOF
