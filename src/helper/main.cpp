@@ -3,7 +3,10 @@
 // and ends when its input closes, or when no request comes for a while.
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "platform/linux/capabilities.h"
 #include "platform/linux/helper_confinement.h"
 #include "platform/linux/helper_environment.h"
 #include "platform/linux/helper_location.h"
@@ -24,12 +27,19 @@ constexpr std::chrono::milliseconds kIdle = halvane::helper::kIdleTimeout;
 #endif
 static_assert(kIdle <= halvane::helper::kIdleTimeout);
 
+bool HoldsPrivileges() {
+  const std::optional<halvane::CapabilitySets> sets = halvane::ReadOwnCapabilities();
+  return halvane::RunningAsRoot() || !sets || sets->permitted != 0;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
   using namespace halvane::helper;
-  // Whoever may replace this file could run anything as root through polkit's yes.
-  if (const std::string why = WhyOwnLocationIsUnsafe(); !why.empty()) {
+  // Whoever may replace this file could run anything as root through polkit's yes. A helper
+  // without rights (a developer's own run) has nothing to guard.
+  if (const std::string why = HoldsPrivileges() ? WhyOwnLocationIsUnsafe() : std::string();
+      !why.empty()) {
     std::fprintf(stderr, "halvane-helper: refusing to run: %s\n", why.c_str());
     return kUnsafeLocationExit;
   }

@@ -24,6 +24,7 @@
 #include "platform/linux/root_files.h"
 #include "platform/linux/stream_io.h"
 #include "platform_linux/listening_child.h"
+#include "platform_linux/without_root.h"
 
 namespace halvane {
 namespace {
@@ -169,6 +170,23 @@ TEST(HelperProgramTest, RunsWithOnlyTheRightsItUsesAndAFilter) {
             Reply(EndResultReply{EndProcessResult::kNoSuchProcess}));
   helper.CloseInput();
   EXPECT_EQ(helper.Wait(), 0);
+}
+
+TEST(HelperProgramTest, ScansProcUnderItsFilterWithoutRights) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to run the helper as the account nobody";
+  // Without rights there is no BPF iterator: the /proc scan and its threads run instead.
+  const std::optional<std::string> said = test_support::RunWithoutRoot([] {
+    RawHelper helper;
+    std::string result = helper.Ask(HelloRequest{}) == Reply(HelloReply{}) ? "hello" : "none";
+    for (int round = 0; round < 2; ++round) {
+      const std::optional<Reply> owners = helper.Ask(OwnersRequest{});
+      result += owners && std::holds_alternative<OwnersReply>(*owners) ? " owners" : " none";
+    }
+    helper.CloseInput();
+    return result + " exit " + std::to_string(helper.Wait());
+  });
+  EXPECT_EQ(said, "hello owners owners exit 0");
 }
 
 TEST(HelperProgramTest, RefusesToRunWhereOthersCouldReplaceIt) {

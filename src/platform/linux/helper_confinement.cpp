@@ -66,6 +66,8 @@ constexpr int kAllowedCalls[] = {
     SCMP_SYS(exit_group),
     SCMP_SYS(rt_sigreturn),
     SCMP_SYS(rt_sigprocmask),
+    SCMP_SYS(rt_sigaction),
+    SCMP_SYS(sched_getaffinity),
     SCMP_SYS(clock_gettime),
     SCMP_SYS(clock_nanosleep),
     SCMP_SYS(nanosleep),
@@ -99,12 +101,10 @@ constexpr int kAllowedCalls[] = {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
     // The sanitizers' own calls, in sanitizer builds only.
     SCMP_SYS(sigaltstack),
-    SCMP_SYS(rt_sigaction),
     SCMP_SYS(ptrace),
     SCMP_SYS(wait4),
     SCMP_SYS(prctl),
     SCMP_SYS(getppid),
-    SCMP_SYS(sched_getaffinity),
     SCMP_SYS(prlimit64),
     SCMP_SYS(getrlimit),
     SCMP_SYS(open),
@@ -132,14 +132,17 @@ std::uint64_t HelperCapabilityMask(bool keepBpf) {
 }
 
 bool KeepOnlyCapabilities(std::uint64_t mask) {
-  // The bounding set first: dropping from it needs CAP_SETPCAP, which goes next.
-  for (int capability = 0; capability <= LastCapability(); ++capability)
+  const std::optional<CapabilitySets> sets = ReadOwnCapabilities();
+  if (!sets)
+    return false;
+  // The bounding set first: dropping from it needs CAP_SETPCAP, which goes next. A process
+  // without it (a helper started without rights) has nothing to drop, and no_new_privs and
+  // the filter keep it from gaining any.
+  const bool mayDrop = (sets->effective & Bit(CAP_SETPCAP)) != 0;
+  for (int capability = 0; mayDrop && capability <= LastCapability(); ++capability)
     if ((mask & Bit(capability)) == 0 && ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
       return false;
   if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0)
-    return false;
-  const std::optional<CapabilitySets> sets = ReadOwnCapabilities();
-  if (!sets)
     return false;
   const CapabilitySets kept{sets->effective & mask, sets->permitted & mask, 0};
   return WriteOwnCapabilities(kept) && ReadOwnCapabilities() == kept;
