@@ -27,6 +27,14 @@ constexpr std::chrono::milliseconds kIdle = halvane::helper::kIdleTimeout;
 #endif
 static_assert(kIdle <= halvane::helper::kIdleTimeout);
 
+#ifdef __SANITIZE_ADDRESS__
+// LeakSanitizer checks at exit from a tracer process of its own, which the system call filter
+// cannot know and ends; the helper's code is leak-checked in the tests that run it in-process.
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+#endif
+
 bool HoldsPrivileges() {
   const std::optional<halvane::CapabilitySets> sets = halvane::ReadOwnCapabilities();
   return halvane::RunningAsRoot() || !sets || sets->permitted != 0;
