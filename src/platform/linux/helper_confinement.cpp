@@ -44,6 +44,9 @@ constexpr int kAllowedCalls[] = {
     SCMP_SYS(newfstatat),
     SCMP_SYS(fstat),
     SCMP_SYS(statx),
+    SCMP_SYS(fstatfs),    // is the folder a proc file system
+    SCMP_SYS(faccessat),  // does it show process 1
+    SCMP_SYS(faccessat2),
     SCMP_SYS(readlink),
     SCMP_SYS(readlinkat),
     SCMP_SYS(getdents64),
