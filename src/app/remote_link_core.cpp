@@ -55,6 +55,7 @@ void RemoteLinkCore::Start() {
   streaming_ = false;
   refused_ = false;
   stopping_ = false;
+  ended_ = false;
   errors_.clear();
   window_.LinkChanged(LinkState::Connecting, {});
   process_.Start(call);
@@ -86,6 +87,8 @@ void RemoteLinkCore::TakeNotices() {
     window_.StreamRefreshed();
   if (notices.busy)
     LookLater();
+  else if (ended_ && !stopping_)
+    SayLost();
 }
 
 void RemoteLinkCore::LookLater() {
@@ -120,6 +123,12 @@ void RemoteLinkCore::FailedToStart(const std::string& reason) {
 void RemoteLinkCore::Ended() {
   if (stopping_ || refused_)
     return;
+  ended_ = true;
+  TakeNotices();
+}
+
+void RemoteLinkCore::SayLost() {
+  ended_ = false;
   window_.LinkChanged(LinkState::Lost, LastErrorLine(errors_));
 }
 

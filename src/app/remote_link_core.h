@@ -83,6 +83,7 @@ class RemoteLinkCore {
   void TakeNotices();
   void LookLater();
   void Refuse(const std::string& reason);
+  void SayLost();
 
   const std::string destination_;
   RemoteRows& rows_;
@@ -93,6 +94,9 @@ class RemoteLinkCore {
   bool refused_ = false;
   bool lookPending_ = false;  // a later look at the feed's notices is on its way
   bool stopping_ = false;
+  // ssh ended: the link is lost once the feed has read what came before, so the window shows
+  // the last rows the host sent.
+  bool ended_ = false;
   std::string errors_;     // the end of what ssh said on its error output
   StreamFeedThread feed_;  // last: its thread ends before the rest goes
 };

@@ -50,12 +50,15 @@ class FakeWindow : public ILinkWindow {
  public:
   void LinkChanged(LinkState state, const std::string& detail) override {
     notes.push_back({state, detail});
+    if (state == LinkState::Lost)
+      refreshesBeforeLost = refreshes;
   }
   void StreamRefreshed() override { ++refreshes; }
   std::uint64_t MaxRefreshRows() const override { return maxRows; }
 
   std::vector<Note> notes;
   int refreshes = 0;
+  int refreshesBeforeLost = -1;
   std::uint64_t maxRows = StreamLimits().maxRefreshRows;
 };
 
@@ -208,6 +211,19 @@ TEST_F(RemoteLinkCoreTest, AProgramThatCannotStartIsALostLinkWithTheReason) {
   link.Start();
   link.FailedToStart("No such file or directory");
   EXPECT_EQ(window.notes.back(), (Note{LinkState::Lost, "No such file or directory"}));
+}
+
+// ssh may end before the feed read what it sent last: the window hears of that refresh first,
+// so the rows it shows when the link is lost are the last ones the host sent.
+TEST_F(RemoteLinkCoreTest, AnEndRightAfterTheLastBytesSaysLostOnceTheyWereRead) {
+  link.Start();
+  link.OutputCame(test_support::StreamListeningOn({22}));
+  link.Ended();
+  link.WaitUntilRead();
+  process.RunLaterTasks();
+  EXPECT_EQ(window.refreshesBeforeLost, 1);
+  EXPECT_EQ(window.notes.back(), (Note{LinkState::Lost, ""}));
+  EXPECT_EQ(window.notes.size(), 3u);  // connecting, streaming, lost
 }
 
 TEST_F(RemoteLinkCoreTest, StoppingEndsTheProgramSayingNothing) {
