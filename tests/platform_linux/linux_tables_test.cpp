@@ -555,40 +555,27 @@ TEST_P(RunningSystemTest, ListenerOfRootSeenWithoutRootNamesRootsAccount) {
 // The row of root's listener as the account nobody reads it, with /proc mounted anew with
 // hidepid=invisible in a mount namespace of its own; "cannot mount" where this system refuses.
 std::optional<std::string> RowBehindHidepid(TableSource source, std::uint16_t port) {
-  int answer[2];
-  if (::pipe(answer) != 0)
-    return std::nullopt;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(answer[0]);
+  return test_support::RunInChild([&]() -> std::optional<std::string> {
     char dir[] = "/tmp/halvane-hidepid-XXXXXX";
-    std::optional<std::string> row = "cannot mount";
-    if (::unshare(CLONE_NEWNS) == 0 &&
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mkdtemp(dir) != nullptr && ::mount("proc", dir, "proc", 0, "hidepid=invisible") == 0) {
-      row = test_support::RunWithoutRoot([&] {
-        LinuxConnectionTables tables(dir, source);
-        for (const std::string& text : RowTexts(tables.ReadTables().tcp))
-          if (text.starts_with("2 " + LoopbackEnd(port) + " "))
-            return text;
-        return std::string("not listed");
-      });
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mkdtemp(dir) == nullptr)
+      return "cannot mount";
+    if (::mount("proc", dir, "proc", 0, "hidepid=invisible") != 0) {
+      ::rmdir(dir);
+      return "cannot mount";
     }
-    const std::string text = row.value_or("no answer");
-    ::_exit(::write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
-                                                                                              : 3);
-  }
-  ::close(answer[1]);
-  std::string text;
-  char chunk[256];
-  for (ssize_t got; pid > 0 && (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
-    text.append(chunk, static_cast<std::size_t>(got));
-  ::close(answer[0]);
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  return text;
+    const std::optional<std::string> row = test_support::RunWithoutRoot([&] {
+      LinuxConnectionTables tables(dir, source);
+      for (const std::string& text : RowTexts(tables.ReadTables().tcp))
+        if (text.starts_with("2 " + LoopbackEnd(port) + " "))
+          return text;
+      return std::string("not listed");
+    });
+    ::umount2(dir, MNT_DETACH);
+    ::rmdir(dir);
+    return row;
+  });
 }
 
 // With hidepid=invisible nothing is refused: root's processes are simply not there. Root's

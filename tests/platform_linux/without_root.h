@@ -14,29 +14,20 @@ namespace halvane::test_support {
 // The account "nobody" on Linux systems.
 inline constexpr uid_t kNobody = 65534;
 
-// Runs `probe` (a callable giving a std::string) without root's rights and gives what it
-// returned. As root it runs in a child process that has changed to the account nobody for good,
-// as a program that account started; otherwise here. None when the child could not change accounts
-// or did not end normally. The probe must not use the test framework's assertions: it may run in
-// another process.
+// Runs `probe` (a callable giving a std::string) in a child process and gives what it returned;
+// none when the child did not end normally. The probe must not use the test framework's
+// assertions.
 template <typename Probe>
-std::optional<std::string> RunWithoutRoot(Probe probe) {
-  if (::geteuid() != 0)
-    return probe();
+std::optional<std::string> RunInChild(Probe probe) {
   int answer[2];
   if (::pipe(answer) != 0)
     return std::nullopt;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(answer[0]);
-    // Changing accounts leaves the process undumpable, its /proc files root's; a program
-    // started by that account would own them.
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-        ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0)
-      ::_exit(2);
-    const std::string text = probe();
-    const bool written =
-        ::write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::optional<std::string> text = probe();
+    const bool written = text && ::write(answer[1], text->data(), text->size()) ==
+                                     static_cast<ssize_t>(text->size());
     ::_exit(written ? 0 : 3);
   }
   ::close(answer[1]);
@@ -50,6 +41,25 @@ std::optional<std::string> RunWithoutRoot(Probe probe) {
       WEXITSTATUS(status) != 0)
     return std::nullopt;
   return text;
+}
+
+// Runs `probe` (a callable giving a std::string) without root's rights and gives what it
+// returned. As root it runs in a child process that has changed to the account nobody for good,
+// as a program that account started; otherwise here. None when the child could not change accounts
+// or did not end normally. The probe must not use the test framework's assertions: it may run in
+// another process.
+template <typename Probe>
+std::optional<std::string> RunWithoutRoot(Probe probe) {
+  if (::geteuid() != 0)
+    return probe();
+  return RunInChild([&]() -> std::optional<std::string> {
+    // Changing accounts leaves the process undumpable, its /proc files root's; a program
+    // started by that account would own them.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+        ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0)
+      return std::nullopt;
+    return probe();
+  });
 }
 
 // Lets every account into the directory and every directory below it, as RunWithoutRoot needs
