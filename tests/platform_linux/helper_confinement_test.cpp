@@ -39,7 +39,7 @@ TEST(HelperConfinementTest, ACallOutsideTheListEndsTheProcess) {
       {"getpid, which it makes", SYS_getpid, true},
       {"getcwd, which it never makes", SYS_getcwd, false},
       {"execve, which it never makes", SYS_execve, false},
-      {"ptrace, which it never makes", SYS_ptrace, false},
+      {"mount, which it never makes", SYS_mount, false},
   };
   for (const CallCase& c : cases) {
     const int status = StatusOfChild([&] {
