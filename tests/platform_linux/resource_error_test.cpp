@@ -91,6 +91,9 @@ int ListenerOwnerWithFewDescriptors(TableSource source, int free, std::uint16_t 
 // However few descriptors are left, a read either names the owners or fails: never a list
 // that looks complete with owners missing.
 TEST(ResourceErrorTest, AReadWithFewDescriptorsNamesTheOwnersOrFails) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime opens descriptors of its own: the budget is not ours";
+#endif
   const test_support::ListeningChild listener;
   ASSERT_NE(listener.port(), 0);
   for (const TableSource source : {TableSource::kNetlinkOrProcFiles, TableSource::kProcFilesOnly}) {
