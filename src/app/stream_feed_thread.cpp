@@ -44,14 +44,17 @@ StreamFeedThread::Notices StreamFeedThread::Take() {
 
 void StreamFeedThread::Drop() {
   const std::lock_guard lock(mutex_);
+  DropWaiting();
+}
+
+void StreamFeedThread::DropWaiting() {
   waiting_.clear();
   waitingBytes_ = 0;
 }
 
 void StreamFeedThread::Clear() {
   std::unique_lock lock(mutex_);
-  waiting_.clear();
-  waitingBytes_ = 0;
+  DropWaiting();
   idle_.wait(lock, [this] { return !feeding_; });
   refreshes_ = 0;
   stopped_.reset();
@@ -72,10 +75,8 @@ void StreamFeedThread::Run() {
     feeding_ = false;
     refreshes_ += completed ? 1 : 0;
     stopped_ = rows_.StopMessage();
-    if (stopped_) {
-      waiting_.clear();
-      waitingBytes_ = 0;
-    }
+    if (stopped_)
+      DropWaiting();
     if (waiting_.empty())
       idle_.notify_all();
   }

@@ -45,6 +45,7 @@ class StreamFeedThread {
 
  private:
   void Run();
+  void DropWaiting();  // with mutex_ held
   bool FeedOne(std::unique_lock<std::mutex>& lock);
 
   RemoteRows& rows_;
