@@ -82,12 +82,19 @@ class JsonReader {
     return true;
   }
 
+  // Steps over `close` when it comes next.
+  bool TakeClose(char close) {
+    if (Peek() != close || AtEnd())
+      return false;
+    ++at_;
+    return true;
+  }
+
   bool ReadObject(int depth) {
     ++at_;
     events_.BeginObject();
     SkipBlanks();
-    if (Peek() == '}' && !AtEnd()) {
-      ++at_;
+    if (TakeClose('}')) {
       events_.EndObject();
       return true;
     }
@@ -104,8 +111,7 @@ class JsonReader {
       if (!ReadValue(depth + 1))
         return false;
       SkipBlanks();
-      if (Peek() == '}' && !AtEnd()) {
-        ++at_;
+      if (TakeClose('}')) {
         events_.EndObject();
         return true;
       }
@@ -118,8 +124,7 @@ class JsonReader {
     ++at_;
     events_.BeginArray();
     SkipBlanks();
-    if (Peek() == ']' && !AtEnd()) {
-      ++at_;
+    if (TakeClose(']')) {
       events_.EndArray();
       return true;
     }
@@ -128,8 +133,7 @@ class JsonReader {
       if (!ReadValue(depth + 1))
         return false;
       SkipBlanks();
-      if (Peek() == ']' && !AtEnd()) {
-        ++at_;
+      if (TakeClose(']')) {
         events_.EndArray();
         return true;
       }
